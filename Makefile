@@ -1,0 +1,32 @@
+# The README's commands. Everything builds with CMake; build/ carries the
+# sanitizers (tests and demo), build-release/ is optimised for benchmarks.
+JOBS ?= $(shell nproc)
+BUILD := build
+RELEASE := build-release
+
+.PHONY: all deps build test demo bench release clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DQVX_SANITIZE=ON -DQVX_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+demo: build
+	@./scripts/demo.sh $(BUILD)
+
+release: deps
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+
+bench: release
+	@./bench/run.sh $(RELEASE)
+
+clean:
+	rm -rf $(BUILD) $(RELEASE)

@@ -1,0 +1,33 @@
+# One folder, one concept group: every .cpp except main.cpp and *_test.cpp
+# goes into the folder's static library; *_test.cpp files form one GoogleTest
+# binary; main.cpp (when present) becomes the named program.
+function(qvx_folder)
+  cmake_parse_arguments(Q "" "LIB;PROGRAM" "DEPS" ${ARGN})
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(sources ${all})
+  if(tests)
+    list(REMOVE_ITEM sources ${tests})
+  endif()
+  list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  if(sources)
+    add_library(${Q_LIB} STATIC ${sources})
+    target_link_libraries(${Q_LIB} PUBLIC ${Q_DEPS})
+  else()
+    add_library(${Q_LIB} INTERFACE)
+    target_link_libraries(${Q_LIB} INTERFACE ${Q_DEPS})
+  endif()
+  if(Q_PROGRAM AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+    add_executable(${Q_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+    target_link_libraries(${Q_PROGRAM} PRIVATE ${Q_LIB})
+  endif()
+  if(tests)
+    add_executable(${Q_LIB}_tests ${tests})
+    target_link_libraries(${Q_LIB}_tests PRIVATE ${Q_LIB} GTest::gtest GTest::gtest_main Threads::Threads)
+    set_target_properties(${Q_LIB}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${Q_LIB}_unit COMMAND ${Q_LIB}_tests)
+    set_tests_properties(${Q_LIB}_unit PROPERTIES
+      ENVIRONMENT "QVX_TIME_SCALE=0;QVX_QUIET=1;ASAN_OPTIONS=detect_leaks=0"
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  endif()
+endfunction()

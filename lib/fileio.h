@@ -1,0 +1,76 @@
+/// DOS file access with error retry: thin handle wrappers that record the DOS
+/// extended error, the retry policy with its ten-second countdown dialogue and
+/// the /RETRY:n limit, and buffered files for text lines and records.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+struct FileError {
+  uint16_t errcode;   // last DOS extended error, or 39/40/41, 0 after a good open
+  uint8_t erraction;  // 1 retry, 2 delayed retry, 3+ needs the user
+  uint8_t critcode;
+  uint8_t critdrive;
+};
+extern FileError fileerror;
+
+struct RetrySettings {
+  uint16_t retrylimit = 0xFFFF;  // n + 3 of /RETRY:n; FFFFh no limit
+  uint8_t retryabort = 0;        // 1 once the limit forced an abort
+};
+extern RetrySettings retry;
+
+// Open mode bytes: access in bits 0-1, sharing in bits 4-6, plus the buffered
+// layer's append (bit 2) and create (bit 3).
+enum : int {
+  O_READ = 0x00, O_WRITE = 0x01, O_RDWR = 0x02,
+  O_APPENDBIT = 0x04, O_CREATEBIT = 0x08,
+  SH_COMPAT = 0x00, SH_DENYALL = 0x10, SH_DENYWRITE = 0x20, SH_DENYREAD = 0x30, SH_DENYNONE = 0x40,
+};
+
+struct BufFile {
+  int handle;        // 0 or less when closed
+  uint8_t* buffer;
+  uint16_t bufsize;
+  uint16_t pos;
+  uint16_t count;
+  uint8_t flags;     // access bits, 0x40 unwritten data, 0x80 end of file
+};
+
+// Plain DOS wrappers; on failure they fill fileerror.
+int dosopen(const char* path, int mode);
+int doscreate(const char* path, int mode, int attributes);
+int dosclose(int handle);
+int dosread(int handle, void* buffer, unsigned length);
+int doswrite(int handle, const void* buffer, unsigned length);
+int32_t dosseek(int handle, int32_t offset, int origin);
+void doserror();
+const char* errortext(const char* prefix);
+
+// Retrying operations.
+int openretry(const char* path, int mode);
+int createretry(const char* path, int mode, int attributes);
+int readretry(int handle, void* buffer, unsigned length);
+int writeretry(int handle, const void* buffer, unsigned length);
+int bopenretry(const char* path, int flags, BufFile* file);
+FILE* fopenretry(const char* path, const char* mode);
+int streamcheck(FILE* stream);
+
+// Buffered files.
+int bopen(const char* path, int flags, BufFile* file);
+int bclose(BufFile* file);
+int breadline(char* dest, int size, BufFile* file);
+int bwrite(const char* text, BufFile* file);
+int bread(void* dest, unsigned length, BufFile* file);
+int brewind(BufFile* file);
+int32_t bseek(BufFile* file, int32_t offset, int origin);
+int bflush(BufFile* file);
+int bwriteblock(const void* data, unsigned length, BufFile* file);
+
+// Dialogue and policy.
+int ioretry(int count, const char* filename, const char* operation);
+int errordialog(const char* filename, const char* operation, int automatic);
+void installhandlers();
+void restorehandlers();
+
+// The name a handle was opened under by a retrying open ("" when unknown).
+const char* handlename(int handle);

@@ -1,0 +1,77 @@
+/// The DOS file services on Linux: drive letters mapped to host folders
+/// (QVX_DRIVES), case-insensitive lookup, a DOS handle table, extended errors
+/// with suggested actions, SHARE-style sharing modes and record locks enforced
+/// between processes, 8.3 directory searches, DOS dates and free space.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace dos {
+
+struct ExtError {
+  uint16_t code;   // DOS extended error (2, 3, 4, 5, 6, 17, 19, 31, 32, 33, ...)
+  uint8_t action;  // suggested action: 1 retry, 2 delayed retry, 3 user
+};
+// Error of the most recent failed call (INT 21h 59h).
+ExtError lasterror();
+
+// Host path for a DOS path: drive letter mapped, separators turned, each
+// existing component matched case-insensitively. A missing last component
+// keeps the caller's spelling (a new file gets the name the program gives).
+std::string hostpath(const char* dospath);
+
+// Handles (3Dh/3Ch/3Eh/3Fh/40h/42h). mode: access bits 0-1, sharing 4-6.
+int open(const char* path, int mode);
+int create(const char* path, int attributes);  // read/write, compatibility mode
+int close(int handle);
+int read(int handle, void* buffer, unsigned length);          // bytes or -1
+int write(int handle, const void* buffer, unsigned length);   // bytes or -1
+int32_t seek(int handle, int32_t offset, int origin);          // position or -1
+int truncate(int handle);  // write of 0 bytes: file ends at the position
+int commit(int handle);    // flush to disk (fsync)
+int lock(int handle, uint32_t offset, uint32_t length);    // 5Ch 00h
+int unlock(int handle, uint32_t offset, uint32_t length);  // 5Ch 01h
+int getftime(int handle, uint16_t* date, uint16_t* time);
+int setftime(int handle, uint16_t date, uint16_t time);
+int filelength(int handle);  // -1 on failure
+
+// Names and folders.
+int remove(const char* path);
+int rename(const char* from, const char* to);  // 17 when across file systems
+int mkdir(const char* path);
+int rmdir(const char* path);
+int chdir(const char* path);
+std::string getcwd();  // as a DOS path, e.g. "C:\\QVX"
+int getattr(const char* path);  // DOS attributes, -1 when missing
+
+// Directory search (4Eh/4Fh): upper-case 8.3 names, DOS wildcards.
+enum : uint8_t { A_RDONLY = 0x01, A_HIDDEN = 0x02, A_SYSTEM = 0x04, A_LABEL = 0x08, A_DIR = 0x10, A_ARCH = 0x20 };
+struct FindData {
+  char name[13];
+  uint8_t attrib;
+  uint16_t time;
+  uint16_t date;
+  uint32_t size;
+  void* state;  // search in progress; freed by findnext at the end or findclose
+};
+int findfirst(const char* spec, int attributes, FindData* out);  // 0 or -1 (18 no more files)
+int findnext(FindData* data);
+void findclose(FindData* data);
+
+// Free space (36h), in DOS terms.
+struct DiskFree {
+  uint32_t clusters_free;
+  uint32_t clusters_total;
+  uint32_t sectors_per_cluster;
+  uint32_t bytes_per_sector;
+};
+int diskfree(int drive, DiskFree* out);  // drive 0 current, 1 A:, 3 C:
+
+// Dates: packed DOS date/time from a Unix time in local time, and back.
+void packtime(int64_t unixtime, uint16_t* date, uint16_t* time);
+int64_t unpacktime(uint16_t date, uint16_t time);
+
+// Handles in use; open handles are closed by the process's exit.
+int handlesinuse();
+
+}  // namespace dos

@@ -1,0 +1,18 @@
+#!/bin/sh
+# Installs the Debian packages the suite needs to build, test and run its demo.
+# Packages already present are left alone; without root the apt-get line is printed.
+set -e
+need="cmake g++ make libncurses-dev libgtest-dev tmux zip"
+missing=""
+for p in $need; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages:$missing" >&2
+  echo "Run: sudo apt-get install -y$missing" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq $missing

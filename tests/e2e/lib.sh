@@ -1,0 +1,47 @@
+# Shared helpers for the end-to-end tests: a private tmux server per test,
+# a scratch folder, and waiting for text on the screen instead of sleeping.
+set -eu
+: "${QVX_BIN:?QVX_BIN must name the folder of the binaries}"
+T=$(mktemp -d /tmp/qvx-e2e.XXXXXX)
+SOCK="$T/tmux.sock"
+SESSION=qvx
+cleanup() {
+  tmux -S "$SOCK" kill-server >/dev/null 2>&1 || true
+  rm -rf "$T"
+}
+trap cleanup EXIT INT TERM
+
+fail() { echo "FAIL: $*" >&2; echo "--- screen ---" >&2; screen >&2 || true; exit 1; }
+
+# start COLS ROWS COMMAND...: runs the command in a fresh tmux session.
+start() {
+  cols=$1; rows=$2; shift 2
+  tmux -S "$SOCK" -f /dev/null new-session -d -s $SESSION -x "$cols" -y "$rows" \
+    "cd '$T' && $* ; echo \"[exit \$?]\"; sleep 600"
+  tmux -S "$SOCK" set-option -t $SESSION -g status off >/dev/null
+}
+# keys KEY...: tmux key names (Enter, Escape, F1, M-i, C-NPage, or literal text).
+keys() { tmux -S "$SOCK" send-keys -t $SESSION "$@"; }
+text() { tmux -S "$SOCK" send-keys -t $SESSION -l "$1"; }
+screen() { tmux -S "$SOCK" capture-pane -p -t $SESSION; }
+# screen with escape sequences for colours and attributes
+screen_attr() { tmux -S "$SOCK" capture-pane -e -p -t $SESSION; }
+# wait_for TEXT [SECONDS]: polls the screen until TEXT appears.
+wait_for() {
+  limit=${2:-10}; i=0
+  while ! screen | grep -qF -- "$1"; do
+    i=$((i + 1)); [ $i -gt $((limit * 10)) ] && fail "timed out waiting for: $1"
+    sleep 0.1
+  done
+}
+# wait_gone TEXT [SECONDS]
+wait_gone() {
+  limit=${2:-10}; i=0
+  while screen | grep -qF -- "$1"; do
+    i=$((i + 1)); [ $i -gt $((limit * 10)) ] && fail "timed out waiting for text to go: $1"
+    sleep 0.1
+  done
+}
+# row N: the Nth screen row (0-based)
+row() { screen | sed -n "$(( $1 + 1 ))p"; }
+expect_row() { r=$(row "$1"); echo "$r" | grep -qF -- "$2" || fail "row $1 is '$r', expected '$2'"; }
