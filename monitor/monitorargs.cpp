@@ -1,0 +1,99 @@
+// Command line and screen geometry of the node monitor.
+#include "monitor/monitorargs.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "monitor/noderecord.h"
+
+const char MSG_CMDERROR[] = "\nCommand Line Error!";
+const char MSG_OPENERROR[] = "\nUnable to open USERNET.DAT file!";
+const char USAGETEXT[] =
+    "Command Line Example Below.\n"
+    "\n"
+    "qvxmoni <usernet.dat> [nn [mm]]\n"
+    "\n"
+    "   <usernet.dat> = complete drive+path+filename\n"
+    "            [nn] = option number of nodes to monitor (max 99)\n"
+    "            [mm] = optional maximum lines on screen\n"
+    "\n"
+    "\n"
+    "QVXMONI determines the number of nodes to monitor automatically.  You can\n"
+    "use the [nn] parameter to override the default.\n"
+    "\n"
+    "QVXMONI will automatically use the entire screen if necessary (25, 43 or 50\n"
+    "lines depending on screen mode).  You can override the default with the [mm]\n"
+    "parameter, but you must supply both [nn] and [mm] to change the screen lines.\n";
+const char SCRIPTUSAGE[] =
+    "\n"
+    "For scripts and monitoring systems (no terminal needed):\n"
+    "\n"
+    "qvxmoni --once <usernet.dat> [nn]    node table once, as plain text\n"
+    "qvxmoni --json <usernet.dat> [nn]    node table once, as a JSON array\n";
+
+namespace {
+
+// A whole signed decimal number; out-of-range values are pinned so that
+// the holding to 1..99 still applies.
+bool parsenumber(const char* text, int* value) {
+  if (*text == 0) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text, &end, 10);
+  if (*end != 0) return false;
+  if (v > INT_MAX / 2) v = INT_MAX / 2;
+  if (v < INT_MIN / 2) v = INT_MIN / 2;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+MonitorArgs parsemonitorargs(int argc, char** argv) {
+  MonitorArgs a{};
+  a.mode = MM_SCREEN;
+  int first = 1;
+  int maxargs = 3;  // path, nn, mm
+  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+    a.mode = argc == 2 ? MM_HELP : MM_CMDERROR;
+    return a;
+  }
+  if (argc > 1 && (std::strcmp(argv[1], "--once") == 0 || std::strcmp(argv[1], "--json") == 0)) {
+    a.mode = argv[1][2] == 'o' ? MM_ONCE : MM_JSON;
+    first = 2;
+    maxargs = 2;  // path, nn
+  }
+  int count = argc - first;
+  if (count < 1 || count > maxargs) {
+    a.mode = MM_CMDERROR;
+    return a;
+  }
+  a.path = argv[first];
+  if (count >= 2) {
+    if (!parsenumber(argv[first + 1], &a.nn)) a.mode = MM_CMDERROR;
+    a.nngiven = 1;
+  }
+  if (count >= 3) {
+    if (!parsenumber(argv[first + 2], &a.mm)) a.mode = MM_CMDERROR;
+    a.mmgiven = 1;
+  }
+  return a;
+}
+
+int nodecountfor(int32_t filesize, const MonitorArgs& args) {
+  int n = args.nngiven ? args.nn : static_cast<int>(filesize / NODERECSIZE);
+  if (n < 1) n = 1;
+  if (n > MAXNODES) n = MAXNODES;
+  return n;
+}
+
+int pagelinesfor(int rows, int nodecount, const MonitorArgs& args) {
+  int l = rows - 4;  // title row, heading row and bottom frame row
+  if (args.mmgiven && args.mm - 1 < l) l = args.mm - 1;
+  if (nodecount - 1 < l) l = nodecount - 1;
+  // An mm of 0 or less would leave no node line at all.
+  if (l < 0) l = 0;
+  return l + 1;
+}
