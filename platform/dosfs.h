@@ -74,4 +74,21 @@ int64_t unpacktime(uint16_t date, uint16_t time);
 // Handles in use; open handles are closed by the process's exit.
 int handlesinuse();
 
+// Drives (0Eh/19h/47h). setdrive/getdrive count from 0 (A:); validdrive and
+// getcurdir from 1 (A:), 0 meaning the current drive, as 36h and 47h do.
+int getdrive();
+int setdrive(int drive);
+bool validdrive(int drive);
+std::string getcurdir(int drive);  // "D:\DATA"; "" for an invalid drive
+
+// Durability: fsync of the folder holding path, so that a rename or create
+// in it survives a crash.
+int commitdir(const char* path);
+
+// Records an error as the most recent one (the file layer's own codes).
+void seterror(uint16_t code, uint8_t action);
+
+// Closes every handle and reads QVX_FILES and QVX_DRIVES again (tests).
+void reset();
+
 }  // namespace dos

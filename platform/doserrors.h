@@ -1,0 +1,15 @@
+/// Extended errors of the DOS services: host errno values turned into DOS
+/// codes with their suggested actions, kept as the most recent error.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace dos {
+
+// Records code/action and returns -1, so a failing call can end with it.
+int fail(uint16_t code, uint8_t action);
+// Records the DOS form of a host errno. host is the path involved, used to
+// tell "file not found" (2) from "path not found" (3).
+int failerrno(int err, const std::string& host);
+
+}  // namespace dos

@@ -1,0 +1,406 @@
+// The DOS handle services on host file descriptors: a handle table of
+// QVX_FILES entries, extended errors with suggested actions, sharing modes and
+// record locks, and the name services (delete, rename, folders).
+#include "platform/dosfs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "platform/doserrors.h"
+#include "platform/drives.h"
+#include "platform/sharing.h"
+
+namespace dos {
+namespace {
+
+constexpr int RESERVED = 5;  // stdin, stdout, stderr, aux, prn
+constexpr int DEFAULT_FILES = 40;
+constexpr int MAX_FILES = 255;
+
+struct Handle {
+  int fd = -1;  // -1 free, -2 one of the reserved handles
+  int access = 0;
+  bool writable = false;  // the host descriptor allows writing
+  std::vector<std::pair<uint32_t, uint32_t>> locks;
+};
+
+struct HandleTable {
+  bool ready = false;
+  ExtError err = {0, 0};
+  std::vector<Handle> slots;
+};
+HandleTable table;
+
+void loadtable() {
+  if (table.ready) return;
+  table.ready = true;
+  int n = DEFAULT_FILES;
+  if (const char* env = std::getenv("QVX_FILES")) {
+    char* end = nullptr;
+    long v = std::strtol(env, &end, 10);
+    if (end != env && *end == '\0' && v > RESERVED && v <= MAX_FILES) n = static_cast<int>(v);
+  }
+  table.slots.assign(n, Handle{});
+  for (int i = 0; i < RESERVED; ++i) table.slots[i].fd = -2;
+}
+
+Handle* gethandle(int handle) {
+  loadtable();
+  if (handle < RESERVED || handle >= static_cast<int>(table.slots.size())) return nullptr;
+  Handle* h = &table.slots[handle];
+  return h->fd >= 0 ? h : nullptr;
+}
+
+int freeslot() {
+  loadtable();
+  for (int i = RESERVED; i < static_cast<int>(table.slots.size()); ++i)
+    if (table.slots[i].fd == -1) return i;
+  return -1;
+}
+
+bool isdir(const std::string& host) {
+  struct stat st;
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string parentof(const std::string& host) {
+  size_t slash = host.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+int badhandle() { return fail(6, 3); }
+
+// Opens the host file and takes its sharing locks; the handle or -1.
+int openhost(const Resolved& r, int access, int share, int extraflags, mode_t perm) {
+  if (!r.valid) return fail(3, 3);
+  int slot = freeslot();
+  if (slot < 0) return fail(4, 3);
+  int fd;
+  bool writable = access != 0;
+  if (access == 0) {
+    fd = ::open(r.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | extraflags, perm);
+  } else {
+    // Write access opens read/write so that the descriptor can hold the
+    // shared sharing locks; a file we may only write is opened write-only.
+    fd = ::open(r.host.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | extraflags, perm);
+    if (fd < 0 && errno == EACCES && access == 1)
+      fd = ::open(r.host.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | extraflags, perm);
+  }
+  if (fd < 0) return failerrno(errno, r.host);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return fail(5, 3);
+  }
+  if (int code = sharing::acquire(fd, access, share)) {
+    ::close(fd);
+    return fail(code, 2);
+  }
+  Handle& h = table.slots[slot];
+  h.fd = fd;
+  h.access = access;
+  h.writable = writable;
+  h.locks.clear();
+  return slot;
+}
+
+bool overlaps(const std::pair<uint32_t, uint32_t>& a, uint64_t off, uint64_t len) {
+  return off < uint64_t{a.first} + a.second && uint64_t{a.first} < off + len;
+}
+
+}  // namespace
+
+int fail(uint16_t code, uint8_t action) {
+  table.err = {code, action};
+  return -1;
+}
+
+void seterror(uint16_t code, uint8_t action) { table.err = {code, action}; }
+
+int failerrno(int err, const std::string& host) {
+  switch (err) {
+    case ENOENT: return fail(isdir(parentof(host)) ? 2 : 3, 3);
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return fail(3, 3);
+    case EMFILE:
+    case ENFILE: return fail(4, 3);
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EEXIST:
+    case ENOTEMPTY:
+    case ETXTBSY: return fail(5, 3);
+    case EBADF: return fail(6, 3);
+    case EXDEV: return fail(17, 3);
+    case EROFS: return fail(19, 3);
+    case EBUSY: return fail(16, 3);
+    case EAGAIN: return fail(32, 2);
+    default: return fail(31, 3);
+  }
+}
+
+ExtError lasterror() { return table.err; }
+
+void reset() {
+  loadtable();
+  for (auto& h : table.slots)
+    if (h.fd >= 0) ::close(h.fd);
+  table.ready = false;
+  table.err = {0, 0};
+  loadtable();
+  resetdrives();
+}
+
+int open(const char* path, int mode) {
+  int access = mode & 3;
+  int share = (mode >> 4) & 7;
+  if (access == 3 || share > 4) return fail(12, 3);
+  return openhost(resolve(path), access, share, 0, 0);
+}
+
+// Creates or truncates: compatibility mode with read/write access, so the
+// sharing check runs before the file is cut, and a file another program
+// holds open is never emptied under it.
+int create(const char* path, int attributes) {
+  mode_t perm = (attributes & A_RDONLY) ? 0444 : 0666;
+  int h = openhost(resolve(path), 2, 0, O_CREAT, perm);
+  if (h < 0) return -1;
+  if (::ftruncate(table.slots[h].fd, 0) != 0) {
+    int err = errno;
+    close(h);
+    return failerrno(err, "");
+  }
+  return h;
+}
+
+int close(int handle) {
+  Handle* h = gethandle(handle);
+  if (!h) return badhandle();
+  ::close(h->fd);  // gives back the sharing and record locks
+  *h = Handle{};
+  return 0;
+}
+
+int read(int handle, void* buffer, unsigned length) {
+  Handle* h = gethandle(handle);
+  if (!h) return badhandle();
+  if (h->access == 1) return fail(5, 3);
+  off_t pos = ::lseek(h->fd, 0, SEEK_CUR);
+  if (pos >= 0 && sharing::rangelocked(h->fd, pos, length)) return fail(33, 2);
+  unsigned done = 0;
+  auto* p = static_cast<char*>(buffer);
+  while (done < length) {
+    ssize_t n = ::read(h->fd, p + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return done > 0 ? static_cast<int>(done) : failerrno(errno, "");
+    if (n == 0) break;
+    done += static_cast<unsigned>(n);
+  }
+  return static_cast<int>(done);
+}
+
+int write(int handle, const void* buffer, unsigned length) {
+  Handle* h = gethandle(handle);
+  if (!h) return badhandle();
+  if (h->access == 0) return fail(5, 3);
+  if (length == 0) return truncate(handle) == 0 ? 0 : -1;  // as DOS: a write of 0 bytes sets the end
+  off_t pos = ::lseek(h->fd, 0, SEEK_CUR);
+  if (pos >= 0 && sharing::rangelocked(h->fd, pos, length)) return fail(33, 2);
+  unsigned done = 0;
+  const auto* p = static_cast<const char*>(buffer);
+  while (done < length) {
+    ssize_t n = ::write(h->fd, p + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    // A full disk is a short count, as on DOS; the file layer names it.
+    if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) break;
+    if (n < 0) return done > 0 ? static_cast<int>(done) : failerrno(errno, "");
+    if (n == 0) break;
+    done += static_cast<unsigned>(n);
+  }
+  return static_cast<int>(done);
+}
+
+int32_t seek(int handle, int32_t offset, int origin) {
+  Handle* h = gethandle(handle);
+  if (!h) return badhandle();
+  if (origin < 0 || origin > 2) return fail(1, 3);
+  static const int whence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  off_t pos = ::lseek(h->fd, offset, whence[origin]);
+  // A position before the start is refused rather than wrapped.
+  if (pos < 0) return fail(25, 3);
+  return pos > INT32_MAX ? INT32_MAX : static_cast<int32_t>(pos);
+}
+
+int truncate(int handle) {
+  Handle* h = gethandle(handle);
+  if (!h) return badhandle();
+  if (h->access == 0) return fail(5, 3);
+  off_t pos = ::lseek(h->fd, 0, SEEK_CUR);
+  if (pos < 0 || ::ftruncate(h->fd, pos) != 0) return failerrno(errno, "");
+  return 0;
+}
+
+int commit(int handle) {
+  Handle* h = gethandle(handle);
+  if (!h) return badhandle();
+  if (::fsync(h->fd) != 0) return failerrno(errno, "");
+  return 0;
+}
+
+int lock(int handle, uint32_t offset, uint32_t length) {
+  Handle* h = gethandle(handle);
+  if (!h) return badhandle();
+  if (length == 0) return fail(1, 3);
+  for (auto& l : h->locks)
+    if (overlaps(l, offset, length)) return fail(33, 2);
+  if (int code = sharing::lockrange(h->fd, h->writable, offset, length)) return fail(code, 2);
+  h->locks.emplace_back(offset, length);
+  return 0;
+}
+
+int unlock(int handle, uint32_t offset, uint32_t length) {
+  Handle* h = gethandle(handle);
+  if (!h) return badhandle();
+  for (size_t i = 0; i < h->locks.size(); ++i) {
+    if (h->locks[i] == std::make_pair(offset, length)) {
+      sharing::unlockrange(h->fd, offset, length);
+      h->locks.erase(h->locks.begin() + static_cast<long>(i));
+      return 0;
+    }
+  }
+  return fail(33, 2);  // only a region locked exactly so can be unlocked
+}
+
+int getftime(int handle, uint16_t* date, uint16_t* time) {
+  Handle* h = gethandle(handle);
+  if (!h) return badhandle();
+  struct stat st;
+  if (::fstat(h->fd, &st) != 0) return failerrno(errno, "");
+  packtime(st.st_mtime, date, time);
+  return 0;
+}
+
+int setftime(int handle, uint16_t date, uint16_t time) {
+  Handle* h = gethandle(handle);
+  if (!h) return badhandle();
+  struct timespec ts[2];
+  ts[0].tv_sec = 0;
+  ts[0].tv_nsec = UTIME_OMIT;
+  ts[1].tv_sec = static_cast<time_t>(unpacktime(date, time));
+  ts[1].tv_nsec = 0;
+  if (::futimens(h->fd, ts) != 0) return failerrno(errno, "");
+  return 0;
+}
+
+int filelength(int handle) {
+  Handle* h = gethandle(handle);
+  if (!h) return badhandle();
+  struct stat st;
+  if (::fstat(h->fd, &st) != 0) return failerrno(errno, "");
+  return st.st_size > INT_MAX ? INT_MAX : static_cast<int>(st.st_size);
+}
+
+int handlesinuse() {
+  loadtable();
+  int n = 0;
+  for (auto& h : table.slots) n += h.fd >= 0;
+  return n;
+}
+
+// Deleting a file some program holds open is a sharing violation, as under
+// SHARE; a read-only file is refused with access denied.
+int remove(const char* path) {
+  Resolved r = resolve(path);
+  if (!r.valid) return fail(3, 3);
+  struct stat st;
+  if (::lstat(r.host.c_str(), &st) != 0) return failerrno(errno, r.host);
+  if (S_ISDIR(st.st_mode)) return fail(5, 3);
+  if (S_ISREG(st.st_mode)) {
+    if (!(st.st_mode & S_IWUSR)) return fail(5, 3);
+    int fd = ::open(r.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+      bool inuse = sharing::fileinuse(fd);
+      ::close(fd);
+      if (inuse) return fail(32, 2);
+    }
+  }
+  if (::unlink(r.host.c_str()) != 0) return failerrno(errno, r.host);
+  return 0;
+}
+
+// DOS never replaces a file by renaming onto it; only a change of case of
+// the same file is let through.
+int rename(const char* from, const char* to) {
+  Resolved a = resolve(from), b = resolve(to);
+  if (!a.valid || !b.valid) return fail(3, 3);
+  if (a.drive != b.drive) return fail(17, 3);
+  struct stat sa, sb;
+  if (::lstat(a.host.c_str(), &sa) != 0) return failerrno(errno, a.host);
+  std::string target = b.host;
+  if (::lstat(b.host.c_str(), &sb) == 0) {
+    if (sa.st_dev != sb.st_dev || sa.st_ino != sb.st_ino) return fail(5, 3);
+    // Same file under another case: keep the spelling the program gave.
+    std::string given = to;
+    size_t cut = given.find_last_of("\\/:");
+    target = parentof(b.host) + (parentof(b.host) == "/" ? "" : "/") +
+             (cut == std::string::npos ? given : given.substr(cut + 1));
+    if (target == a.host) return 0;
+    if (::rename(a.host.c_str(), target.c_str()) != 0) return failerrno(errno, target);
+    return 0;
+  }
+  if (::renameat2(AT_FDCWD, a.host.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno != EINVAL && errno != ENOSYS) return failerrno(errno, target);
+    if (::rename(a.host.c_str(), target.c_str()) != 0) return failerrno(errno, target);
+  }
+  return 0;
+}
+
+int mkdir(const char* path) {
+  Resolved r = resolve(path);
+  if (!r.valid) return fail(3, 3);
+  if (::mkdir(r.host.c_str(), 0777) != 0) return failerrno(errno, r.host);
+  return 0;
+}
+
+int rmdir(const char* path) {
+  Resolved r = resolve(path);
+  if (!r.valid) return fail(3, 3);
+  if (r.drive == currentdrive() && r.host == drivecwd(r.drive)) return fail(16, 3);
+  if (::rmdir(r.host.c_str()) != 0) return failerrno(errno == ENOENT ? ENOTDIR : errno, r.host);
+  return 0;
+}
+
+// The current drive's folder is the process's; another drive only remembers
+// its folder for later, as DOS keeps one per drive.
+int chdir(const char* path) {
+  Resolved r = resolve(path);
+  if (!r.valid || !isdir(r.host)) return fail(3, 3);
+  if (r.drive == currentdrive()) {
+    if (::chdir(r.host.c_str()) != 0) return failerrno(errno, r.host);
+    return 0;
+  }
+  setdrivecwd(r.drive, r.host);
+  return 0;
+}
+
+int commitdir(const char* path) {
+  Resolved r = resolve(path);
+  if (!r.valid) return fail(3, 3);
+  int fd = ::open(parentof(r.host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return failerrno(errno, r.host);
+  int rc = ::fsync(fd);
+  ::close(fd);
+  return rc == 0 ? 0 : failerrno(EIO, r.host);
+}
+
+}  // namespace dos

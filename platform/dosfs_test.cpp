@@ -1,0 +1,391 @@
+#include "platform/dosfs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A scratch folder mapped as drive D:, with the working directory restored
+// and the DOS state reset around every test.
+class DosFs : public ::testing::Test {
+ protected:
+  std::string root;
+  std::string oldcwd;
+
+  void SetUp() override {
+    char tmpl[] = "/tmp/qvx-dosfs.XXXXXX";
+    root = ::mkdtemp(tmpl);
+    char buf[4096];
+    oldcwd = ::getcwd(buf, sizeof buf);
+    ::setenv("QVX_DRIVES", ("D=" + root).c_str(), 1);
+    ::unsetenv("QVX_FILES");
+    dos::reset();
+  }
+  void TearDown() override {
+    dos::reset();
+    ASSERT_EQ(::chdir(oldcwd.c_str()), 0);
+    std::system(("rm -rf '" + root + "'").c_str());
+    ::unsetenv("QVX_DRIVES");
+    ::unsetenv("QVX_FILES");
+    dos::reset();
+  }
+  void mkfile(const std::string& rel, const std::string& text) {
+    std::ofstream(root + "/" + rel, std::ios::binary) << text;
+  }
+  void mkdirs(const std::string& rel) { ::mkdir((root + "/" + rel).c_str(), 0777); }
+  std::string slurp(const std::string& rel) {
+    std::ifstream in(root + "/" + rel, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string d(const std::string& rel) { return "D:\\" + rel; }
+};
+
+TEST_F(DosFs, DrivesAndCaseInsensitiveNames) {
+  mkdirs("Board");
+  mkdirs("Board/Data");
+  mkfile("Board/Data/File.TXT", "x");
+  struct Case {
+    const char* dos;
+    std::string host;
+  } cases[] = {
+      {"D:\\board\\DATA\\file.txt", root + "/Board/Data/File.TXT"},
+      {"d:/BOARD/data/New.Txt", root + "/Board/Data/New.Txt"},  // a new file keeps its spelling
+      {"D:\\BOARD\\missing\\FILE.TXT", root + "/Board/missing/FILE.TXT"},
+      {"D:\\..\\..\\board", root + "/Board"},  // never above the drive's folder
+      {"D:\\board\\.\\data\\..\\DATA", root + "/Board/Data"},
+      {"Q:\\X", ""},  // unmapped drive
+  };
+  for (auto& c : cases) EXPECT_EQ(dos::hostpath(c.dos), c.host) << c.dos;
+
+  EXPECT_TRUE(dos::validdrive(3));   // C: is the host root unless mapped
+  EXPECT_TRUE(dos::validdrive(4));
+  EXPECT_FALSE(dos::validdrive(17));
+  EXPECT_EQ(dos::open("Q:\\X", 0x40), -1);
+  EXPECT_EQ(dos::lasterror().code, 3);
+
+  // Relative names follow the working directory, which also gives the drive.
+  ASSERT_EQ(::chdir((root + "/Board").c_str()), 0);
+  EXPECT_EQ(dos::getcwd(), "D:\\BOARD");
+  EXPECT_EQ(dos::getdrive(), 3);
+  EXPECT_EQ(dos::hostpath("data\\FILE.txt"), root + "/Board/Data/File.TXT");
+  EXPECT_EQ(dos::hostpath("\\board"), root + "/Board");
+  ASSERT_EQ(::chdir("/"), 0);
+  EXPECT_EQ(dos::getdrive(), 2);
+
+  // Another drive keeps its own current folder: D:FILE.TXT is found there.
+  EXPECT_EQ(dos::chdir("D:\\BOARD\\DATA"), 0);
+  EXPECT_EQ(dos::getcurdir(4), "D:\\BOARD\\DATA");
+  EXPECT_EQ(dos::hostpath("D:file.txt"), root + "/Board/Data/File.TXT");
+  EXPECT_EQ(dos::setdrive(3), 0);
+  EXPECT_EQ(dos::getcwd(), "D:\\BOARD\\DATA");
+  EXPECT_EQ(dos::chdir("D:\\NOWHERE"), -1);
+  EXPECT_EQ(dos::lasterror().code, 3);
+}
+
+TEST_F(DosFs, FindWithWildcardsSeesOnly83Names) {
+  for (const char* f : {"readme", "A.TXT", "ab.txt", "abc.doc", "longfilename.txt", "x.y.z", "two words.txt"})
+    mkfile(f, "12345");
+  mkdirs("Sub");
+  mkdirs("Sub/inner");
+  mkfile("Sub/in.txt", "");
+  auto find = [&](const std::string& spec, int attr) {
+    std::vector<std::string> names;
+    dos::FindData f;
+    for (int rc = dos::findfirst(spec.c_str(), attr, &f); rc == 0; rc = dos::findnext(&f)) names.push_back(f.name);
+    return names;
+  };
+  using V = std::vector<std::string>;
+  struct Case {
+    std::string spec;
+    int attr;
+    V want;
+  } cases[] = {
+      {d("*.*"), 0, {"A.TXT", "AB.TXT", "ABC.DOC", "README"}},
+      {d("*.*"), dos::A_DIR, {"A.TXT", "AB.TXT", "ABC.DOC", "README", "SUB"}},
+      {d("*"), 0, {"README"}},  // no extension in the pattern: names without one
+      {d("A?.TXT"), 0, {"A.TXT", "AB.TXT"}},  // "?" also matches the padding
+      {d("*.txt"), 0, {"A.TXT", "AB.TXT"}},
+      {d("a*x.d*"), 0, {"ABC.DOC"}},  // text after "*" is ignored
+      {d("README"), 0, {"README"}},
+      {d("sub"), 0, {}},
+      {d("sub"), dos::A_DIR, {"SUB"}},
+      {d("sub\\*.*"), dos::A_DIR, {"IN.TXT", "INNER"}},
+      {d("longfilename.txt"), 0, {}},
+  };
+  for (auto& c : cases) EXPECT_EQ(find(c.spec, c.attr), c.want) << c.spec;
+
+  dos::FindData f;
+  ASSERT_EQ(dos::findfirst(d("readme").c_str(), 0, &f), 0);
+  EXPECT_EQ(f.size, 5u);
+  EXPECT_EQ(f.attrib & dos::A_DIR, 0);
+  EXPECT_EQ(dos::findfirst(d("*.zip").c_str(), 0, &f), -1);
+  EXPECT_EQ(dos::lasterror().code, 18);
+  EXPECT_EQ(dos::findfirst(d("nodir\\*.*").c_str(), 0, &f), -1);
+  EXPECT_EQ(dos::lasterror().code, 3);
+}
+
+TEST_F(DosFs, AbandonedSearchesAreRecycled) {
+  mkfile("A.TXT", "");
+  mkfile("B.TXT", "");
+  dos::FindData first;
+  ASSERT_EQ(dos::findfirst(d("*.TXT").c_str(), 0, &first), 0);
+  for (int i = 0; i < 20; ++i) {
+    dos::FindData f;
+    ASSERT_EQ(dos::findfirst(d("*.TXT").c_str(), 0, &f), 0);  // never closed
+  }
+  // The first search was pushed out: it ends cleanly instead of misreading.
+  EXPECT_EQ(dos::findnext(&first), -1);
+  EXPECT_EQ(dos::lasterror().code, 18);
+}
+
+TEST_F(DosFs, HandleTableExhaustionAndBadHandles) {
+  ::setenv("QVX_FILES", "8", 1);
+  dos::reset();
+  mkfile("F.TXT", "data");
+  std::vector<int> h;
+  for (int i = 0; i < 3; ++i) h.push_back(dos::open(d("f.txt").c_str(), 0x40));
+  EXPECT_EQ(h, (std::vector<int>{5, 6, 7}));
+  EXPECT_EQ(dos::open(d("f.txt").c_str(), 0x40), -1);
+  EXPECT_EQ(dos::lasterror().code, 4);
+  EXPECT_EQ(dos::lasterror().action, 3);
+  EXPECT_EQ(dos::close(6), 0);
+  EXPECT_EQ(dos::open(d("f.txt").c_str(), 0x40), 6);
+  EXPECT_EQ(dos::handlesinuse(), 3);
+
+  char buf[4];
+  for (int bad : {1, 4, 9, -1}) {
+    EXPECT_EQ(dos::read(bad, buf, 4), -1) << bad;
+    EXPECT_EQ(dos::lasterror().code, 6);
+  }
+  EXPECT_EQ(dos::write(5, "x", 1), -1);  // opened for reading
+  EXPECT_EQ(dos::lasterror().code, 5);
+  for (int x : h) dos::close(x);
+  EXPECT_EQ(dos::open(d("f.txt").c_str(), 0x43), -1);  // no such access
+  EXPECT_EQ(dos::lasterror().code, 12);
+  struct {
+    const char* path;
+    int code;
+  } missing[] = {{"D:\\NONE.TXT", 2}, {"D:\\NODIR\\NONE.TXT", 3}, {"D:\\", 5}};
+  for (auto& m : missing) {
+    EXPECT_EQ(dos::open(m.path, 0x40), -1) << m.path;
+    EXPECT_EQ(dos::lasterror().code, m.code) << m.path;
+  }
+}
+
+TEST_F(DosFs, DatesRoundTrip) {
+  struct tm tm = {};
+  tm.tm_year = 126, tm.tm_mon = 11, tm.tm_mday = 12, tm.tm_hour = 10, tm.tm_min = 30, tm.tm_sec = 58;
+  tm.tm_isdst = -1;
+  int64_t t = mktime(&tm);
+  uint16_t date, time;
+  dos::packtime(t, &date, &time);
+  EXPECT_EQ(date, (46 << 9) | (12 << 5) | 12);
+  EXPECT_EQ(time, (10 << 11) | (30 << 5) | 29);
+  EXPECT_EQ(dos::unpacktime(date, time), t);
+  dos::packtime(0, &date, &time);  // 1970 is before DOS time began
+  EXPECT_EQ(date, (0 << 9) | (1 << 5) | 1);
+
+  mkfile("F.TXT", "x");
+  int h = dos::open(d("F.TXT").c_str(), 0x12);
+  ASSERT_GE(h, 5);
+  uint16_t want_date = (10 << 9) | (7 << 5) | 4, want_time = (13 << 11) | (5 << 5) | 10;
+  ASSERT_EQ(dos::setftime(h, want_date, want_time), 0);
+  ASSERT_EQ(dos::getftime(h, &date, &time), 0);
+  EXPECT_EQ(date, want_date);
+  EXPECT_EQ(time, want_time);
+  dos::close(h);
+  dos::FindData f;
+  ASSERT_EQ(dos::findfirst(d("F.TXT").c_str(), 0, &f), 0);
+  EXPECT_EQ(f.date, want_date);
+  EXPECT_EQ(f.time, want_time);
+}
+
+// Open modes: access in bits 0-1, sharing in bits 4-6.
+enum { R = 0, W = 1, RW = 2, COMPAT = 0x00, DALL = 0x10, DWRITE = 0x20, DREAD = 0x30, DNONE = 0x40 };
+
+TEST_F(DosFs, SharingModesBetweenOpens) {
+  mkfile("SHARE.DAT", "0123456789");
+  struct Case {
+    int first, second;
+    bool allowed;
+  } cases[] = {
+      {R | DNONE, R | DNONE, true},   {R | DNONE, RW | DNONE, true},   {R | DNONE, R | DALL, false},
+      {R | DNONE, RW | DWRITE, true},  {RW | DNONE, R | DWRITE, false},  {R | DNONE, R | DREAD, false},
+      {R | DWRITE, R | DNONE, true},  {R | DWRITE, W | DNONE, false},  {RW | DWRITE, R | DNONE, true},
+      {RW | DWRITE, R | DWRITE, false}, {W | DALL, R | DNONE, false},   {DREAD | W, W | DNONE, true},
+      {DREAD | W, R | DNONE, false},  {R | COMPAT, R | DNONE, true},   {R | COMPAT, W | DNONE, false},
+      {RW | COMPAT, R | DNONE, false}, {R | DNONE, W | COMPAT, false},
+  };
+  for (auto& c : cases) {
+    int a = dos::open(d("share.dat").c_str(), c.first);
+    ASSERT_GE(a, 5) << std::hex << c.first;
+    int b = dos::open(d("share.dat").c_str(), c.second);
+    EXPECT_EQ(b >= 0, c.allowed) << std::hex << c.first << " then " << c.second;
+    if (b < 0) {
+      EXPECT_EQ(dos::lasterror().code, 32);
+      EXPECT_EQ(dos::lasterror().action, 2);
+    }
+    dos::close(a);
+    if (b >= 0) dos::close(b);
+  }
+  // Creating (truncating) or deleting a file someone holds is refused, and
+  // the holder's data stays.
+  int a = dos::open(d("share.dat").c_str(), R | DNONE);
+  EXPECT_EQ(dos::create(d("share.dat").c_str(), 0), -1);
+  EXPECT_EQ(dos::lasterror().code, 32);
+  EXPECT_EQ(dos::remove(d("share.dat").c_str()), -1);
+  EXPECT_EQ(dos::lasterror().code, 32);
+  EXPECT_EQ(slurp("SHARE.DAT"), "0123456789");
+  dos::close(a);
+  int c = dos::create(d("share.dat").c_str(), 0);
+  ASSERT_GE(c, 5);
+  dos::close(c);
+  EXPECT_EQ(slurp("SHARE.DAT"), "");
+  EXPECT_EQ(dos::remove(d("share.dat").c_str()), 0);
+}
+
+TEST_F(DosFs, RecordLocksBetweenHandles) {
+  mkfile("REC.DAT", std::string(40, 'r'));
+  int a = dos::open(d("REC.DAT").c_str(), RW | DNONE);
+  int b = dos::open(d("REC.DAT").c_str(), RW | DNONE);
+  int ro = dos::open(d("REC.DAT").c_str(), R | DNONE);
+  ASSERT_GE(b, 5);
+  ASSERT_EQ(dos::lock(a, 10, 10), 0);
+  EXPECT_EQ(dos::lock(a, 15, 2), -1);  // overlapping its own lock
+  EXPECT_EQ(dos::lock(b, 19, 5), -1);
+  EXPECT_EQ(dos::lasterror().code, 33);
+  char buf[10];
+  EXPECT_EQ(dos::read(b, buf, 10), 10);  // bytes 0-9 are free
+  EXPECT_EQ(dos::read(b, buf, 1), -1);
+  EXPECT_EQ(dos::lasterror().code, 33);
+  EXPECT_EQ(dos::lasterror().action, 2);
+  EXPECT_EQ(dos::seek(b, 15, 0), 15);
+  EXPECT_EQ(dos::write(b, "x", 1), -1);
+  EXPECT_EQ(dos::lasterror().code, 33);
+  EXPECT_EQ(dos::seek(a, 12, 0), 12);
+  EXPECT_EQ(dos::read(a, buf, 4), 4);  // the holder itself may read
+  // A read-only handle can lock too, and then stops the writers.
+  ASSERT_EQ(dos::lock(ro, 30, 5), 0);
+  EXPECT_EQ(dos::seek(b, 32, 0), 32);
+  EXPECT_EQ(dos::write(b, "x", 1), -1);
+  EXPECT_EQ(dos::unlock(a, 10, 5), -1);  // not the region locked
+  EXPECT_EQ(dos::unlock(a, 10, 10), 0);
+  EXPECT_EQ(dos::seek(b, 10, 0), 10);
+  EXPECT_EQ(dos::read(b, buf, 10), 10);
+  dos::close(ro);
+  EXPECT_EQ(dos::seek(b, 32, 0), 32);
+  EXPECT_EQ(dos::write(b, "x", 1), 1);  // closing a handle frees its locks
+  dos::close(a);
+  dos::close(b);
+}
+
+// Runs fn in a child process, which holds its files until the parent says
+// so: the parent gets a pipe to release it.
+struct Child {
+  pid_t pid;
+  int release;
+};
+template <class F>
+Child holder(F fn) {
+  int ready[2], release[2];
+  EXPECT_EQ(::pipe(ready), 0);
+  EXPECT_EQ(::pipe(release), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ready[0]);
+    ::close(release[1]);
+    char ok = fn() ? 'y' : 'n';
+    if (::write(ready[1], &ok, 1) != 1) ::_exit(2);
+    char c;
+    while (::read(release[0], &c, 1) > 0) {
+    }
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(release[0]);
+  char ok = 0;
+  EXPECT_EQ(::read(ready[0], &ok, 1), 1);
+  EXPECT_EQ(ok, 'y');
+  ::close(ready[0]);
+  return {pid, release[1]};
+}
+void finish(Child c) {
+  ::close(c.release);
+  int status = 0;
+  ::waitpid(c.pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(DosFs, SharingAndLocksBetweenProcesses) {
+  mkfile("USERS", std::string(100, 'u'));
+  std::string path = d("USERS");
+  Child node = holder([&] { return dos::open(path.c_str(), R | DNONE) >= 0; });
+  EXPECT_EQ(dos::open(path.c_str(), RW | DALL), -1);
+  EXPECT_EQ(dos::lasterror().code, 32);
+  int reader = dos::open(path.c_str(), R | DNONE);
+  EXPECT_GE(reader, 5);
+  dos::close(reader);
+  finish(node);
+  int h = dos::open(path.c_str(), RW | DALL);
+  EXPECT_GE(h, 5);
+  dos::close(h);
+
+  Child locker = holder([&] {
+    int lh = dos::open(path.c_str(), RW | DNONE);
+    return lh >= 0 && dos::lock(lh, 50, 25) == 0;
+  });
+  h = dos::open(path.c_str(), R | DNONE);
+  char buf[60];
+  EXPECT_EQ(dos::read(h, buf, 60), -1);
+  EXPECT_EQ(dos::lasterror().code, 33);
+  EXPECT_EQ(dos::read(h, buf, 50), 50);
+  finish(locker);
+  EXPECT_EQ(dos::read(h, buf, 50), 50);
+  dos::close(h);
+}
+
+TEST_F(DosFs, NameServices) {
+  mkfile("OLD.TXT", "old");
+  mkfile("TAKEN.TXT", "taken");
+  EXPECT_EQ(dos::rename(d("old.txt").c_str(), d("taken.txt").c_str()), -1);  // never replaces
+  EXPECT_EQ(dos::lasterror().code, 5);
+  EXPECT_EQ(dos::rename(d("old.txt").c_str(), "C:\\tmp\\qvx-elsewhere.txt"), -1);
+  EXPECT_EQ(dos::lasterror().code, 17);
+  EXPECT_EQ(dos::rename(d("old.txt").c_str(), d("NEW.TXT").c_str()), 0);
+  EXPECT_EQ(slurp("NEW.TXT"), "old");
+  EXPECT_EQ(dos::mkdir(d("DIR").c_str()), 0);
+  EXPECT_EQ(dos::mkdir(d("dir").c_str()), -1);
+  EXPECT_EQ(dos::lasterror().code, 5);
+  EXPECT_EQ(dos::getattr(d("dir").c_str()), dos::A_DIR);
+  EXPECT_EQ(dos::rmdir(d("DIR").c_str()), 0);
+  EXPECT_EQ(dos::getattr(d("dir").c_str()), -1);
+  EXPECT_EQ(dos::remove(d("nothing").c_str()), -1);
+  EXPECT_EQ(dos::lasterror().code, 2);
+
+  // Writing zero bytes ends the file at the position, as DOS does.
+  int h = dos::open(d("taken.txt").c_str(), RW | DALL);
+  EXPECT_EQ(dos::seek(h, 2, 0), 2);
+  EXPECT_EQ(dos::write(h, "", 0), 0);
+  EXPECT_EQ(dos::filelength(h), 2);
+  EXPECT_EQ(dos::seek(h, -5, 1), -1);
+  EXPECT_EQ(dos::commit(h), 0);
+  dos::close(h);
+  EXPECT_EQ(slurp("TAKEN.TXT"), "ta");
+
+  dos::DiskFree df;
+  ASSERT_EQ(dos::diskfree(4, &df), 0);
+  EXPECT_GT(df.clusters_total, 0u);
+  EXPECT_LE(df.clusters_free, df.clusters_total);
+  EXPECT_EQ(dos::diskfree(17, &df), -1);
+}
+
+}  // namespace

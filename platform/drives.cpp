@@ -1,0 +1,232 @@
+// Drive letters mapped to host folders, and DOS paths resolved against them.
+// The current drive and its folder follow the process's working directory;
+// other drives remember their own current folder, as DOS does.
+#include "platform/drives.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/dosfs.h"
+
+namespace dos {
+namespace {
+
+constexpr int NDRIVES = 26;
+constexpr int DRIVE_C = 2;
+
+struct DriveTable {
+  bool ready = false;
+  std::string root[NDRIVES];    // host folder, "" when unmapped
+  std::string curdir[NDRIVES];  // below root, host spelling, "" = root
+};
+DriveTable drives;
+
+std::string stripslash(std::string p) {
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  return p;
+}
+
+// "C=/srv/bbs;D=/mnt/cd". C: is "/" unless mapped, so native absolute paths
+// keep working. Entries that are not a letter and an absolute folder are
+// ignored.
+void loaddrives() {
+  if (drives.ready) return;
+  drives.ready = true;
+  for (auto& r : drives.root) r.clear();
+  for (auto& c : drives.curdir) c.clear();
+  drives.root[DRIVE_C] = "/";
+  const char* env = std::getenv("QVX_DRIVES");
+  if (!env) return;
+  std::string s(env);
+  size_t at = 0;
+  while (at <= s.size()) {
+    size_t end = s.find(';', at);
+    if (end == std::string::npos) end = s.size();
+    std::string item = s.substr(at, end - at);
+    at = end + 1;
+    if (item.size() < 3 || item[1] != '=' || !std::isalpha(static_cast<unsigned char>(item[0])) ||
+        item[2] != '/')
+      continue;
+    drives.root[std::toupper(static_cast<unsigned char>(item[0])) - 'A'] = stripslash(item.substr(2));
+  }
+}
+
+std::string hostcwd() {
+  char buf[4096];
+  if (!::getcwd(buf, sizeof buf)) return "/";
+  return buf;
+}
+
+bool under(const std::string& path, const std::string& root) {
+  if (root == "/") return true;
+  return path.compare(0, root.size(), root) == 0 && (path.size() == root.size() || path[root.size()] == '/');
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+// The entry of dir whose name equals name ignoring case ("" when none). An
+// exact match wins; otherwise the first in name order, so the choice is stable.
+std::string findcase(const std::string& dir, const std::string& name) {
+  struct stat st;
+  if (::lstat(join(dir, name).c_str(), &st) == 0) return name;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return "";
+  std::string best;
+  while (dirent* e = ::readdir(d)) {
+    if (strcasecmp(e->d_name, name.c_str()) == 0 && (best.empty() || best > e->d_name)) best = e->d_name;
+  }
+  ::closedir(d);
+  return best;
+}
+
+}  // namespace
+
+void resetdrives() {
+  drives.ready = false;
+  loaddrives();
+}
+
+std::string driveroot(int drive) {
+  loaddrives();
+  if (drive < 0 || drive >= NDRIVES) return "";
+  return drives.root[drive];
+}
+
+// The drive whose folder holds the working directory, the deepest mapping
+// winning (D=/mnt/cd inside C=/). Outside every mapping: C:.
+int currentdrive() {
+  loaddrives();
+  std::string cwd = hostcwd();
+  int best = -1;
+  for (int d = 0; d < NDRIVES; ++d) {
+    const std::string& r = drives.root[d];
+    if (!r.empty() && under(cwd, r) && (best < 0 || r.size() > drives.root[best].size())) best = d;
+  }
+  return best < 0 ? DRIVE_C : best;
+}
+
+std::string drivecwd(int drive) {
+  loaddrives();
+  if (drive == currentdrive()) return hostcwd();
+  const std::string& r = drives.root[drive];
+  return drives.curdir[drive].empty() ? r : join(r, drives.curdir[drive]);
+}
+
+void setdrivecwd(int drive, const std::string& host) {
+  loaddrives();
+  const std::string& r = drives.root[drive];
+  std::string rel = under(host, r) ? host.substr(r == "/" ? 0 : r.size()) : "";
+  while (!rel.empty() && rel.front() == '/') rel.erase(0, 1);
+  drives.curdir[drive] = rel;
+}
+
+Resolved resolve(const char* dospath) {
+  loaddrives();
+  Resolved out{"", currentdrive(), false};
+  std::string p = dospath ? dospath : "";
+  bool drivegiven = false;
+  if (p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]))) {
+    out.drive = std::toupper(static_cast<unsigned char>(p[0])) - 'A';
+    p.erase(0, 2);
+    drivegiven = true;
+    if (drives.root[out.drive].empty()) return out;
+  }
+  std::string floor = drives.root[out.drive];
+  std::string host;
+  if (!p.empty() && (p[0] == '\\' || p[0] == '/')) {
+    host = floor;
+  } else if (drivegiven) {
+    host = drivecwd(out.drive);
+  } else {
+    host = hostcwd();
+  }
+  if (!under(host, floor)) floor = "/";
+  // The DOS null device, wherever it is named.
+  {
+    size_t cut = p.find_last_of("\\/");
+    std::string last = cut == std::string::npos ? p : p.substr(cut + 1);
+    std::string base = last.substr(0, last.find('.'));
+    if (strcasecmp(base.c_str(), "NUL") == 0) {
+      out.host = "/dev/null";
+      out.valid = true;
+      return out;
+    }
+  }
+  bool missing = false;
+  size_t at = 0;
+  while (at <= p.size()) {
+    size_t end = p.find_first_of("\\/", at);
+    if (end == std::string::npos) end = p.size();
+    std::string comp = p.substr(at, end - at);
+    at = end + 1;
+    if (comp.empty() || comp == ".") continue;
+    if (comp == "..") {
+      if (host.size() > floor.size()) {
+        size_t slash = host.rfind('/');
+        host = slash == 0 ? "/" : host.substr(0, slash);
+        missing = false;
+      }
+      continue;
+    }
+    if (!missing) {
+      std::string found = findcase(host, comp);
+      if (found.empty()) {
+        missing = true;
+      } else {
+        comp = found;
+      }
+    }
+    host = join(host, comp);
+  }
+  out.host = host;
+  out.valid = true;
+  return out;
+}
+
+std::string hostpath(const char* dospath) { return resolve(dospath).host; }
+
+int getdrive() { return currentdrive(); }
+
+int setdrive(int drive) {
+  loaddrives();
+  if (drive < 0 || drive >= NDRIVES || drives.root[drive].empty()) return -1;
+  int cur = currentdrive();
+  if (drive == cur) return 0;
+  std::string here = hostcwd();
+  std::string target = drivecwd(drive);
+  if (::chdir(target.c_str()) != 0 && ::chdir(drives.root[drive].c_str()) != 0) return -1;
+  setdrivecwd(cur, here);
+  return 0;
+}
+
+bool validdrive(int drive) {
+  loaddrives();
+  if (drive == 0) return true;
+  return drive >= 1 && drive <= NDRIVES && !drives.root[drive - 1].empty();
+}
+
+std::string getcurdir(int drive) {
+  loaddrives();
+  int d = drive == 0 ? currentdrive() : drive - 1;
+  if (d < 0 || d >= NDRIVES || drives.root[d].empty()) return "";
+  std::string host = drivecwd(d);
+  const std::string& r = drives.root[d];
+  std::string rel = under(host, r) ? host.substr(r == "/" ? 0 : r.size()) : "";
+  std::string out = std::string(1, static_cast<char>('A' + d)) + ":";
+  if (rel.empty() || rel[0] != '/') out += '\\';
+  for (char c : rel) out += c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string getcwd() { return getcurdir(0); }
+
+}  // namespace dos
