@@ -18,6 +18,9 @@ void setrows(int rows);     // 25..50 (node monitor)
 void open();
 // Restores the terminal; safe to call more than once and from exit paths.
 void close();
+// The same for a signal handler: only async-signal-safe calls (write,
+// tcsetattr). The program is expected to end right after it.
+void signalrestore();
 bool present();             // a terminal is attached and opened
 bool colorterminal();       // colours available and NO_COLOR unset
 int terminalrows();         // rows of the terminal (25 when none)
@@ -32,11 +35,21 @@ void setcursorlines(uint16_t startend);  // INT 10h 01h value
 uint16_t cursorlines();
 void bell();                 // not when QVX_QUIET is set
 
-// Keyboard. A key is (char, 0) or (scan code, 1) in a 16-bit BIOS word:
-// high byte scan code, low byte character (0 for extended keys).
+// Keyboard. A key is (char, 0) or (scan code, 1), as the BIOS reports it:
+// readkey returns the character or scan code and sets *extended.
+// timeout_ms: 0 only looks, below 0 waits for ever. Waiting for a key (any
+// timeout but 0) when none can ever come ends the program: exit code 3 with
+// "no more keys" when a key script ran out, 2 when there is neither a terminal
+// nor a script.
 bool keyready(int timeout_ms);  // renders, then waits up to timeout for a key
 int readkey(int* extended);     // blocks; exits 3 when a script ran out (no terminal)
 bool haskeysource();            // a terminal or a key script is available
-uint8_t* shiftstate();          // the BIOS byte at 0040h:0017h
+void needkey();                 // ends the program as above when no key can come
+uint8_t* shiftstate();
+// Renders and sleeps up to ms, ended early by terminal input; never exits.
+void idle(int ms);          // the BIOS byte at 0040h:0017h
+
+// Back to the state at program start, terminal closed (tests).
+void reset();
 
 }  // namespace term

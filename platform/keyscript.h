@@ -1,0 +1,19 @@
+/// Key scripts: keys typed by a script instead of a person, for automation
+/// and tests (QVX_KEYS holds one, QVX_KEYFILE names a file with one).
+/// The syntax is described at the top of keyscript.cpp.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace keyscript {
+
+struct Item {
+  int code;  // character, or scan code when ext is 1
+  int ext;
+  int wait;  // >= 0: not a key but a pause of that many hundredths
+};
+
+// Parses a script; on a mistake returns false with a message naming it.
+bool parse(const char* text, std::vector<Item>* out, std::string* error);
+
+}  // namespace keyscript
