@@ -156,7 +156,7 @@ TEST_F(ScreenTest, WindowsScrollAndColour) {
   grabtext(60, 1, got, 0x70, 6);
   EXPECT_STREQ(got, "SELECT");
   EXPECT_EQ(attr(65, 1), 0x70);
-  EXPECT_EQ(attr(66, 1), 0x07);
+  EXPECT_EQ(attr(66, 1), 0x1E);
 }
 
 TEST_F(ScreenTest, SaveAndRestoreTheFirst4000Bytes) {
