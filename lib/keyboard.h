@@ -20,6 +20,7 @@ struct LibFlags {
   uint8_t frameon = 1;
   uint8_t statuson = 1;
   int multitasker = MT_NONE;
+  uint8_t nomultitasker = 0;  // QVX holds NMT: no time slices released
   uint8_t lastshift = 0;   // shift state last seen
   int lastsecond = -1;     // clock second last seen
 };
@@ -43,3 +44,7 @@ void giveslice();
 // Interactive programs call this before their first screen: without a
 // terminal and without a key script it reports so and exits with code 2.
 void requireinteractive();
+
+// Set by the help module (statically) so that libinit opens the help file
+// without the library depending on the viewer; null: help stays off.
+extern void (*libinit_openhelp)();

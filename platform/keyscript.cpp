@@ -110,7 +110,7 @@ bool parse(const char* text, std::vector<Item>* out, std::string* error) {
       p++;
     } else {
       const char* start = p;
-      while (*p && !std::isspace(static_cast<unsigned char>(*p)) && *p != '#') p++;
+      while (*p && !std::isspace(static_cast<unsigned char>(*p)) && *p != '#' && *p != '"') p++;
       std::string word(start, p);
       Item item;
       if (!lookup(word, &item)) {

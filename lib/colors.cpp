@@ -1,0 +1,54 @@
+// Colour sets: the colour file holds the colour set and the monochrome set;
+// a missing file, or one of the wrong size, is replaced by the defaults.
+#include "lib/colors.h"
+
+#include <cstring>
+
+#include "lib/fileio.h"
+#include "lib/keyboard.h"
+
+ColorSets colors = {};
+
+const uint8_t defaultset1[NUMROLES] = {0x01, 0x03, 0x0C, 0x04, 0x0E, 0x0A, 0x3E, 0x4E,
+                                       0x07, 0x30, 0x0A, 0x03, 0x4F, 0x07, 0x60, 0x20,
+                                       0x2F, 0x2E, 0x20, 0x4F, 0x0F, 0x70, 0x0F};
+const uint8_t defaultset2[NUMROLES] = {0x13, 0x16, 0x1E, 0x14, 0x1F, 0x1A, 0x3E, 0x4E,
+                                       0x17, 0x30, 0x1A, 0x13, 0x4F, 0x17, 0x30, 0x24,
+                                       0x2F, 0x2E, 0x20, 0x4E, 0x1F, 0x71, 0x2B};
+const uint8_t defaultmono[NUMROLES] = {0x07, 0x07, 0x0F, 0x07, 0x0F, 0x07, 0x70, 0x70,
+                                       0x08, 0x78, 0x0F, 0x07, 0x70, 0x07, 0x70, 0x70,
+                                       0x70, 0x70, 0x70, 0x07, 0x0F, 0x70, 0x7F};
+
+namespace {
+constexpr int COLORFILESIZE = 2 * NUMROLES;
+}
+
+void loadcolors() {
+  const char* name = app.colorfile;
+  int handle = name ? dosopen(name, O_READ | SH_DENYNONE) : -1;
+  int32_t size = -1;
+  if (handle > 0) {
+    size = dosseek(handle, 0, 2);
+    dosseek(handle, 0, 0);
+  }
+  uint8_t data[COLORFILESIZE];
+  if (handle <= 0 || size != COLORFILESIZE || dosread(handle, data, COLORFILESIZE) != COLORFILESIZE) {
+    if (handle > 0) dosclose(handle);
+    std::memcpy(colors.colorset, defaultset1, NUMROLES);
+    std::memcpy(colors.monoset, defaultmono, NUMROLES);
+    if (name) savecolors(defaultset1, defaultmono);
+    return;
+  }
+  std::memcpy(colors.colorset, data, NUMROLES);
+  std::memcpy(colors.monoset, data + NUMROLES, NUMROLES);
+  dosclose(handle);
+}
+
+void savecolors(const uint8_t* colorset, const uint8_t* monoset) {
+  if (!app.colorfile) return;
+  int handle = doscreate(app.colorfile, O_WRITE, 0);
+  if (handle <= 0) return;  // the file is simply absent next time
+  doswrite(handle, colorset, NUMROLES);
+  doswrite(handle, monoset, NUMROLES);
+  dosclose(handle);
+}
