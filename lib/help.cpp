@@ -1,0 +1,189 @@
+// Help screens: opening the help file with its version check, and the viewer.
+#include "lib/help.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/colors.h"
+#include "lib/fileio.h"
+#include "lib/keyboard.h"
+#include "lib/screen.h"
+#include "platform/keys.h"
+
+// libinit opens the help file through this hook, so programs without help
+// (the node monitor) do not carry the viewer.
+extern void (*libinit_openhelp)();
+
+HelpState helpstate;
+
+namespace {
+
+void openhelpatstart() {
+  static bool registered = false;
+  helpopen();
+  if (!registered) {
+    registered = true;
+    atexit(helpclose);
+  }
+}
+
+[[maybe_unused]] const bool hooked = (libinit_openhelp = openhelpatstart, true);
+
+bool readat(int handle, int32_t offset, void* buffer, unsigned length) {
+  return dosseek(handle, offset, 0) == offset && dosread(handle, buffer, length) == int(length);
+}
+
+const char* kindtext(uint8_t kind) {
+  switch (kind) {
+    case HELP_FIRST: return "press  PGDN  to go forward, ";
+    case HELP_MIDDLE: return "PGDN \xCD forward, PGUP \xCD back,";
+    case HELP_LAST: return "press  PGUP  to go backward,";
+    default: return "           press";
+  }
+}
+
+void showpage(const char* title, const HelpPage& page) {
+  char footer[128];
+  strcpy(footer, "   ");
+  strcat(footer, kindtext(page.kind));
+  strcat(footer, " F1 \xCD general help,   ESC to exit    ");
+  printxy(6, 22, padtext(footer, 68), clr(19));
+
+  printxy(8, 6, centertext(title, HELP_LINEWIDTH, ' '), clr(16));
+  char underline[HELP_TITLESIZE];
+  size_t len = strlen(title);
+  memset(underline, 0xC4, len);
+  underline[len] = 0;
+  printxy(8, 7, centertext(underline, HELP_LINEWIDTH, ' '), clr(16));
+
+  char counter[16];
+  snprintf(counter, sizeof counter, "%02d of %02d", page.pagenum, page.pagecount);
+  printxy(65, 8, counter, clr(15));
+
+  // Heading and body lines follow each other NUL-terminated; a damaged page
+  // never leads the viewer past its 792 bytes or 65 columns.
+  char line[HELP_LINEWIDTH + 1];
+  const char* t = page.text;
+  size_t left = sizeof page.text;
+  int lines = page.linecount > HELP_MAXLINES ? HELP_MAXLINES : page.linecount;
+  for (int i = -1; i < HELP_MAXLINES; i++) {
+    line[0] = 0;
+    if (i < lines && left > 0) {
+      size_t n = strnlen(t, left);
+      size_t shown = n > size_t(HELP_LINEWIDTH) ? size_t(HELP_LINEWIDTH) : n;
+      memcpy(line, t, shown);
+      line[shown] = 0;
+      t += n < left ? n + 1 : n;
+      left -= n < left ? n + 1 : n;
+    }
+    if (i < 0)
+      printxy(8, 9, centertext(line, HELP_LINEWIDTH, ' '), clr(17));
+    else
+      printxy(8, 11 + i, padtext(line, HELP_LINEWIDTH), clr(18));
+  }
+}
+
+}  // namespace
+
+int helpopen() {
+  helpclose();
+  if (!app.helpfile || !*app.helpfile) return -1;
+  int handle = dosopen(app.helpfile, O_READ | SH_DENYNONE);
+  if (handle <= 0) return -1;
+  uint8_t sig[HELP_SIGSIZE];
+  if (dosread(handle, sig, HELP_SIGSIZE) != HELP_SIGSIZE || !app.helpsignature ||
+      memcmp(sig, app.helpsignature, HELP_SIGSIZE) != 0) {
+    printxy(0, 0, app.helpfile, 0x0F);
+    printxy(int(strlen(app.helpfile)), 0, ": this file is not the correct version!", 0x0F);
+    delayhs(300);
+    dosclose(handle);
+    return -1;
+  }
+  helpstate.handle = handle;
+  return 0;
+}
+
+void helpclose() {
+  if (helpstate.handle > 0) dosclose(helpstate.handle);
+  helpstate.handle = 0;
+}
+
+int readhelppage(int n, char* title41, HelpPage* out) {
+  memset(title41, 0, HELP_TITLESIZE);
+  memset(out, 0, sizeof *out);
+  if (helpstate.handle <= 0 || n < 1) return -1;
+  uint8_t raw[HELP_INDEXSIZE];
+  if (!readat(helpstate.handle, int32_t(n - 1) * HELP_INDEXSIZE, raw, HELP_INDEXSIZE)) return -1;
+  HelpIndexEntry e = unpackhelpindex(raw);
+  if (e.pageoffset > 0x7FFFFFFFu) return -1;
+  bool ok = readat(helpstate.handle, e.titleoffset, title41, HELP_TITLESIZE);
+  title41[HELP_TITLEMAX] = 0;
+  uint8_t header[HELP_HEADERSIZE];
+  if (readat(helpstate.handle, int32_t(e.pageoffset), header, HELP_HEADERSIZE)) {
+    out->kind = header[0];
+    out->pagenum = header[1];
+    out->pagecount = header[2];
+    out->linecount = header[3];
+    ok = dosread(helpstate.handle, out->text, HELP_TEXTSIZE) == HELP_TEXTSIZE && ok;
+  } else {
+    ok = false;
+  }
+  out->text[HELP_TEXTSIZE - 1] = 0;
+  return ok ? 0 : -1;
+}
+
+void help(int page) {
+  if (page <= 0 || helpstate.handle <= 0) return;
+  uint8_t screen[4000];
+  savescreen(screen);
+  int shape = getcursorshape();
+  int col = cursorcol(), row = cursorrow();
+  openwindow(5, 4, 74, 23, clr(15), 3);
+  setcursorshape(0);
+  printxy(59, 8, "page:", clr(15));
+  int n = page;
+  for (;;) {
+    char title[HELP_TITLESIZE];
+    HelpPage p;
+    readhelppage(n, title, &p);
+    showpage(title, p);
+    int ext = 0;
+    int key = getkey(&ext, lib.clockon);
+    if (!ext) {
+      if (key == 27) break;
+      continue;
+    }
+    if (key == keys::K_F1) {
+      if (helpstate.generalhelp > 0) n = helpstate.generalhelp;
+    } else if (key == keys::K_PGUP) {
+      if (p.kind == HELP_LAST || p.kind == HELP_MIDDLE) n--; else beep();
+    } else if (key == keys::K_PGDN) {
+      if (p.kind == HELP_FIRST || p.kind == HELP_MIDDLE) n++; else beep();
+    }
+  }
+  restorescreen(screen);
+  if (shape >= 0) setcursorshape(shape);
+  setcursor(col, row);
+}
+
+char* padtext(const char* text, int width) {
+  static char buffer[256];
+  if (width > 255) width = 255;
+  if (width < 0) width = 0;
+  snprintf(buffer, sizeof buffer, "%-*s", width, text ? text : "");
+  return buffer;
+}
+
+char* centertext(const char* text, int width, int fill) {
+  static char buffer[256];
+  if (!text) text = "";
+  int len = int(strlen(text));
+  if (width > 255) width = 255;
+  if (len >= width) return const_cast<char*>(text);
+  memset(buffer, fill, size_t(width));
+  buffer[width] = 0;
+  int at = width / 2 - len / 2;
+  if (at + len > width) at = width - len;
+  memcpy(buffer + at, text, size_t(len));
+  return buffer;
+}
