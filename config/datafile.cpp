@@ -1,0 +1,141 @@
+// Reading "quorvex.dat" and the conference data file.
+#include "config/datafile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/colors.h"
+#include "lib/fatal.h"
+#include "lib/field.h"
+#include "lib/screen.h"
+#include "platform/terminal.h"
+
+namespace {
+
+// Ends the program with a message on a cleared screen, the terminal given back.
+[[noreturn]] void stopwith(const char* text) {
+  clearscreen();
+  setcursor(0, 0);
+  term::render();
+  term::close();
+  fputs(text, stdout);
+  fflush(stdout);
+  exit(1);
+}
+
+int askwithfield(char* name) {
+  char result[32] = {};
+  askfield(15, 20, 31, "New path\\filename", name, result, cs_filename, 1, 0, 0);
+  if (fieldexit != FE_ESC) copyfield(name, 32, result);
+  return fieldexit;
+}
+
+// Opens the conference data file, asking for another name while it fails.
+// 0, or -1 when the sysop gave up with ESC.
+int openconferences(MainConfig* config, BufFile* file) {
+  while (bopen(config->confdatafile, O_READ | SH_DENYNONE, file) != 0) {
+    beep();
+    openwindow(4, 14, 75, 22, clr(0), 1);
+    printcenter(16, "Unable to open the Conference Data File", clr(2));
+    printcenter(18, "Press ESC to continue or enter a new filename and path below", clr(13));
+    int exit = askconffile(config->confdatafile);
+    clearwindow(4, 14, 75, 22, 0);
+    if (exit == FE_ESC) return -1;
+    trimright(config->confdatafile);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int (*askconffile)(char* name) = askwithfield;
+
+int readconfigline(BufFile* file, char* line) {
+  if (breadline(line, CONFIGLINESIZE, file) != 0) {
+    line[0] = 0;
+    return -1;
+  }
+  // A piece that filled the buffer leaves the rest of its line (maybe only the
+  // line end) for the next call: skip it, or every later field would shift.
+  if (strlen(line) == CONFIGLINESIZE - 1) {
+    char rest[CONFIGLINESIZE];
+    while (breadline(rest, CONFIGLINESIZE, file) == 0 && strlen(rest) == CONFIGLINESIZE - 1) {
+    }
+  }
+  return 0;
+}
+
+void read140file(BufFile* file, MainConfig* config) {
+  const ConfigField* fields = mainconfigfields();
+  char line[CONFIGLINESIZE];
+  for (int i = 1; i < MAINCONFIGLINES; i++) {
+    readconfigline(file, line);
+    parsefield(fields[i], config, line);
+    fixconfigline(i + 1, config);
+  }
+}
+
+void readconferences(MainConfig* config) {
+  free(config->conftable);
+  config->conftable = static_cast<ConferenceEntry*>(calloc(config->numconf + 1u, sizeof(ConferenceEntry)));
+  if (!config->conftable) fatalerror(230, "datafile", "insufficient memory for conferences", "read140file");
+
+  BufFile file = {};
+  if (openconferences(config, &file) != 0) {
+    config->numconf = 0;
+    return;
+  }
+  const ConfigField* fields = conferencefields();
+  char line[CONFIGLINESIZE];
+  int blocks = 0;
+  for (int c = 0; c <= config->numconf; c++) {
+    if (readconfigline(&file, line) != 0) break;
+    ConferenceEntry* e = &config->conftable[c];
+    parsefield(fields[0], e, line);
+    if (c == 0 && strcmp(e->confname, MAINBOARDNAME) != 0) {
+      if (e->confname[0] != 0) {
+        bclose(&file);
+        stopwith("QUORVEX.DAT is formatted for v14.0 however CNAMES is not!\nAborting...\n");
+      }
+      copyfield(e->confname, sizeof e->confname, MAINBOARDNAME);
+    }
+    for (int i = 1; i < CONFBLOCKLINES; i++) {
+      readconfigline(&file, line);
+      parsefield(fields[i], e, line);
+    }
+    blocks++;
+  }
+  config->numconf = static_cast<uint8_t>(blocks > 0 ? blocks - 1 : 0);
+  bclose(&file);
+}
+
+int readconfig(const char* version, int mode) {
+  MainConfig* config = &mainconfig;
+  freeconfig();
+  BufFile file = {};
+  if (bopen("quorvex.dat", O_READ | SH_DENYNONE, &file) != 0) {
+    if (fileerror.errcode == 2) return -1;
+    fatalerror(319, "datafile", "unable to open", "quorvex.dat");
+  }
+  char line[CONFIGLINESIZE];
+  readconfigline(&file, line);
+  parsefield(mainconfigfields()[0], config, line);
+  if (!strstr(config->versionline, version)) {
+    bclose(&file);
+    char text[200];
+    snprintf(text, sizeof text, "Quorvex Data : %s\nSearching for: %s\nRun QvxSetup to convert.\n",
+             config->versionline, version);
+    stopwith(text);
+  }
+  read140file(&file, config);
+  bclose(&file);
+  if (mode != CONFIG_MAINONLY) readconferences(config);
+  deriveusersnames(config);
+  return 0;
+}
+
+void freeconfig() {
+  free(mainconfig.conftable);
+  memset(&mainconfig, 0, sizeof mainconfig);
+}

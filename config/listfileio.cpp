@@ -1,0 +1,53 @@
+// List files read through BufFile.
+#include "config/listfileio.h"
+
+#include <cstdint>
+
+#include "config/configvalue.h"
+#include "lib/fileio.h"
+
+namespace {
+
+template <typename Record, typename Unpack>
+int readrecords(const char* path, int recsize, std::vector<Record>* out, Unpack unpack) {
+  out->clear();
+  BufFile file = {};
+  if (bopen(path, O_READ | SH_DENYNONE, &file) != 0) return -1;
+  uint8_t raw[128];
+  while (bread(raw, static_cast<unsigned>(recsize), &file) == recsize) {
+    Record rec = {};
+    unpack(raw, &rec);
+    out->push_back(rec);
+  }
+  bclose(&file);
+  return 0;
+}
+
+template <typename Take>
+int readlines(const char* path, std::vector<std::string>* out, Take take) {
+  out->clear();
+  BufFile file = {};
+  if (bopen(path, O_READ | SH_DENYNONE, &file) != 0) return -1;
+  static char line[CONFIGLINESIZE];
+  while (breadline(line, CONFIGLINESIZE, &file) == 0) out->push_back(take(line));
+  bclose(&file);
+  return 0;
+}
+
+}  // namespace
+
+int readdirlist(const char* path, std::vector<DirListRecord>* out) {
+  return readrecords(path, DIRLISTRECSIZE, out, unpackdirlist);
+}
+
+int readbltlist(const char* path, std::vector<BltListRecord>* out) {
+  return readrecords(path, BLTLISTRECSIZE, out, unpackbltlist);
+}
+
+int readscriptlist(const char* path, std::vector<ScriptListRecord>* out) {
+  return readrecords(path, SCRIPTLISTRECSIZE, out, unpackscriptlist);
+}
+
+int readdlpaths(const char* path, std::vector<std::string>* out) { return readlines(path, out, dlpathfromline); }
+
+int readdoors(const char* path, std::vector<std::string>* out) { return readlines(path, out, doorfromline); }

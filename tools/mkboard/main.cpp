@@ -1,0 +1,133 @@
+// qvx-mkboard: writes a sample board for trying and benchmarking the suite.
+#include <sys/stat.h>
+#include <dirent.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tools/mkboard/board.h"
+
+namespace {
+
+const char* const usage =
+    "Usage: qvx-mkboard DIR [options]\n"
+    "Writes a complete sample board into DIR, which becomes drive C: (QVX_DRIVES=C=DIR);\n"
+    "the board's home, where quorvex.dat lies and the programs run, is C:\\QVX (DIR/QVX).\n"
+    "DIR must be empty or not exist yet.\n"
+    "\n"
+    "Options:\n"
+    "  --conferences N   conferences besides the main board, 0-40 (default 3)\n"
+    "  --dirs N          DIRs per conference, 1-99 (default 4)\n"
+    "  --entries N       file entries per DIR (default 30)\n"
+    "  --users N         users in the users file (default 200); only the first 65535\n"
+    "                    can be reached through the name indexes\n"
+    "  --nodes N         nodes in USERNET.DAT, 1-99 (default 8; 15 or more show every status)\n"
+    "  --seed N          random seed (default 1): the same options give the same board\n"
+    "  --today YYYY-MM-DD  the board's today, around which registrations expire\n"
+    "                    (default 2026-12-12)\n"
+    "  --disk-files N    entries per DIR that get a file in the download directory\n"
+    "                    (default all; the rest are listed only)\n"
+    "  --no-zip-tool     write every ZIP archive here instead of with the zip program\n"
+    "  --help            this text\n";
+
+bool number(const char* text, long lo, long hi, long* out) {
+  char* end = nullptr;
+  errno = 0;
+  long v = strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != 0 || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+bool emptyorabsent(const std::string& dir) {
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0) return true;
+  if (!S_ISDIR(st.st_mode)) return false;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return false;
+  bool empty = true;
+  while (struct dirent* e = readdir(d)) {
+    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) empty = false;
+  }
+  closedir(d);
+  return empty;
+}
+
+int bad(const char* what, const char* value) {
+  fprintf(stderr, "qvx-mkboard: %s%s%s\n\n%s", what, value ? ": " : "", value ? value : "", usage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  BoardOptions o;
+  std::string dir;
+  for (int i = 1; i < argc; i++) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      fputs(usage, stdout);
+      return 0;
+    }
+    if (a == "--no-zip-tool") {
+      o.ziptool = false;
+      continue;
+    }
+    if (a.rfind("--", 0) == 0) {
+      if (i + 1 >= argc) return bad("missing value for", a.c_str());
+      const char* v = argv[++i];
+      long n = 0;
+      if (a == "--conferences" && number(v, 0, 40, &n)) o.conferences = static_cast<int>(n);
+      else if (a == "--dirs" && number(v, 1, 99, &n)) o.dirs = static_cast<int>(n);
+      else if (a == "--entries" && number(v, 0, 100000, &n)) o.entries = static_cast<int>(n);
+      else if (a == "--users" && number(v, 0, 1000000, &n)) o.users = static_cast<int>(n);
+      else if (a == "--nodes" && number(v, 1, 99, &n)) o.nodes = static_cast<int>(n);
+      else if (a == "--seed" && number(v, 0, LONG_MAX, &n)) o.seed = static_cast<uint64_t>(n);
+      else if (a == "--disk-files" && number(v, 0, 100000, &n)) o.diskfiles = static_cast<int>(n);
+      else if (a == "--today" && sscanf(v, "%d-%d-%d", &o.today.year, &o.today.month, &o.today.day) == 3 &&
+               o.today.year >= 1988 && o.today.year <= 2079 && o.today.month >= 1 && o.today.month <= 12 &&
+               o.today.day >= 1 && o.today.day <= 31) {
+      } else {
+        return bad(("bad value for " + a).c_str(), v);
+      }
+      continue;
+    }
+    if (!dir.empty()) return bad("more than one DIR", argv[i]);
+    dir = a;
+  }
+  if (dir.empty()) return bad("no DIR given", nullptr);
+  if (!emptyorabsent(dir)) {
+    fprintf(stderr, "qvx-mkboard: %s is not empty; give a new or empty folder\n", dir.c_str());
+    return 2;
+  }
+  if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
+    fprintf(stderr, "qvx-mkboard: cannot create %s: %s\n", dir.c_str(), strerror(errno));
+    return 1;
+  }
+  char real[PATH_MAX];
+  if (!realpath(dir.c_str(), real)) {
+    fprintf(stderr, "qvx-mkboard: cannot resolve %s: %s\n", dir.c_str(), strerror(errno));
+    return 1;
+  }
+  o.root = real;
+  BoardSummary s;
+  std::string error;
+  if (makeboard(o, &s, &error) != 0) {
+    fprintf(stderr, "qvx-mkboard: %s\n", error.c_str());
+    return 1;
+  }
+  printf("Sample board \"%s\" written to %s\n", s.config.boardname, o.root.c_str());
+  printf("  %d conferences besides the main board, %d DIRs each, %ld file entries, %ld files on disk"
+         " (%ld archives, %ld by zip)\n",
+         o.conferences, o.dirs, s.entries, s.diskfiles, s.archives, s.zipsbytool);
+  printf("  %ld users (%ld in the name indexes), %d nodes\n", s.users, s.indexed, s.nodes);
+  if (s.users > 65535) printf("  note: users beyond record 65535 cannot be indexed by record number\n");
+  printf("Drive C: is %s; the board's home is C:\\QVX. Start the suite there with:\n", o.root.c_str());
+  printf("  export QVX_DRIVES=C=%s\n", o.root.c_str());
+  printf("  cd %s/QVX && qvxsm\n", o.root.c_str());
+  return 0;
+}
