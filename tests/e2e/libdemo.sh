@@ -1,0 +1,54 @@
+#!/bin/sh
+# The console library in a terminal: framed screen with clock and key-status
+# line in colour, keys decoded to BIOS pairs, ESC ends and gives the terminal back.
+. "$QVX_E2E_LIB"
+
+start 80 25 "QVX_NOW=2026-12-12T13:05:09 $QVX_BIN/qvx-libdemo"
+wait_for "QVX Console Library Demo"
+wait_for "caps: OFF  num: OFF  ins: OFF"
+wait_for "12/12/26"
+expect_row 24 "F1 ═ help"
+row 24 | grep -q ' 01:05:[0-9][0-9] ' || fail "clock not shown as 01:05:xx"
+row 0 | grep -q '^╔══' || fail "no double frame on row 0"
+row 0 | grep -q '══╗$' || fail "frame not closed on row 0"
+# Colour: the frame in blue, the titles in bright red (Set #1).
+screen_attr | head -1 | grep -q "$(printf '\033')\[34m" || fail "frame not drawn in colour"
+screen_attr | sed -n 2p | grep -q "$(printf '\033')\[\(91\|1;31\|31;1\)m" || fail "title not bright red"
+
+check() {  # check TMUXKEY EXPECTED
+  keys "$1"
+  wait_for "$2" 5
+}
+check F1 "key: 59 ext: 1"
+check M-i "key: 23 ext: 1"
+check C-NPage "key: 118 ext: 1"
+check A "key: 65 ext: 0"
+check C-Left "key: 115 ext: 1"
+check IC "key: 82 ext: 1"
+wait_for "ins: ON "
+text "é"
+wait_for "key: 130 ext: 0"
+
+keys Escape
+wait_for "[exit 0]"
+screen | grep -q "QVX Console Library Demo" && fail "screen not given back after ESC"
+
+# Without a terminal: no key script means a clear refusal, a script that runs
+# out ends the program with code 3.
+set +e
+out=$("$QVX_BIN/qvx-libdemo" </dev/null 2>&1 >/dev/null); rc=$?
+set -e
+[ $rc -eq 2 ] || fail "no terminal, no script: exit $rc, expected 2"
+echo "$out" | grep -q "needs a terminal" || fail "no terminal message: $out"
+
+set +e
+out=$(cd "$T" && QVX_KEYS='F1 "A" CTRL-PGDN' "$QVX_BIN/qvx-libdemo" </dev/null 2>&1 >/dev/null); rc=$?
+set -e
+[ $rc -eq 3 ] || fail "script ran out: exit $rc, expected 3"
+echo "$out" | grep -q "no more keys" || fail "missing 'no more keys': $out"
+
+set +e
+out=$(cd "$T" && QVX_KEYS='F1 ESC' "$QVX_BIN/qvx-libdemo" </dev/null 2>&1 >/dev/null); rc=$?
+set -e
+[ $rc -eq 0 ] || fail "script ending in ESC: exit $rc, expected 0 ($out)"
+echo "PASS"
