@@ -186,7 +186,8 @@ int editfield(FieldEdit* f) {
       characterkey(f, key);
   }
   f->column = f->start + f->pos;
-  if (f->result) grabtext(f->start, f->row, f->result, clr(11), f->width);
+  char scratch[81];
+  grabtext(f->start, f->row, f->result ? f->result : scratch, clr(11), f->width);
   *term::shiftstate() &= uint8_t(~INSERTBIT);
   return fieldexit;
 }

@@ -42,7 +42,9 @@ const char* kindtext(uint8_t kind) {
   }
 }
 
-void showpage(const char* title, const HelpPage& page) {
+}  // namespace
+
+void drawhelppage(const char* title, const HelpPage& page) {
   char footer[128];
   strcpy(footer, "   ");
   strcat(footer, kindtext(page.kind));
@@ -83,7 +85,18 @@ void showpage(const char* title, const HelpPage& page) {
   }
 }
 
-}  // namespace
+int helpnext(int n, uint8_t kind, int key, int ext) {
+  if (!ext) return key == 27 ? -1 : n;
+  if (key == keys::K_F1) return helpstate.generalhelp > 0 ? helpstate.generalhelp : n;
+  if (key == keys::K_PGUP) {
+    if (kind == HELP_LAST || kind == HELP_MIDDLE) return n - 1;
+    beep();
+  } else if (key == keys::K_PGDN) {
+    if (kind == HELP_FIRST || kind == HELP_MIDDLE) return n + 1;
+    beep();
+  }
+  return n;
+}
 
 int helpopen() {
   helpclose();
@@ -141,25 +154,14 @@ void help(int page) {
   openwindow(5, 4, 74, 23, clr(15), 3);
   setcursorshape(0);
   printxy(59, 8, "page:", clr(15));
-  int n = page;
-  for (;;) {
+  for (int n = page; n > 0;) {
     char title[HELP_TITLESIZE];
     HelpPage p;
     readhelppage(n, title, &p);
-    showpage(title, p);
+    drawhelppage(title, p);
     int ext = 0;
     int key = getkey(&ext, lib.clockon);
-    if (!ext) {
-      if (key == 27) break;
-      continue;
-    }
-    if (key == keys::K_F1) {
-      if (helpstate.generalhelp > 0) n = helpstate.generalhelp;
-    } else if (key == keys::K_PGUP) {
-      if (p.kind == HELP_LAST || p.kind == HELP_MIDDLE) n--; else beep();
-    } else if (key == keys::K_PGDN) {
-      if (p.kind == HELP_FIRST || p.kind == HELP_MIDDLE) n++; else beep();
-    }
+    n = helpnext(n, p.kind, key, ext);
   }
   restorescreen(screen);
   if (shape >= 0) setcursorshape(shape);

@@ -66,6 +66,12 @@ void helpclose();
 // Shows page n and lets the user browse; page 0 or help off does nothing.
 void help(int page);
 
+// The viewer's two halves: drawing a page into the help window, and the
+// page shown after a key on page n of the given kind (-1: ESC closes help;
+// a move the page does not allow beeps and stays).
+void drawhelppage(const char* title, const HelpPage& page);
+int helpnext(int n, uint8_t kind, int key, int ext);
+
 // Reads page n into title (41 bytes) and page; -1 when the file holds no
 // such page. Unread parts stay zero.
 int readhelppage(int page, char* title41, HelpPage* out);
