@@ -1,0 +1,170 @@
+// Copy, append and move. A copy is complete and flushed to disk before a move
+// deletes its source, and a failed append leaves the destination as it was.
+#include "lib/filecopy.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "lib/colors.h"
+#include "lib/filedialog.h"
+#include "lib/fileio.h"
+#include "lib/pathcheck.h"
+#include "lib/pathsearch.h"
+#include "lib/screen.h"
+#include "platform/dosfs.h"
+
+namespace {
+
+constexpr unsigned COPYBUFFER = 0xFC00;
+
+// Two names of one file (other spelling, other drive letter for the same
+// folder) must not be copied onto each other: the copy would delete its source.
+bool samefile(const char* a, const char* b) {
+  if (std::strcmp(a, b) == 0) return true;
+  std::string ha = dos::hostpath(a), hb = dos::hostpath(b);
+  return !ha.empty() && ha == hb;
+}
+
+void memorymessage(const char* text, const char* source) {
+  beep();
+  FileDialogLine lines[2] = {{16, text, clr(2)}, {18, source, clr(2)}};
+  filedialog(lines, 2, nullptr, 0);
+}
+
+// Copies the data from one open handle to the other.
+int transfer(int from, int to, int stopeof, const char* source, const char* nomemory) {
+  auto* buffer = static_cast<uint8_t*>(std::malloc(COPYBUFFER));
+  if (!buffer) {
+    memorymessage(nomemory, source);
+    return COPY_NOMEMORY;
+  }
+  int result = COPY_OK;
+  for (;;) {
+    int got = readretry(from, buffer, COPYBUFFER);
+    if (got < 0) {
+      result = COPY_READFAIL;
+      break;
+    }
+    unsigned length = static_cast<unsigned>(got);
+    bool last = length < COPYBUFFER;
+    if (stopeof) {
+      if (const void* mark = std::memchr(buffer, 0x1A, length)) {
+        length = static_cast<unsigned>(static_cast<const uint8_t*>(mark) - buffer);
+        last = true;
+      }
+    }
+    if (length > 0 && writeretry(to, buffer, length) != 0) {
+      result = COPY_WRITEFAIL;
+      break;
+    }
+    if (last) break;
+  }
+  std::free(buffer);
+  return result;
+}
+
+// The date of a DOS packed date as the DIR listing shows it.
+std::string listingdate(uint16_t date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u-%02u-%02u", (date >> 5) & 15u, date & 31u,
+                (1980u + (date >> 9)) % 100u);
+  return text;
+}
+
+}  // namespace
+
+int copyfile(const char* source, const char* destination, int stopeof) {
+  if (samefile(source, destination)) return COPY_OK;
+  int from = openretry(source, O_READ | SH_DENYWRITE);
+  if (from < 0) return -1;
+  uint16_t date = 0, time = 0;
+  int dated = dos::getftime(from, &date, &time) == 0;
+  dos::remove(destination);
+  int to = createretry(destination, O_WRITE | SH_DENYALL, 0);
+  if (to < 0) {
+    dosclose(from);
+    return -1;
+  }
+  int result = transfer(from, to, stopeof, source, "Insufficient memory to perform copy");
+  if (result == COPY_OK) {
+    if (dated) dos::setftime(to, date, time);
+    if (dos::commit(to) != 0) result = COPY_WRITEFAIL;
+  }
+  dosclose(to);
+  dosclose(from);
+  if (result != COPY_OK) dos::remove(destination);
+  return result;
+}
+
+int appendfile(const char* source, const char* destination, int stopeof) {
+  if (std::strcmp(source, destination) == 0) return COPY_OK;
+  int from = openretry(source, O_READ | SH_DENYWRITE);
+  if (from < 0) return -1;
+  int to = openretry(destination, O_WRITE | SH_DENYALL);
+  if (to < 0) {
+    dosclose(from);
+    return -1;
+  }
+  int32_t oldend = dosseek(to, 0, 2);
+  int result = transfer(from, to, stopeof, source, "Insufficient memory to perform append");
+  if (result == COPY_OK && dos::commit(to) != 0) result = COPY_WRITEFAIL;
+  if (result != COPY_OK && oldend >= 0) {
+    // Cut the destination back to what it held: its own content is not lost.
+    dosseek(to, oldend, 0);
+    dos::truncate(to);
+  }
+  dosclose(to);
+  dosclose(from);
+  return result;
+}
+
+int movefile(const char* source, const char* destination) {
+  char src[260], dst[260], fullsrc[260], fulldst[260];
+  std::snprintf(src, sizeof src, "%s", source);
+  std::snprintf(dst, sizeof dst, "%s", destination);
+
+  int r = resolvepath(nullptr, src, fullsrc, sizeof fullsrc, PATH_FILE);
+  if (r >= PATH_FOUNDDIR) {
+    const char* text = r == PATH_FOUNDDIR  ? "Error, found a DIRECTORY not a file!"
+                       : r == PATH_BADDRIVE ? "Invalid disk drive!"
+                                            : "Error, File not found!";
+    beep();
+    FileDialogLine lines[2] = {{16, text, clr(2)}, {18, fullsrc, clr(2)}};
+    filedialog(lines, 2, nullptr, 0);
+    return r;
+  }
+
+  r = resolvepath(nullptr, dst, fulldst, sizeof fulldst, PATH_FILE);
+  if (r == PATH_BADDRIVE) {
+    beep();
+    FileDialogLine lines[2] = {{16, "Invalid disk drive!", clr(2)}, {18, fulldst, clr(2)}};
+    filedialog(lines, 2, nullptr, 0);
+    return r;
+  }
+  if (samefile(fullsrc, fulldst)) return 0;
+  if (r == PATH_OK) {
+    findfile(fulldst);
+    char line[80];
+    std::snprintf(line, sizeof line, "%s  %ld  %s", findrecord.name, static_cast<long>(findrecord.size),
+                  listingdate(findrecord.date).c_str());
+    beep();
+    FileDialogLine lines[2] = {{16, "File already exists!", clr(2)}, {18, line, clr(2)}};
+    if (filedialog(lines, 2, "Overwrite with new file", 'N') != 'Y') return -1;
+    dos::remove(fulldst);
+  }
+
+  if (dos::rename(fullsrc, fulldst) == 0) {
+    dos::commitdir(fulldst);
+    return 0;
+  }
+  // Another file system (or a rename refused): copy, and delete the source
+  // only once the copy is complete and on disk.
+  r = copyfile(fullsrc, fulldst, 0);
+  if (r == COPY_OK) {
+    dos::commitdir(fulldst);
+    dos::remove(fullsrc);
+  }
+  return r;
+}

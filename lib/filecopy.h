@@ -1,0 +1,14 @@
+/// Copying, appending and moving files through the retrying file access, with
+/// the file's date and time kept on copies and moves.
+#pragma once
+
+// Result codes of copyfile and appendfile; -1 when a file failed to open.
+enum CopyResult { COPY_OK = 0, COPY_NOMEMORY = 3, COPY_READFAIL = 4, COPY_WRITEFAIL = 5 };
+
+// Copies source over destination. stopeof: a 1Ah in the data ends the copy.
+int copyfile(const char* source, const char* destination, int stopeof);
+// Appends source to the end of destination, which must exist.
+int appendfile(const char* source, const char* destination, int stopeof);
+// Moves a file, asking before it overwrites one: 0 moved, -1 the sysop refused
+// (or a file failed to open), otherwise a resolvepath or copyfile code.
+int movefile(const char* source, const char* destination);

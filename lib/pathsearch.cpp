@@ -1,0 +1,131 @@
+// File search, drive checks and the PATH lookup.
+#include "lib/pathsearch.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/dosfs.h"
+
+FindRecord findrecord;
+
+namespace {
+
+struct PathListState {
+  char* next = nullptr;
+};
+PathListState pathlist;
+
+// find-first for ordinary files only (no directories, labels or hidden files).
+bool fileexists(const std::string& path) {
+  dos::FindData data{};
+  if (dos::findfirst(path.c_str(), 0, &data) != 0) return false;
+  dos::findclose(&data);
+  return true;
+}
+
+bool endsinexe(const std::string& name) {
+  if (name.size() < 5) return false;
+  std::string tail = name.substr(name.size() - 4);
+  for (char& c : tail) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return tail == ".EXE";
+}
+
+// The name as given, then (for a program) without ".EXE": the first that exists.
+bool existsasprogram(const std::string& path, std::string* found) {
+  if (fileexists(path)) {
+    *found = path;
+    return true;
+  }
+  if (endsinexe(path)) {
+    std::string bare = path.substr(0, path.size() - 4);
+    if (fileexists(bare)) {
+      *found = bare;
+      return true;
+    }
+  }
+  return false;
+}
+
+// PATH may be written the DOS way (C:\BIN;D:\UTIL) or the host way
+// (/usr/bin:/bin); a colon right after a single letter is a drive.
+std::vector<std::string> splitpath(const char* env) {
+  std::vector<std::string> dirs;
+  std::string cur;
+  for (const char* p = env; *p; ++p) {
+    bool drivecolon = *p == ':' && cur.size() == 1 && isalpha(static_cast<unsigned char>(cur[0]));
+    if (*p == ';' || (*p == ':' && !drivecolon)) {
+      if (!cur.empty()) dirs.push_back(cur);
+      cur.clear();
+    } else {
+      cur += *p;
+    }
+  }
+  if (!cur.empty()) dirs.push_back(cur);
+  return dirs;
+}
+
+bool store(char* name, size_t size, const std::string& value) {
+  if (value.size() + 1 > size) return false;
+  std::memcpy(name, value.c_str(), value.size() + 1);
+  return true;
+}
+
+}  // namespace
+
+int findfile(const char* path) {
+  dos::FindData data{};
+  if (dos::findfirst(path, 0x1F, &data) != 0) return -1;
+  dos::findclose(&data);
+  findrecord.attrib = data.attrib;
+  findrecord.time = data.time;
+  findrecord.date = data.date;
+  findrecord.size = data.size;
+  std::memcpy(findrecord.name, data.name, sizeof findrecord.name);
+  findrecord.name[12] = '\0';
+  return data.attrib;
+}
+
+int validdrive(int letter) {
+  int drive = toupper(letter) - 'A';
+  if (drive < 0 || drive >= 26) return 0;
+  int old = dos::getdrive();
+  dos::setdrive(drive);
+  int ok = dos::getdrive() == drive;
+  dos::setdrive(old);
+  return ok;
+}
+
+char* nextpathdir(char* list) {
+  char* start = list ? list : pathlist.next;
+  if (!start) return nullptr;
+  char* semi = std::strchr(start, ';');
+  if (semi) {
+    *semi = '\0';
+    pathlist.next = semi + 1;
+  } else {
+    pathlist.next = nullptr;
+  }
+  return start;
+}
+
+int findonpath(char* name, size_t size) {
+  if (size == 0) return -1;
+  std::string wanted = name;
+  std::string found;
+  if (!wanted.empty()) {
+    if (existsasprogram(wanted, &found)) return store(name, size, found) ? 0 : -1;
+    const char* env = std::getenv("PATH");
+    for (const std::string& dir : splitpath(env ? env : "")) {
+      std::string full = dir;
+      if (full.back() != '\\' && full.back() != '/') full += '\\';
+      full += wanted;
+      if (existsasprogram(full, &found) && store(name, size, found)) return 0;
+    }
+  }
+  name[0] = '\0';
+  return -1;
+}

@@ -1,0 +1,283 @@
+// The record store. Records are placed 64 to a chunk so the heap holds few
+// blocks; past the budget (less a reserve kept free for the program's other
+// allocations) they go to "virtdisk.$$$". Deleted entries are kept in
+// "virtdlte.$$$" so the chunks they own can still be freed at close.
+#include "lib/virtual.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "lib/colors.h"
+#include "lib/fatal.h"
+#include "lib/filedialog.h"
+#include "lib/fileio.h"
+#include "lib/screen.h"
+#include "platform/dosfs.h"
+
+VirtualStore virtualstore;
+
+namespace {
+
+VirtualStore& vs = virtualstore;
+
+void storefullmessage() {
+  beep();
+  FileDialogLine line = {18, "Error: reached maximum number of records", clr(2)};
+  filedialog(&line, 1, nullptr, 0);
+}
+
+constexpr size_t BLOCK = 512;  // entries per table block before it splits in two
+constexpr uint64_t DEFAULTKB = 262144;
+
+uint64_t budgetbytes() {
+  const char* env = std::getenv("QVX_STORE_KB");
+  uint64_t kb = DEFAULTKB;
+  if (env && *env) {
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(env, &end, 10);
+    if (end && *end == '\0') kb = v;
+  }
+  return kb * 1024;
+}
+
+// Block and index of a position; position == entries gives the end of the
+// last block. Walks from the last block looked up, so runs through the table
+// cost one step per block.
+void locate(uint32_t position, size_t* block, size_t* index) {
+  if (vs.table.empty()) vs.table.emplace_back();
+  if (vs.cacheblock >= vs.table.size()) {
+    vs.cacheblock = 0;
+    vs.cachebase = 0;
+  }
+  size_t b = vs.cacheblock;
+  uint32_t base = vs.cachebase;
+  while (position < base) {
+    --b;
+    base -= static_cast<uint32_t>(vs.table[b].size());
+  }
+  while (position >= base + vs.table[b].size() && b + 1 < vs.table.size()) {
+    base += static_cast<uint32_t>(vs.table[b].size());
+    ++b;
+  }
+  vs.cacheblock = b;
+  vs.cachebase = base;
+  *block = b;
+  *index = position - base;
+}
+
+VirtualEntry* at(uint32_t position) {
+  if (position >= vs.entries) return nullptr;
+  size_t b, i;
+  locate(position, &b, &i);
+  return &vs.table[b][i];
+}
+
+void insertentry(uint32_t position, const VirtualEntry& e) {
+  size_t b, i;
+  locate(position, &b, &i);
+  auto& block = vs.table[b];
+  block.insert(block.begin() + static_cast<ptrdiff_t>(i), e);
+  ++vs.entries;
+  if (block.size() >= 2 * BLOCK) {
+    std::vector<VirtualEntry> upper(block.begin() + BLOCK, block.end());
+    block.resize(BLOCK);
+    vs.table.insert(vs.table.begin() + static_cast<ptrdiff_t>(b) + 1, std::move(upper));
+  }
+}
+
+void eraseentry(uint32_t position) {
+  size_t b, i;
+  locate(position, &b, &i);
+  auto& block = vs.table[b];
+  block.erase(block.begin() + static_cast<ptrdiff_t>(i));
+  --vs.entries;
+  if (block.empty() && vs.table.size() > 1) {
+    vs.table.erase(vs.table.begin() + static_cast<ptrdiff_t>(b));
+    vs.cacheblock = 0;
+    vs.cachebase = 0;
+  }
+}
+
+// Keeps an entry that leaves the table, so its chunk is freed at close.
+int keepdeleted(const VirtualEntry& e) {
+  if (writeretry(vs.dltehandle, &e, sizeof e) != 0) {
+    vs.dltelost.push_back(e);
+    return -1;
+  }
+  ++vs.dltecount;
+  return 0;
+}
+
+int spill(VirtualEntry* e, const void* data) {
+  if (static_cast<uint64_t>(vs.disknext) + vs.recsize > 0x7FFFFFFF) return -1;
+  if (dosseek(vs.diskhandle, static_cast<int32_t>(vs.disknext), 0) < 0) return -1;
+  if (writeretry(vs.diskhandle, data, vs.recsize) != 0) return -1;
+  e->kind = VK_DISK;
+  e->pointer = nullptr;
+  e->offset = vs.disknext;
+  vs.disknext += vs.recsize;
+  return 0;
+}
+
+// Fills an entry with a new home for the data.
+int place(VirtualEntry* e, const void* data) {
+  if (vs.chunkpos == vs.recsize * 63) {
+    uint64_t free = vs.used < vs.budget ? vs.budget - vs.used : 0;
+    if (free <= vs.reserve) return spill(e, data);
+    auto* mem = static_cast<uint8_t*>(std::malloc(vs.chunksize));
+    if (!mem) return spill(e, data);
+    vs.used += vs.chunksize;
+    vs.chunk = mem;
+    vs.chunkpos = 0;
+    e->kind = VK_OWNER;
+  } else {
+    vs.chunkpos += vs.recsize;
+    e->kind = VK_CHUNK;
+  }
+  e->pointer = vs.chunk + vs.chunkpos;
+  e->offset = 0;
+  std::memcpy(e->pointer, data, vs.recsize);
+  return 0;
+}
+
+void freeowned(const VirtualEntry& e) {
+  if (e.kind == VK_OWNER) std::free(e.pointer);
+}
+
+int createworkfile(const char* name, char* path, size_t size) {
+  std::string full = dos::getcwd();
+  if (!full.empty() && full.back() != '\\') full += '\\';
+  full += name;
+  if (full.size() + 1 > size) full = name;
+  std::memcpy(path, full.c_str(), full.size() + 1);
+  int handle = createretry(path, O_RDWR | SH_DENYALL, 0);
+  if (handle < 0) std::exit(1);
+  return handle;
+}
+
+}  // namespace
+
+void vopen(uint32_t maxrecs, uint32_t recsize) {
+  if (vs.isopen) fatalerror(__LINE__, "virtual", "virtual store already open", "virtual");
+  if (recsize == 0 || recsize > 0xFFFFFFFFu / 64)
+    fatalerror(__LINE__, "virtual", "invalid virtual record size", "virtual");
+  vs = VirtualStore{};
+  try {
+    vs.table.reserve(maxrecs / BLOCK + 2);
+    vs.table.emplace_back();
+    vs.table.back().reserve(BLOCK);
+  } catch (const std::bad_alloc&) {
+    fatalerror(175, "virtual", "insufficient memory for virtual memory table", "virtual");
+  }
+  vs.maxrecs = maxrecs;
+  vs.recsize = recsize;
+  vs.chunksize = recsize * 64;
+  vs.chunkpos = recsize * 63;
+  vs.reserve = static_cast<uint64_t>(recsize) * 128 + 1024;
+  vs.budget = budgetbytes();
+  vs.diskhandle = createworkfile("virtdisk.$$$", vs.diskpath, sizeof vs.diskpath);
+  vs.dltehandle = createworkfile("virtdlte.$$$", vs.dltepath, sizeof vs.dltepath);
+  vs.isopen = 1;
+}
+
+int vstore(uint32_t entry, const void* data) {
+  if (entry >= vs.maxrecs) {
+    storefullmessage();
+    return 1;
+  }
+  while (vs.entries < entry) insertentry(vs.entries, VirtualEntry{nullptr, 0, VK_EMPTY});
+  if (entry == vs.entries) {
+    insertentry(entry, VirtualEntry{nullptr, 0, VK_EMPTY});
+    int r = place(at(entry), data);
+    if (r != 0) eraseentry(entry);
+    return r;
+  }
+  VirtualEntry* e = at(entry);
+  if (e->kind == VK_OWNER) keepdeleted(*e);
+  VirtualEntry fresh{};
+  int r = place(&fresh, data);
+  if (r == 0) *at(entry) = fresh;
+  return r;
+}
+
+int vread(uint32_t entry, void* buffer) {
+  const VirtualEntry* e = at(entry);
+  if (!e || e->kind == VK_EMPTY) {
+    std::memset(buffer, 0, vs.recsize);
+    return e ? 0 : -1;
+  }
+  if (e->kind != VK_DISK) {
+    std::memcpy(buffer, e->pointer, vs.recsize);
+    return 0;
+  }
+  if (dosseek(vs.diskhandle, static_cast<int32_t>(e->offset), 0) < 0 ||
+      dosread(vs.diskhandle, buffer, vs.recsize) != static_cast<int>(vs.recsize)) {
+    std::memset(buffer, 0, vs.recsize);
+    return -1;
+  }
+  return 0;
+}
+
+int vwrite(uint32_t entry, const void* data) {
+  VirtualEntry* e = at(entry);
+  if (!e) return -1;
+  if (e->kind == VK_EMPTY) return place(e, data);
+  if (e->kind != VK_DISK) {
+    std::memcpy(e->pointer, data, vs.recsize);
+    return 0;
+  }
+  if (dosseek(vs.diskhandle, static_cast<int32_t>(e->offset), 0) < 0) return -1;
+  return writeretry(vs.diskhandle, data, vs.recsize) == 0 ? 0 : -1;
+}
+
+int vinsert(const void* data, uint32_t position, uint32_t count) {
+  if (count + 1 > vs.maxrecs || vs.entries + 1 > vs.maxrecs || position >= vs.maxrecs) {
+    storefullmessage();
+    return 1;
+  }
+  if (position >= vs.entries) return vstore(position, data);
+  insertentry(position, VirtualEntry{nullptr, 0, VK_EMPTY});
+  VirtualEntry fresh{};
+  int r = place(&fresh, data);
+  if (r != 0) {
+    eraseentry(position);
+    return r;
+  }
+  *at(position) = fresh;
+  return 0;
+}
+
+int vdelete(uint32_t position, uint32_t count) {
+  const VirtualEntry* e = at(position);
+  if (!e) return -1;
+  int r = keepdeleted(*e);
+  eraseentry(position);
+  return r;
+}
+
+void vclose(uint32_t count) {
+  if (!vs.isopen) return;
+  for (const auto& block : vs.table)
+    for (const auto& e : block) freeowned(e);
+  if (vs.dltecount > 0 && dosseek(vs.dltehandle, 0, 0) == 0) {
+    VirtualEntry batch[256];
+    uint32_t left = vs.dltecount;
+    while (left > 0) {
+      uint32_t n = left < 256 ? left : 256;
+      int got = dosread(vs.dltehandle, batch, n * sizeof(VirtualEntry));
+      if (got <= 0) break;
+      for (int k = 0; k < got / static_cast<int>(sizeof(VirtualEntry)); ++k) freeowned(batch[k]);
+      left -= static_cast<uint32_t>(got) / sizeof(VirtualEntry);
+    }
+  }
+  for (const auto& e : vs.dltelost) freeowned(e);
+  dosclose(vs.diskhandle);
+  dosclose(vs.dltehandle);
+  dos::remove(vs.diskpath);
+  dos::remove(vs.dltepath);
+  vs = VirtualStore{};
+}
+
+const VirtualEntry* ventry(uint32_t position) { return at(position); }
