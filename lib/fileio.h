@@ -74,3 +74,4 @@ void restorehandlers();
 
 // The name a handle was opened under by a retrying open ("" when unknown).
 const char* handlename(int handle);
+void sethandlename(int handle, const char* path);

@@ -1,0 +1,311 @@
+// Buffered files for text lines and records: a heap buffer in front of a DOS
+// handle, DOS text conventions (CR LF line ends, 1Ah as the end-of-file mark)
+// and the retrying reads and writes underneath.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/fileio.h"
+#include "lib/openfiles.h"
+#include "platform/dosfs.h"
+
+namespace {
+
+enum : uint8_t {
+  F_ACCESS = 0x03,
+  F_FAILED = 0x20,   // a write of the buffer was given up: bclose reports it
+  F_PENDING = 0x40,  // the buffer holds unwritten data
+  F_EOF = 0x80,
+};
+constexpr uint8_t EOFMARK = 0x1A;
+
+constexpr int NTRACKED = 256;
+struct BufState {
+  BufFile* open[NTRACKED] = {};
+  bool innergaveup = false;  // bopen's own retrying open already told the user
+};
+BufState bufs;
+
+bool writable(const BufFile* f) { return (f->flags & F_ACCESS) != 0; }
+
+// Positions an appending handle after the last byte that is not an end mark,
+// so that new text overwrites the marks. Reads backwards in blocks.
+void skipmarks(int h) {
+  int32_t end = dosseek(h, 0, 2);
+  if (end <= 0) {
+    dosseek(h, 0, 0);
+    return;
+  }
+  int32_t keep = end;
+  uint8_t block[256];
+  while (keep > 0) {
+    int32_t n = std::min<int32_t>(keep, sizeof block);
+    if (dosseek(h, keep - n, 0) < 0 || dosread(h, block, static_cast<unsigned>(n)) != n) {
+      keep = end;  // cannot read back (write-only access): append at the end
+      break;
+    }
+    int32_t i = n;
+    while (i > 0 && block[i - 1] == EOFMARK) --i;
+    keep -= n - i;
+    if (i > 0) break;
+  }
+  dosseek(h, keep, 0);
+}
+
+uint8_t* allocbuffer(uint16_t* size) {
+  for (unsigned s = 2048; s >= 64; s /= 2) {
+    if (auto* b = static_cast<uint8_t*>(std::malloc(s))) {
+      *size = static_cast<uint16_t>(s);
+      return b;
+    }
+  }
+  return nullptr;
+}
+
+int writepending(BufFile* f) {
+  if (!(f->flags & F_PENDING) || f->pos == 0) {
+    f->flags &= static_cast<uint8_t>(~F_PENDING);
+    f->pos = 0;
+    return 0;
+  }
+  int rc = writeretry(f->handle, f->buffer, f->pos);
+  // Given up: the data is gone, but the file remembers the failure.
+  if (rc < 0) f->flags |= F_FAILED;
+  f->pos = 0;
+  f->flags &= static_cast<uint8_t>(~F_PENDING);
+  return rc;
+}
+
+}  // namespace
+
+void trackbuffile(BufFile* file) {
+  if (file->handle > 0 && file->handle < NTRACKED) bufs.open[file->handle] = file;
+}
+
+void untrackbuffile(BufFile* file) {
+  if (file->handle > 0 && file->handle < NTRACKED && bufs.open[file->handle] == file) bufs.open[file->handle] = nullptr;
+}
+
+void flushbuffiles_atsignal() {
+  for (int h = 1; h < NTRACKED; ++h) {
+    BufFile* f = bufs.open[h];
+    if (f && f->handle == h && f->buffer && (f->flags & F_PENDING) && f->pos > 0 && f->pos <= f->bufsize)
+      dos::write(h, f->buffer, f->pos);
+  }
+}
+
+int bopen(const char* path, int flags, BufFile* file) {
+  std::memset(file, 0, sizeof *file);
+  bufs.innergaveup = false;
+  int access = flags & F_ACCESS;
+  int mode = flags & 0x73;
+  bool exists = dos::getattr(path) >= 0;
+  int h;
+  if (flags & O_APPENDBIT) {
+    h = dosopen(path, mode);
+    if (h < 0) h = doscreate(path, mode, 0);
+    if (h < 0) return -1;
+    skipmarks(h);
+  } else if (flags & O_CREATEBIT) {
+    if (exists) dos::remove(path);
+    h = createretry(path, mode, 0);
+    if (h < 0) {
+      bufs.innergaveup = true;
+      return -1;
+    }
+  } else {
+    h = dosopen(path, mode);
+    if (h < 0) {
+      h = access != 0 && !exists ? createretry(path, mode, 0) : openretry(path, mode);
+      if (h < 0) {
+        bufs.innergaveup = true;
+        return -1;
+      }
+    }
+  }
+  uint16_t size = 0;
+  uint8_t* buffer = allocbuffer(&size);
+  if (!buffer) {
+    fileerror.errcode = 41;
+    dosclose(h);
+    return -1;
+  }
+  file->handle = h;
+  file->buffer = buffer;
+  file->bufsize = size;
+  file->pos = 0;
+  file->count = 0;
+  file->flags = static_cast<uint8_t>(access);
+  trackbuffile(file);
+  return 0;
+}
+
+// bopen's own retrying opens have already shown the dialogue when they gave
+// up; only the failures they did not handle are retried here, so the user
+// never sees the same error twice.
+int bopenretry(const char* path, int flags, BufFile* file) {
+  for (int count = 0;;) {
+    if (bopen(path, flags, file) == 0) {
+      sethandlename(file->handle, path);
+      return 0;
+    }
+    if (bufs.innergaveup) return -1;
+    count = ioretry(count, path, "Opening");
+    if (count < 0) return -1;
+  }
+}
+
+int bclose(BufFile* file) {
+  if (file->handle <= 0) return 0;
+  int rc = writable(file) ? writepending(file) : 0;
+  if (file->flags & F_FAILED) rc = -1;
+  untrackbuffile(file);
+  std::free(file->buffer);
+  if (dosclose(file->handle) != 0) rc = -1;
+  std::memset(file, 0, sizeof *file);
+  return rc;
+}
+
+int breadline(char* dest, int size, BufFile* file) {
+  char* out = dest;
+  *out = '\0';
+  if (file->handle <= 0 || !file->buffer) return -1;
+  int room = std::max(size - 1, 0);
+  for (;;) {
+    if (file->pos >= file->count) {
+      if (file->flags & F_EOF) return -1;
+      int n = readretry(file->handle, file->buffer, file->bufsize);
+      if (n < 0) return -1;
+      file->pos = 0;
+      auto* mark = static_cast<uint8_t*>(std::memchr(file->buffer, EOFMARK, static_cast<size_t>(n)));
+      if (mark) {
+        *mark = 0;
+        file->count = static_cast<uint16_t>(mark - file->buffer);
+        file->flags |= F_EOF;
+      } else {
+        file->count = static_cast<uint16_t>(n);
+        if (n < file->bufsize) file->flags |= F_EOF;
+        if (n == 0) return -1;
+      }
+    }
+    if (file->pos < file->count && file->buffer[file->pos] == '\n') ++file->pos;
+    const uint8_t* start = file->buffer + file->pos;
+    int avail = file->count - file->pos;
+    auto* cr = static_cast<const uint8_t*>(std::memchr(start, '\r', static_cast<size_t>(std::max(avail, 0))));
+    if (cr) {
+      int len = static_cast<int>(cr - start);
+      if (len < room) {
+        std::memcpy(out, start, static_cast<size_t>(len));
+        out[len] = '\0';
+        // Past the CR and its LF; a lone CR does not swallow the next byte.
+        file->pos = static_cast<uint16_t>(file->pos + len + 1);
+        if (file->pos < file->count && file->buffer[file->pos] == '\n') ++file->pos;
+        return 0;
+      }
+      std::memcpy(out, start, static_cast<size_t>(room));
+      out[room] = '\0';
+      file->pos = static_cast<uint16_t>(file->pos + room);
+      return 0;
+    }
+    if (avail >= room) {
+      std::memcpy(out, start, static_cast<size_t>(room));
+      out[room] = '\0';
+      file->pos = static_cast<uint16_t>(file->pos + room);
+      return 0;
+    }
+    if (avail > 0) {
+      std::memcpy(out, start, static_cast<size_t>(avail));
+      out += avail;
+      room -= avail;
+    }
+    *out = '\0';
+    file->pos = file->count;
+  }
+}
+
+int bwriteblock(const void* data, unsigned length, BufFile* file) {
+  if (file->handle <= 0 || !file->buffer) return -1;
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (length > 0) {
+    unsigned n = std::min<unsigned>(length, file->bufsize - file->pos);
+    std::memcpy(file->buffer + file->pos, p, n);
+    file->pos = static_cast<uint16_t>(file->pos + n);
+    file->flags |= F_PENDING;
+    p += n;
+    length -= n;
+    if (file->pos >= file->bufsize && writepending(file) < 0) return -1;
+  }
+  return 0;
+}
+
+int bwrite(const char* text, BufFile* file) { return bwriteblock(text, static_cast<unsigned>(std::strlen(text)), file); }
+
+int bread(void* dest, unsigned length, BufFile* file) {
+  if (file->handle <= 0 || !file->buffer) return -1;
+  auto* out = static_cast<uint8_t*>(dest);
+  unsigned done = 0;
+  while (done < length) {
+    if (file->pos >= file->count) {
+      if (file->flags & F_EOF) break;
+      int n = readretry(file->handle, file->buffer, file->bufsize);
+      if (n < 0) return -1;
+      file->pos = 0;
+      file->count = static_cast<uint16_t>(n);
+      if (n < file->bufsize) file->flags |= F_EOF;
+      if (n == 0) break;
+    }
+    unsigned n = std::min<unsigned>(length - done, static_cast<unsigned>(file->count - file->pos));
+    std::memcpy(out + done, file->buffer + file->pos, n);
+    file->pos = static_cast<uint16_t>(file->pos + n);
+    done += n;
+  }
+  return done == 0 && length > 0 ? -1 : static_cast<int>(done);
+}
+
+int brewind(BufFile* file) {
+  if (file->handle <= 0) return -1;
+  int rc = writable(file) ? writepending(file) : 0;
+  if (dosseek(file->handle, 0, 0) < 0) rc = -1;
+  file->pos = 0;
+  file->count = 0;
+  file->flags &= static_cast<uint8_t>(~(F_PENDING | F_EOF));
+  fileerror.errcode = 0;
+  return rc;
+}
+
+int32_t bseek(BufFile* file, int32_t offset, int origin) {
+  if (file->handle <= 0) return -1;
+  if (file->flags & F_PENDING) writepending(file);
+  int32_t dospos = dosseek(file->handle, 0, 1);
+  if (dospos < 0) return -1;
+  int32_t bufstart = dospos - file->count;
+  int32_t logical = bufstart + file->pos;
+  // Inside the data already read: only the buffer position moves.
+  if (origin == 0 || origin == 1) {
+    int64_t target = origin == 0 ? offset : int64_t{logical} + offset;
+    if (target >= bufstart && target < int64_t{bufstart} + file->count) {
+      file->pos = static_cast<uint16_t>(target - bufstart);
+      file->flags &= static_cast<uint8_t>(~F_EOF);
+      return static_cast<int32_t>(target);
+    }
+  }
+  int32_t result = origin == 1 ? dosseek(file->handle, offset - (file->count - file->pos), 1)
+                               : dosseek(file->handle, offset, origin);
+  file->pos = 0;
+  file->count = 0;
+  if (result < 0) {
+    file->flags |= F_EOF;
+    return -1;
+  }
+  file->flags &= static_cast<uint8_t>(~F_EOF);
+  return result;
+}
+
+int bflush(BufFile* file) {
+  if (file->handle <= 0) return -1;
+  int rc = writable(file) ? writepending(file) : 0;
+  file->pos = 0;
+  file->count = 0;
+  file->flags &= static_cast<uint8_t>(~(F_PENDING | F_EOF));
+  return rc;
+}

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "lib/fileio.h"
+#include "platform/dosfs.h"
+#include "platform/terminal.h"
+
+namespace {
+
+enum { R = 0x00, W = 0x01, RW = 0x02, APPEND = 0x04, CREATE = 0x08, DALL = 0x10, DWRITE = 0x20, DNONE = 0x40 };
+
+class BufFileTest : public ::testing::Test {
+ protected:
+  std::string dir;
+  void SetUp() override {
+    char tmpl[] = "/tmp/qvx-buffile.XXXXXX";
+    dir = ::mkdtemp(tmpl);
+    ::unsetenv("QVX_KEYS");
+    term::reset();
+    dos::reset();
+    fileerror = {};
+    retry = RetrySettings{};
+  }
+  void TearDown() override {
+    dos::reset();
+    std::system(("rm -rf '" + dir + "'").c_str());
+  }
+  std::string path(const char* name) { return dir + "/" + name; }
+  void mkfile(const char* name, const std::string& text) { std::ofstream(path(name), std::ios::binary) << text; }
+  std::string slurp(const char* name) {
+    std::ifstream in(path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // Every line breadline delivers, and "<eof>" for the -1 that ends them.
+  std::vector<std::string> lines(const std::string& content, int size) {
+    mkfile("LINES.TXT", content);
+    BufFile f;
+    EXPECT_EQ(bopen(path("LINES.TXT").c_str(), R | DNONE, &f), 0);
+    std::vector<std::string> out;
+    std::vector<char> buf(static_cast<size_t>(size) + 8, '#');
+    for (int guard = 0; guard < 10000; ++guard) {
+      if (breadline(buf.data(), size, &f) != 0) {
+        out.push_back("<eof>");
+        break;
+      }
+      out.push_back(buf.data());
+      EXPECT_EQ(buf[static_cast<size_t>(size)], '#');  // never past the size given
+    }
+    bclose(&f);
+    return out;
+  }
+};
+
+TEST_F(BufFileTest, ReadLinePieces) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::string content;
+    int size;
+    V want;
+  } cases[] = {
+      {"pieces of size - 1", "0123456789\r\n", 4, {"012", "345", "678", "9", "<eof>"}},
+      {"end mark hides the rest", "AB\r\nCD\r\n\x1A" "EF\r\n", 80, {"AB", "CD", "<eof>"}},
+      {"last line without CR is not delivered", "A\r\nB", 80, {"A", "<eof>"}},
+      {"empty lines", "\r\n\r\nX\r\n", 80, {"", "", "X", "<eof>"}},
+      {"empty file", "", 80, {"<eof>"}},
+      {"lone CR keeps the next byte", "AB\rCD\r\n", 80, {"AB", "CD", "<eof>"}},
+      {"a line of exactly size - 1 leaves its end for the next call", "ABC\r\nD\r\n", 4, {"ABC", "", "D", "<eof>"}},
+  };
+  for (auto& c : cases) EXPECT_EQ(lines(c.content, c.size), c.want) << c.name;
+
+  // Lines across buffer refills, with a CR LF split between two of them.
+  std::string big;
+  V want;
+  for (int i = 0; big.size() < 6000; ++i) {
+    std::string line(i == 0 ? 2047 : 37 + i % 50, static_cast<char>('a' + i % 26));
+    big += line + "\r\n";
+    want.push_back(line);
+  }
+  want.push_back("<eof>");
+  EXPECT_EQ(lines(big, 4096), want);
+}
+
+TEST_F(BufFileTest, AppendWritesOverEndMarks) {
+  struct Case {
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"TEXT\x1A\x1A\x1A", "TEXTX\x1A\x1A"},
+      {"TEXT", "TEXTX"},
+      {"", "X"},
+      {"\x1A\x1A", "X\x1A"},
+      {std::string(600, 'a') + std::string(300, '\x1A'), std::string(600, 'a') + "X" + std::string(299, '\x1A')},
+  };
+  for (auto& c : cases) {
+    mkfile("LOG.TXT", c.before);
+    BufFile f;
+    ASSERT_EQ(bopen(path("LOG.TXT").c_str(), RW | DWRITE | APPEND, &f), 0);
+    EXPECT_EQ(bwrite("X", &f), 0);
+    EXPECT_EQ(bclose(&f), 0);
+    EXPECT_EQ(slurp("LOG.TXT"), c.after) << c.before.size();
+  }
+  // A missing file is created.
+  BufFile f;
+  ASSERT_EQ(bopen(path("NEW.LOG").c_str(), W | DALL | APPEND, &f), 0);
+  bwrite("line\r\n", &f);
+  bclose(&f);
+  EXPECT_EQ(slurp("NEW.LOG"), "line\r\n");
+}
+
+TEST_F(BufFileTest, OpenModes) {
+  mkfile("DATA.TXT", "old contents");
+  BufFile f;
+  // Opening for writing does not truncate; the create bit does.
+  ASSERT_EQ(bopen(path("data.txt").c_str(), W | DALL, &f), 0);
+  bwrite("NEW", &f);
+  EXPECT_EQ(bclose(&f), 0);
+  EXPECT_EQ(slurp("DATA.TXT"), "NEW contents");
+  ASSERT_EQ(bopen(path("data.txt").c_str(), W | DALL | CREATE, &f), 0);
+  bwrite("fresh", &f);
+  bclose(&f);
+  EXPECT_EQ(slurp("data.txt"), "fresh");  // a new file, named as the program gave it
+  // A missing file opened for writing is created; for reading it fails.
+  ASSERT_EQ(bopen(path("MADE.TXT").c_str(), W | DALL, &f), 0);
+  EXPECT_EQ(f.bufsize, 2048);
+  EXPECT_EQ(f.flags, W);  // only the access bits are kept
+  bclose(&f);
+  EXPECT_EQ(slurp("MADE.TXT"), "");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(bopenretry(path("NONE.TXT").c_str(), R | DNONE, &f), -1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(f.handle, 0);
+  size_t first = err.find("File not found");
+  EXPECT_NE(first, std::string::npos);
+  EXPECT_EQ(err.find("File not found", first + 1), std::string::npos);  // one dialogue, not two
+  EXPECT_EQ(bclose(&f), 0);  // closing a closed file is harmless
+}
+
+TEST_F(BufFileTest, WritesAndBlocks) {
+  BufFile f;
+  ASSERT_EQ(bopen(path("REC.DAT").c_str(), RW | DALL | CREATE, &f), 0);
+  std::string expect;
+  for (int i = 0; i < 700; ++i) {  // crosses the 2048-byte buffer several times
+    char rec[7] = {'r', static_cast<char>('0' + i % 10), 0, 0, '\x01', '\r', '\n'};
+    ASSERT_EQ(bwriteblock(rec, sizeof rec, &f), 0);
+    expect.append(rec, sizeof rec);
+  }
+  ASSERT_EQ(bflush(&f), 0);
+  EXPECT_EQ(slurp("REC.DAT"), expect);
+  ASSERT_EQ(brewind(&f), 0);
+  std::vector<char> back(expect.size() + 10);
+  EXPECT_EQ(bread(back.data(), static_cast<unsigned>(back.size()), &f), static_cast<int>(expect.size()));
+  EXPECT_EQ(std::string(back.data(), expect.size()), expect);
+  EXPECT_EQ(bread(back.data(), 1, &f), -1);  // nothing left
+  EXPECT_EQ(bclose(&f), 0);
+  EXPECT_EQ(f.handle, 0);
+  EXPECT_EQ(f.buffer, nullptr);
+}
+
+TEST_F(BufFileTest, SeekInsideAndOutsideTheBuffer) {
+  std::string content;
+  for (int i = 0; i < 5000; ++i) content += static_cast<char>(i % 251);
+  mkfile("SEEK.DAT", content);
+  BufFile f;
+  ASSERT_EQ(bopen(path("SEEK.DAT").c_str(), R | DNONE, &f), 0);
+  uint8_t b;
+  ASSERT_EQ(bread(&b, 1, &f), 1);  // fills the buffer with bytes 0-2047
+  struct Case {
+    int32_t offset;
+    int origin;
+    int32_t result;
+  } cases[] = {
+      {100, 0, 100},  {5, 1, 106},    {-50, 1, 57},  {2047, 0, 2047}, {3000, 0, 3000},
+      {10, 1, 3011},  {-10, 2, 4990}, {0, 0, 0},     {2048, 1, 2049}, {-1, 0, -1},
+  };
+  for (auto& c : cases) {
+    int32_t pos = bseek(&f, c.offset, c.origin);
+    EXPECT_EQ(pos, c.result) << c.offset << "/" << c.origin;
+    if (pos >= 0) {
+      ASSERT_EQ(bread(&b, 1, &f), 1) << c.offset << "/" << c.origin;
+      EXPECT_EQ(b, static_cast<uint8_t>(pos % 251)) << c.offset << "/" << c.origin;
+    }
+  }
+  EXPECT_NE(f.flags & 0x80, 0);  // a failed seek leaves the file at its end
+  bclose(&f);
+
+  // Pending output goes out before a seek.
+  ASSERT_EQ(bopen(path("SEEK.DAT").c_str(), RW | DALL, &f), 0);
+  bwrite("HELLO", &f);
+  EXPECT_EQ(bseek(&f, 1, 0), 1);
+  bwrite("J", &f);
+  bclose(&f);
+  EXPECT_EQ(slurp("SEEK.DAT").substr(0, 6), "HJLLO" + content.substr(5, 1));
+}
+
+}  // namespace
