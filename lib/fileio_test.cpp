@@ -340,3 +340,46 @@ TEST_F(FileIo, RetriesOutlastAnotherProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl-C must not kill a program mid-rewrite; SIGTERM ends it with its
+// buffered output written out.
+TEST_F(FileIo, BreakKeysIgnoredTerminationFlushes) {
+  std::string p = path("OUT.TXT");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ready[0]);
+    installhandlers();
+    BufFile f;
+    if (bopen(p.c_str(), W | DALL, &f) != 0 || bwrite("pending line\r\n", &f) != 0) ::_exit(2);
+    ::raise(SIGINT);
+    ::raise(SIGQUIT);
+    if (::write(ready[1], "y", 1) != 1) ::_exit(2);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char y = 0;
+  ASSERT_EQ(::read(ready[0], &y, 1), 1);  // survived the break keys
+  ::close(ready[0]);
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  std::ifstream in(p, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "pending line\r\n");
+
+  struct sigaction before, during, after;
+  sigaction(SIGINT, nullptr, &before);
+  installhandlers();
+  sigaction(SIGINT, nullptr, &during);
+  restorehandlers();
+  sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(during.sa_handler, SIG_IGN);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+}  // namespace
