@@ -10,12 +10,12 @@ long listrecordcount(long filesize, int recsize) {
 }
 
 void unpacktext(const uint8_t* raw, int width, char* dest) {
+  memset(dest, 0, static_cast<size_t>(width) + 1);  // whole records compare equal
   int n = 0;
   // A NUL inside the field ends it, as the board's own readers see it.
   while (n < width && raw[n] != 0) n++;
+  while (n > 0 && raw[n - 1] == ' ') n--;
   memcpy(dest, raw, static_cast<size_t>(n));
-  while (n > 0 && dest[n - 1] == ' ') n--;
-  dest[n] = 0;
 }
 
 void packtext(const char* text, int width, uint8_t* raw) {
