@@ -36,6 +36,8 @@ namespace {
 constexpr int CELLBYTES = term::COLS * term::MAXROWS * 2;
 // How long an ESC waits for the rest of a key sequence or an Alt letter.
 constexpr int ESCDELAYMS = 40;
+// Least time between two renders caused by looking for a key without waiting.
+constexpr int POLLRENDERMS = 30;
 
 struct TermState {
   uint8_t cells[CELLBYTES];
@@ -53,6 +55,7 @@ struct TermState {
   bool shadowvalid = false;
   bool toosmall = false;
   int shownvisibility = -1;
+  int64_t lastrender = 0;
   uint8_t pairready[128] = {};
   // terminal input
   std::string inbuf;
@@ -195,6 +198,10 @@ void handleresize() {
   struct winsize ws;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
     resizeterm(ws.ws_row, ws.ws_col);
+  // Leaving and resuming curses resets the terminal's scrolling region to the
+  // new size; otherwise the old one stays and spoils the screen at exit.
+  endwin();
+  refresh();
   S.shadowvalid = false;
   S.toosmall = false;
   S.shownvisibility = -1;
@@ -383,6 +390,7 @@ int terminalrows() { return S.present ? LINES : 25; }
 
 void render() {
   if (!S.present) return;
+  S.lastrender = clk::monotonicms();
   handleresize();
   if (LINES < S.rows || ::COLS < COLS) {
     if (!S.toosmall) {
@@ -453,7 +461,9 @@ void needkey() {
 bool keyready(int timeout_ms) {
   open();
   loadscript();
-  render();
+  // A long operation that only looks for ESC is shown a few dozen times a
+  // second, not once per record.
+  if (timeout_ms != 0 || clk::monotonicms() - S.lastrender >= POLLRENDERMS) render();
   const int64_t start = clk::monotonicms();
   auto left = [&]() -> int64_t {
     return timeout_ms < 0 ? INT32_MAX : timeout_ms - (clk::monotonicms() - start);

@@ -3,7 +3,10 @@
 # line in colour, keys decoded to BIOS pairs, ESC ends and gives the terminal back.
 . "$QVX_E2E_LIB"
 
-start 80 25 "QVX_NOW=2026-12-12T13:05:09 $QVX_BIN/qvx-libdemo"
+# A window too small first: a request to enlarge it, then the screen.
+start 70 20 "QVX_NOW=2026-12-12T13:05:09 $QVX_BIN/qvx-libdemo"
+wait_for "Please enlarge the window to at least 80 columns and 25 rows"
+tmux -S "$SOCK" resize-window -t $SESSION -x 80 -y 25
 wait_for "QVX Console Library Demo"
 wait_for "caps: OFF  num: OFF  ins: OFF"
 wait_for "12/12/26"
@@ -31,7 +34,7 @@ wait_for "key: 130 ext: 0"
 
 keys Escape
 wait_for "[exit 0]"
-screen | grep -q "QVX Console Library Demo" && fail "screen not given back after ESC"
+screen | grep -q "QVX Console Library Demo\|║" && fail "screen not given back after ESC"
 
 # Without a terminal: no key script means a clear refusal, a script that runs
 # out ends the program with code 3.
