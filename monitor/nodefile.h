@@ -1,0 +1,17 @@
+/// USERNET.DAT as the monitor reads it: opened deny-none so the board's
+/// nodes keep writing it, and the whole block of records read again at each
+/// refresh. The monitor never writes the file.
+#pragma once
+#include <cstdint>
+
+#include "monitor/noderecord.h"
+
+// Read access, deny none, no retry dialogue; handle or -1.
+int opennodefile(const char* path);
+// Size of the file in bytes, or -1.
+int32_t nodefilesize(int handle);
+// Reads the records of table.count nodes from the start of the file. Nodes
+// past the end of the file read as blank (inactive), never as what the
+// buffer held before. Returns the bytes read, or -1 when the read failed
+// (the table then keeps its previous contents).
+int readnodes(int handle, NodeTable& table);

@@ -1,0 +1,76 @@
+#include "monitor/nodefile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "lib/fileio.h"
+#include "monitor/nodetesting.h"
+
+namespace {
+
+const char* const FILE_NAME = "moni_nodefile_test.dat";
+
+void writefile(const NodeTable& t, int records, int extra = 0) {
+  FILE* f = std::fopen(FILE_NAME, "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(t.data, 1, static_cast<size_t>(records * NODERECSIZE + extra), f);
+  std::fclose(f);
+}
+
+}  // namespace
+
+TEST(NodeFile, NodesPastTheEndReadAsInactive) {
+  NodeTable disk = blanktable(3);
+  putnode(disk, 1, 'A', ' ', 'Y', "ONE", "X");
+  putnode(disk, 2, 'T', ' ', 'Y', "TWO", "Y");
+  putnode(disk, 3, 'E', ' ', 'Y', "THREE", "Z");
+  writefile(disk, 2, 20);  // two records and a part of the third
+
+  int h = opennodefile(FILE_NAME);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(nodefilesize(h), 2 * NODERECSIZE + 20);
+
+  NodeTable t;
+  std::memset(t.data, 'Z', sizeof t.data);  // what a previous read left
+  t.count = 5;
+  EXPECT_EQ(readnodes(h, t), 2 * NODERECSIZE + 20);
+  char buf[24];
+  EXPECT_STREQ(nodestatustext(t, 2, buf), "Transferring a File");
+  // Node 3 is cut after its name: the rest of it reads blank.
+  EXPECT_STREQ(nodestatustext(t, 3, buf), "Entering a Message");
+  EXPECT_STREQ(noderecord(t, 3).username, "THREE");
+  EXPECT_STREQ(noderecord(t, 3).usercity, "");
+  for (int node = 4; node <= 5; node++) EXPECT_STREQ(nodestatustext(t, node, buf), "(Inactive Node)") << node;
+  EXPECT_STREQ(noderecord(t, 4).username, "");
+
+  // The file shrinks while open: node 2 is gone on the next read.
+  writefile(disk, 1);
+  EXPECT_EQ(readnodes(h, t), NODERECSIZE);
+  EXPECT_STREQ(nodestatustext(t, 2, buf), "(Inactive Node)");
+  EXPECT_EQ(dosclose(h), 0);
+  std::remove(FILE_NAME);
+}
+
+TEST(NodeFile, OpensBesideAWritingNode) {
+  NodeTable disk = blanktable(1);
+  writefile(disk, 1);
+  // A node holds the file open for writing, sharing it with everyone.
+  int node = dosopen(FILE_NAME, O_RDWR | SH_DENYNONE);
+  ASSERT_GE(node, 0);
+  int h = opennodefile(FILE_NAME);
+  EXPECT_GE(h, 0);
+  putnode(disk, 1, 'R', ' ', 'Y', "CALLER", "TOWN");
+  ASSERT_EQ(dosseek(node, 0, 0), 0);
+  ASSERT_EQ(doswrite(node, disk.data, NODERECSIZE), NODERECSIZE);
+  NodeTable t = blanktable(1);
+  EXPECT_EQ(readnodes(h, t), NODERECSIZE);
+  EXPECT_STREQ(noderecord(t, 1).username, "CALLER");
+  dosclose(h);
+  dosclose(node);
+  std::remove(FILE_NAME);
+
+  EXPECT_LT(opennodefile("moni_no_such_file.dat"), 0);
+}

@@ -1,0 +1,110 @@
+# qvxmoni without a terminal: command-line errors, --help, --once and --json.
+. "$QVX_E2E_LIB"
+M="$QVX_BIN/qvxmoni"
+
+# rec STATUS STATUS2 NODEUP USER CITY: one 53-byte USERNET.DAT record.
+rec() { printf '%-1.1s%-1.1s%-1.1s %-25.25s%-24.24s' "$1" "$2" "$3" "$4" "$5"; }
+
+{
+  rec ' ' ' ' ' ' '' ''
+  rec ' ' ' ' Y 'OLD NAME' 'OLD CITY'
+  rec A ' ' Y 'ALICE ADAMS' 'AUSTIN, TX'
+  rec D ' ' Y 'DAN DOS' 'DENVER, CO'
+  rec E ' ' Y 'EVE EDITOR' 'EUGENE, OR'
+  rec G ' ' Y 'GIL GROUP' 'GARY, IN'
+  rec L ' ' Y 'LEO LOGOFF' 'LIMA, OH'
+  rec O ' ' Y 'OLGA ONLINE' 'OMAHA, NE'
+  rec R ' ' Y 'RAY REQUEST' 'RENO, NV'
+  rec T ' ' Y 'TIM TRANSFER' 'TAMPA, FL'
+  rec U ' ' Y 'UMA UNAVAILABLE' 'UTICA, NY'
+  rec X ' ' Y 'XAVIER EXIT' 'XENIA, OH'
+  rec 1 4 Y 'CARL CHAT' 'CAIRO, GA'
+  rec 1 3 Y 'CORA CHAT' 'CORK'
+  rec 0 3 Y 'WALT WAITING' 'WACO, TX'
+} > "$T/USERNET.DAT"
+[ "$(wc -c < "$T/USERNET.DAT")" -eq 795 ] || fail "fixture is not 15 records"
+
+# --once: the screen's columns, every status, both chat directions.
+"$M" --once "$T/USERNET.DAT" > "$T/once.txt" || fail "--once exit $?"
+cat > "$T/once.want" <<'TXT'
+#   Status                 User
+1   (Inactive Node)
+2   No Caller This Node
+3   Available for CHAT     ALICE ADAMS (AUSTIN, TX)
+4   Out of Code in DOS     DAN DOS (DENVER, CO)
+5   Entering a Message     EVE EDITOR (EUGENE, OR)
+6   CHATTING with Group    GIL GROUP (GARY, IN)
+7   Auto Logoff Pending    LEO LOGOFF (LIMA, OH)
+8   Logging Into System    OLGA ONLINE (OMAHA, NE)
+9   CHAT Request Sent      RAY REQUEST (RENO, NV)
+10  Transferring a File    TIM TRANSFER (TAMPA, FL)
+11  Unavailable for CHAT   UMA UNAVAILABLE (UTICA, NY)
+12  Drop to DOS Pending    XAVIER EXIT (XENIA, OH)
+13  CHATTING with Node 14  CARL CHAT (CAIRO, GA)
+14  CHATTING with Node 13  CORA CHAT (CORK)
+15  Waiting for Node 03    WALT WAITING (WACO, TX)
+TXT
+diff -u "$T/once.want" "$T/once.txt" || fail "--once output differs"
+
+# nn beyond the file: the extra nodes are inactive, nn limits the table.
+"$M" --once "$T/USERNET.DAT" 17 | tail -2 > "$T/extra.txt"
+printf '16  (Inactive Node)\n17  (Inactive Node)\n' | diff -u - "$T/extra.txt" || fail "nodes past the file"
+[ "$("$M" --once "$T/USERNET.DAT" 3 | wc -l)" -eq 4 ] || fail "nn 3 shows 3 nodes"
+
+# --json: exact, and valid JSON.
+"$M" --json "$T/USERNET.DAT" 16 > "$T/out.json" || fail "--json exit $?"
+python3 -m json.tool "$T/out.json" > /dev/null || fail "--json output is not JSON"
+cat > "$T/json.want" <<'TXT'
+[
+  {"node": 1, "status": " ", "statustext": "(Inactive Node)", "active": false, "user": "", "city": ""},
+  {"node": 2, "status": " ", "statustext": "No Caller This Node", "active": true, "user": "", "city": ""},
+  {"node": 3, "status": "A", "statustext": "Available for CHAT", "active": true, "user": "ALICE ADAMS", "city": "AUSTIN, TX"},
+  {"node": 4, "status": "D", "statustext": "Out of Code in DOS", "active": true, "user": "DAN DOS", "city": "DENVER, CO"},
+  {"node": 5, "status": "E", "statustext": "Entering a Message", "active": true, "user": "EVE EDITOR", "city": "EUGENE, OR"},
+  {"node": 6, "status": "G", "statustext": "CHATTING with Group", "active": true, "user": "GIL GROUP", "city": "GARY, IN"},
+  {"node": 7, "status": "L", "statustext": "Auto Logoff Pending", "active": true, "user": "LEO LOGOFF", "city": "LIMA, OH"},
+  {"node": 8, "status": "O", "statustext": "Logging Into System", "active": true, "user": "OLGA ONLINE", "city": "OMAHA, NE"},
+  {"node": 9, "status": "R", "statustext": "CHAT Request Sent", "active": true, "user": "RAY REQUEST", "city": "RENO, NV"},
+  {"node": 10, "status": "T", "statustext": "Transferring a File", "active": true, "user": "TIM TRANSFER", "city": "TAMPA, FL"},
+  {"node": 11, "status": "U", "statustext": "Unavailable for CHAT", "active": true, "user": "UMA UNAVAILABLE", "city": "UTICA, NY"},
+  {"node": 12, "status": "X", "statustext": "Drop to DOS Pending", "active": true, "user": "XAVIER EXIT", "city": "XENIA, OH"},
+  {"node": 13, "status": "14", "statustext": "CHATTING with Node 14", "active": true, "user": "CARL CHAT", "city": "CAIRO, GA"},
+  {"node": 14, "status": "13", "statustext": "CHATTING with Node 13", "active": true, "user": "CORA CHAT", "city": "CORK"},
+  {"node": 15, "status": "03", "statustext": "Waiting for Node 03", "active": true, "user": "WALT WAITING", "city": "WACO, TX"},
+  {"node": 16, "status": " ", "statustext": "(Inactive Node)", "active": false, "user": "", "city": ""}
+]
+TXT
+diff -u "$T/json.want" "$T/out.json" || fail "--json output differs"
+
+# A name with CP437 letters, a quote and an escape byte stays valid JSON.
+printf 'A Y M\201LLER "X"\033%-14sK\224LN%-20s' '' '' > "$T/odd.dat"
+"$M" --json "$T/odd.dat" > "$T/odd.json" || fail "--json odd exit"
+python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d[0]["user"]=="M\u00fcLLER \"X\"\u001b", d; assert d[0]["city"]=="K\u00f6LN", d' "$T/odd.json" \
+  || fail "odd names: $(cat "$T/odd.json")"
+
+# --help: the usage text, exit 0.
+"$M" --help > "$T/help.txt" || fail "--help exit $?"
+grep -qF 'qvxmoni <usernet.dat> [nn [mm]]' "$T/help.txt" || fail "--help lacks the usage"
+grep -qF 'qvxmoni --json <usernet.dat> [nn]' "$T/help.txt" || fail "--help lacks the script switches"
+
+# Errors: message, bell, empty line, usage text; exit 1.
+usage_error() {
+  want_msg=$1; shift
+  set +e
+  "$M" "$@" > "$T/err.out" 2> "$T/err.txt"
+  rc=$?
+  set -e
+  [ $rc -eq 1 ] || fail "qvxmoni $*: exit $rc, expected 1"
+  [ ! -s "$T/err.out" ] || fail "qvxmoni $*: wrote to standard output"
+  printf '\n%s\a\n\nCommand Line Example Below.\n' "$want_msg" > "$T/err.want"
+  head -c "$(wc -c < "$T/err.want")" "$T/err.txt" | cmp -s - "$T/err.want" || fail "qvxmoni $*: $(head -3 "$T/err.txt")"
+  grep -qF 'but you must supply both [nn] and [mm] to change the screen lines.' "$T/err.txt" || fail "qvxmoni $*: usage cut"
+}
+usage_error 'Command Line Error!'
+usage_error 'Command Line Error!' "$T/USERNET.DAT" ten
+usage_error 'Command Line Error!' "$T/USERNET.DAT" 3 10 5
+usage_error 'Command Line Error!' --once
+usage_error 'Unable to open USERNET.DAT file!' "$T/NOFILE.DAT"
+usage_error 'Unable to open USERNET.DAT file!' --json "$T/NOFILE.DAT"
+usage_error 'Unable to open USERNET.DAT file!' "$T"
+echo PASS

@@ -1,0 +1,35 @@
+# qvxmoni follows the file while another process writes it: a changed record
+# shows on the next refresh, nodes past the end of the file are inactive.
+. "$QVX_E2E_LIB"
+
+rec() { printf '%-1.1s%-1.1s%-1.1s %-25.25s%-24.24s' "$1" "$2" "$3" "$4" "$5"; }
+{
+  rec A ' ' Y 'FIRST CALLER' 'ONE'
+  rec ' ' ' ' Y '' ''
+  rec T ' ' Y 'THIRD CALLER' 'THREE'
+} > "$T/USERNET.DAT"
+
+start 80 25 "'$QVX_BIN/qvxmoni' USERNET.DAT 5"
+wait_for "THIRD CALLER"
+expect_row 3 "2   No Caller This Node"
+expect_row 5 "4   (Inactive Node)"
+expect_row 6 "5   (Inactive Node)"
+
+# A node rewrites its record in place, as the board does.
+rec E ' ' Y 'NEW CALLER' 'TWO' | dd of="$T/USERNET.DAT" bs=53 seek=1 conv=notrunc 2>/dev/null
+wait_for "NEW CALLER (TWO)" 5
+expect_row 3 "2   Entering a Message     NEW CALLER (TWO)"
+
+# A fourth node comes up: the file grows.
+rec O ' ' Y 'FOURTH CALLER' 'FOUR' >> "$T/USERNET.DAT"
+wait_for "FOURTH CALLER" 5
+expect_row 5 "4   Logging Into System    FOURTH CALLER (FOUR)"
+
+# The file shrinks again: no stale bytes for the node that went away.
+head -c $((2 * 53)) "$T/USERNET.DAT" > "$T/short" && cat "$T/short" > "$T/USERNET.DAT"
+wait_gone "THIRD CALLER" 5
+expect_row 4 "3   (Inactive Node)"
+expect_row 5 "4   (Inactive Node)"
+keys Escape
+wait_for "[exit 0]"
+echo PASS
