@@ -1,0 +1,42 @@
+# qvx-mkboard: options, refusals, the printed start line, the same board for
+# the same seed, and a board the node monitor reads.
+. "$QVX_E2E_LIB"
+mk="$QVX_BIN/qvx-mkboard"
+
+out=$("$mk" --help) || fail "--help failed"
+for opt in --conferences --dirs --entries --users --nodes --seed --today --disk-files --no-zip-tool; do
+  echo "$out" | grep -q -- "$opt" || fail "--help does not list $opt"
+done
+
+set +e
+"$mk" >/dev/null 2>"$T/err"; [ $? -eq 2 ] || fail "no DIR: expected exit 2"
+grep -q "no DIR given" "$T/err" || fail "no DIR: message missing"
+"$mk" "$T/x" --users lots >/dev/null 2>"$T/err"; [ $? -eq 2 ] || fail "bad number: expected exit 2"
+grep -q "bad value for --users: lots" "$T/err" || fail "bad number: message missing"
+"$mk" "$T/x" --conferences 41 >/dev/null 2>&1; [ $? -eq 2 ] || fail "41 conferences accepted"
+set -e
+
+"$mk" "$T/a" --seed 5 --conferences 2 --dirs 2 --entries 12 --users 50 >"$T/out" || fail "generation failed"
+[ -f "$T/a/QVX/quorvex.dat" ] || fail "no quorvex.dat"
+grep -qF "export QVX_DRIVES=C=$(cd "$T/a" && pwd)" "$T/out" || fail "environment line missing"
+grep -qF "cd $(cd "$T/a" && pwd)/QVX && qvxsm" "$T/out" || fail "start command missing"
+head -1 "$T/a/QVX/quorvex.dat" | grep -q "Quorvex Version 14.0 data file" || fail "version line"
+[ "$(wc -c <"$T/a/QVX/USERS")" -eq 20000 ] || fail "users file is not 50 records"
+[ "$(wc -c <"$T/a/QVX/USERNET.DAT")" -eq $((8 * 53)) ] || fail "USERNET.DAT is not 8 records"
+[ "$(wc -c <"$T/a/QVX/MAIN/DIR.LST")" -eq 192 ] || fail "DIR.LST is not 2 records"
+
+set +e
+"$mk" "$T/a" >/dev/null 2>"$T/err"; [ $? -eq 2 ] || fail "a board over a board: expected exit 2"
+grep -q "is not empty" "$T/err" || fail "not-empty message missing"
+set -e
+
+"$mk" "$T/b" --seed 5 --conferences 2 --dirs 2 --entries 12 --users 50 >/dev/null || fail "second run failed"
+diff -r "$T/a" "$T/b" >/dev/null || fail "same options gave different boards"
+
+# The node monitor reads the generated node file.
+if [ -x "$QVX_BIN/qvxmoni" ]; then
+  "$QVX_BIN/qvxmoni" --once "$T/a/QVX/USERNET.DAT" >"$T/nodes" 2>&1 || fail "qvxmoni --once failed"
+  grep -q "CHATTING with Node 05" "$T/nodes" || fail "node 3 does not chat with node 5"
+  grep -q "(Inactive Node)" "$T/nodes" || fail "no inactive node"
+fi
+echo "mkboard: ok"
