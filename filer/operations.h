@@ -54,9 +54,11 @@ void editdefaults(int page);
 void choosecolors();
 void rampath(char* path);
 
-// freespace.cpp
+// freespace.cpp: checkfreespace asks for a drive and shows its space;
+// freespace is the editor's Alt-F entry to it.
+void checkfreespace();
 void freespace();
 
-// filelist.cpp and scan.cpp (later)
+// later.cpp until the files list and the scan arrive
 void createfileslist();
 void scanfiles();

@@ -1,0 +1,109 @@
+// Reading a DIR file into the line store, one DirLine per physical piece of
+// at most 101 characters. A missing file is offered for creation with the
+// two heading lines of a new listing.
+#include <cstdio>
+#include <cstring>
+
+#include "filer/activity.h"
+#include "filer/dirline.h"
+#include "filer/filer.h"
+#include "filer/operations.h"
+#include "lib/colors.h"
+#include "lib/fileio.h"
+#include "lib/msgbox.h"
+#include "lib/screen.h"
+#include "lib/virtual.h"
+#include "platform/dosfs.h"
+
+namespace {
+
+constexpr int READBACK_FLAGS = O_READ | SH_DENYNONE;  // 40h
+constexpr int CREATE_FLAGS = O_WRITE | SH_DENYALL;    // 11h
+constexpr uint8_t BUF_EOF = 0x80;
+
+void nofilename(int dir) {
+  beep();
+  char text[64];
+  std::snprintf(text, sizeof text, "No filename found in DIR.LST for Directory #%d", dir);
+  msgblock = MsgBox{};
+  msgblock.row1 = 18;
+  msgblock.text1 = text;
+  msgblock.attr1 = clr(2);
+  msgblock.savescreen = 1;
+  msgblock.autosize = 1;
+  msgbox();
+}
+
+bool askcreate(const char* path) {
+  beep();
+  msgblock = MsgBox{};
+  msgblock.row1 = 16;
+  msgblock.text1 = "Unable to open file";
+  msgblock.attr1 = clr(2);
+  msgblock.row2 = 18;
+  msgblock.text2 = path;
+  msgblock.attr2 = clr(13);
+  msgblock.promptrow = 20;
+  msgblock.prompttext = "Do you want to create it";
+  msgblock.answer[0] = 'N';
+  msgblock.allowed = cs_yesno;
+  msgblock.savescreen = 1;
+  msgblock.autosize = 1;
+  msgbox();
+  return fieldexit != FE_ESC && msgblock.answer[0] == 'Y';
+}
+
+int createdirfile(const char* path) {
+  BufFile f{};
+  if (bopenretry(path, CREATE_FLAGS, &f) != 0) return -1;
+  int rc = 0;
+  char line[128];
+  std::snprintf(line, sizeof line, "%s\r\n", DIRHEADING1);
+  if (bwrite(line, &f) != 0) rc = -1;
+  std::snprintf(line, sizeof line, "%s\r\n", DIRHEADING2);
+  if (bwrite(line, &f) != 0) rc = -1;
+  if (bclose(&f) != 0) rc = -1;
+  return rc;
+}
+
+}  // namespace
+
+int readdirfile(const char* path, int conf, int dir, int indicator) {
+  filer.linecount = 0;
+  if (!path || !path[0]) {
+    nofilename(dir);
+    return -1;
+  }
+  BufFile f{};
+  // A file that is not there is asked about at once; only a file that exists
+  // and still cannot be opened goes through the retry dialogue.
+  bool opened = dos::getattr(path) >= 0 && bopen(path, READBACK_FLAGS, &f) == 0;
+  if (!opened) {
+    if (f.handle > 0) bclose(&f);
+    if (!askcreate(path)) return -1;
+    if (createdirfile(path) != 0) return -1;
+    if (bopenretry(path, READBACK_FLAGS, &f) != 0) return -1;
+  }
+  DirLineReader reader;
+  reader.conf = conf;
+  reader.dir = dir;
+  char text[DIRLINE_PIECE + 1];
+  DirLine rec;
+  while (breadline(text, sizeof text, &f) == 0) {
+    classifydirline(reader, text, uint16_t(filer.linecount), &rec);
+    if (vstore(filer.linecount, &rec) != 0) {
+      bclose(&f);
+      return -1;
+    }
+    if (indicator) {
+      const VirtualEntry* e = ventry(filer.linecount);
+      activityglyph(e && e->kind == VK_DISK ? '*' : '.');
+      activitystep();
+    }
+    filer.linecount++;
+  }
+  // breadline stops at the end of the file, or when a read failed for good.
+  bool complete = (f.flags & BUF_EOF) != 0;
+  bclose(&f);
+  return complete ? 0 : -1;
+}

@@ -1,0 +1,67 @@
+// The free space check of the DIR file editor (Alt-F): total and available
+// bytes of a drive, as exact byte counts.
+#include <cstdio>
+
+#include "filer/operations.h"
+#include "lib/colors.h"
+#include "lib/field.h"
+#include "lib/msgbox.h"
+#include "lib/screen.h"
+#include "platform/dosfs.h"
+
+namespace {
+
+const CharSet cs_driveletter[] = {3, 0, 'A', 'Z'};
+
+}  // namespace
+
+void checkfreespace() {
+  msgblock = MsgBox{};
+  msgblock.promptrow = 20;
+  msgblock.prompttext = "Check Free Space on Drive";
+  msgblock.answer[0] = char('A' + dos::getdrive());
+  msgblock.allowed = cs_driveletter;
+  msgblock.savescreen = 1;
+  msgblock.autosize = 1;
+  msgbox();
+  char letter = msgblock.answer[0];
+  if (fieldexit == FE_ESC || letter < 'A' || letter > 'Z') {
+    fieldexit = FE_NONE;
+    return;
+  }
+  dos::DiskFree df{};
+  int rc = dos::diskfree(letter - 64, &df);
+  msgblock = MsgBox{};
+  msgblock.savescreen = 1;
+  msgblock.autosize = 1;
+  if (rc != 0 || df.sectors_per_cluster == 0xFFFF) {
+    beep();
+    msgblock.row1 = 18;
+    msgblock.text1 = "Invalid Drive!";
+    msgblock.attr1 = clr(2);
+    msgbox();
+    fieldexit = FE_NONE;
+    return;
+  }
+  // 64-bit products: today's drives hold more than 32 bits of bytes.
+  uint64_t cluster = uint64_t(df.sectors_per_cluster) * df.bytes_per_sector;
+  uint64_t total = uint64_t(df.clusters_total) * cluster;
+  uint64_t avail = uint64_t(df.clusters_free) * cluster;
+  char title[48], totaltext[48], availtext[48];
+  std::snprintf(title, sizeof title, "Drive Space Statistics for Drive %c:", letter);
+  std::snprintf(totaltext, sizeof totaltext, "Total Disk Space: %10llu", (unsigned long long)total);
+  std::snprintf(availtext, sizeof availtext, "Avail Disk Space: %10llu", (unsigned long long)avail);
+  msgblock.row1 = 14;
+  msgblock.text1 = title;
+  msgblock.attr1 = clr(13);
+  msgblock.row2 = 16;
+  msgblock.text2 = totaltext;
+  msgblock.attr2 = clr(13);
+  msgblock.row3 = 18;
+  msgblock.text3 = availtext;
+  msgblock.attr3 = clr(13);
+  msgbox();
+  fieldexit = FE_NONE;
+}
+
+void freespace() { checkfreespace(); }
