@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "lib/field.h"  // fieldexit
+
 constexpr int MAXMENUS = 8;
 constexpr int MAXMENUITEMS = 64;
 
