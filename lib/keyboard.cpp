@@ -193,8 +193,7 @@ char* datestring(char* buffer9) {
 // A terminal has no DoubleDOS, DESQview or TopView under it.
 void detectmultitasker() { lib.multitasker = MT_NONE; }
 
-void giveslice() {
-  if (lib.nomultitasker) return;
-  // Stands for the multitasker's pause: a short sleep that a key ends early.
-  term::idle(10);
-}
+// There is no multitasker to hand the slice to, but the host still wants the
+// processor back: a short sleep that a key ends early. It sleeps with QVX=NMT
+// too, since callers loop around it and must never spin.
+void giveslice() { term::idle(10); }

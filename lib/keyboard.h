@@ -20,7 +20,7 @@ struct LibFlags {
   uint8_t frameon = 1;
   uint8_t statuson = 1;
   int multitasker = MT_NONE;
-  uint8_t nomultitasker = 0;  // QVX holds NMT: no time slices released
+  uint8_t nomultitasker = 0;  // QVX holds NMT: no multitasker looked for
   uint8_t lastshift = 0;   // shift state last seen
   int lastsecond = -1;     // clock second last seen
 };
