@@ -36,6 +36,15 @@ keys Escape
 wait_for "[exit 0]"
 screen | grep -q "QVX Console Library Demo\|║" && fail "screen not given back after ESC"
 
+# NO_COLOR: the monochrome set, shown with bright and plain text, no colours.
+tmux -S "$SOCK" kill-session -t $SESSION
+start 80 25 "NO_COLOR=1 $QVX_BIN/qvx-libdemo"
+wait_for "QVX Console Library Demo"
+screen_attr | sed -n 2p | grep -q "$(printf '\033')\[1m" || fail "monochrome title not bright"
+screen_attr | grep -q "$(printf '\033')\[3[0-7]m" && fail "colours on a monochrome screen"
+keys Escape
+wait_for "[exit 0]"
+
 # Without a terminal: no key script means a clear refusal, a script that runs
 # out ends the program with code 3.
 set +e
