@@ -45,6 +45,17 @@ screen_attr | grep -q "$(printf '\033')\[3[0-7]m" && fail "colours on a monochro
 keys Escape
 wait_for "[exit 0]"
 
+# SIGTERM (a shutdown) also gives the terminal back.
+tmux -S "$SOCK" kill-session -t $SESSION
+start 80 25 "$QVX_BIN/qvx-libdemo"
+wait_for "QVX Console Library Demo"
+pane=$(tmux -S "$SOCK" display-message -p -t $SESSION '#{pane_pid}')
+demo=$(pgrep -P "$pane" | head -1)
+[ -n "$demo" ] || fail "demo process not found"
+kill -TERM "$demo"
+wait_for "[exit 143]"
+screen | grep -q "QVX Console Library Demo\|║" && fail "screen not given back after SIGTERM"
+
 # Without a terminal: no key script means a clear refusal, a script that runs
 # out ends the program with code 3.
 set +e

@@ -10,6 +10,7 @@ int main() {
   app.appsubtitle = "Every key is shown as the program receives it";
   requireinteractive();
   libinit();
+  installhandlers();  // SIGTERM and SIGHUP give the terminal back
   clearscreenattr(clr(0));
   screenframe(app.apptitle, app.appsubtitle);
   printcenter(6, "Press keys to see their codes; INS switches insert mode.", clr(5));
