@@ -26,7 +26,11 @@ enum { R = 0, W = 1, RW = 2, DALL = 0x10, DNONE = 0x40 };
 class FileIo : public ::testing::Test {
  protected:
   std::string dir;
+  ColorSets savedcolors;
+  VideoState savedvideo;
   void SetUp() override {
+    savedcolors = colors;
+    savedvideo = video;
     char tmpl[] = "/tmp/qvx-fileio.XXXXXX";
     dir = ::mkdtemp(tmpl);
     ::unsetenv("QVX_KEYS");
@@ -44,6 +48,10 @@ class FileIo : public ::testing::Test {
     term::reset();
     ::unsetenv("QVX_KEYS");
     std::system(("rm -rf '" + dir + "'").c_str());
+    colors = savedcolors;
+    video = savedvideo;
+    errordialogdrawn = nullptr;
+    retry = RetrySettings{};
   }
   std::string path(const char* name) { return dir + "/" + name; }
   void mkfile(const char* name, const std::string& text) { std::ofstream(path(name), std::ios::binary) << text; }
