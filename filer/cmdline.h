@@ -1,0 +1,28 @@
+/// The filer's command line: interactive, interactive with a return to the
+/// system manager ("/QVXSM"), or unattended batch words carried out from the
+/// last argument to the first.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Batch words by their place in the keyword string "COLOLISTSCAN".
+enum BatchWord : int { BATCH_COLOR = 1, BATCH_LIST = 2, BATCH_SCAN = 3 };
+
+struct BatchStep {
+  int word;
+  int sort;  // BATCH_COLOR: sort before colorizing
+};
+
+struct FilerCommand {
+  int batchmode = 0;
+  int startsm = 0;      // first argument "/QVXSM": exec the system manager at the end
+  int altprefix = 0;    // argument 0 names a ZOVUDODU copy: the manager is "VORSM"
+  int nonstop = 0;      // some argument began with "/"
+  uint16_t retrylimit = 0xFFFF;
+  std::vector<BatchStep> steps;  // in the order they run
+};
+
+FilerCommand parsecommandline(int argc, const char* const* argv);
+
+// "QVXSM.EXE", or "VORSM.EXE" for the ZOVUDODU copy.
+const char* sysmgrname(int altprefix);

@@ -1,0 +1,185 @@
+// The filer's frame: start-up in the suite's fixed order, the three menus
+// (or the batch words when run unattended), and the end, which hands control
+// back to the system manager when it started us.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "config/datafile.h"
+#include "filer/cmdline.h"
+#include "filer/defaults.h"
+#include "filer/dircount.h"
+#include "filer/filer.h"
+#include "filer/operations.h"
+#include "filer/program.h"
+#include "lib/colors.h"
+#include "lib/field.h"
+#include "lib/help.h"
+#include "lib/keyboard.h"
+#include "lib/menu.h"
+#include "lib/pathsearch.h"
+#include "lib/scale.h"
+#include "lib/screen.h"
+#include "platform/dosfs.h"
+#include "platform/terminal.h"
+
+Settings filersettings;
+
+namespace {
+
+enum { MENU_MAIN = 0, MENU_EDIT = 1, MENU_CONF = 2 };
+constexpr int CONFMENUITEMS = 39;
+
+const char* const TITLE = "QvxFiler - A Utility for Quorvex Directories";
+const char* const SUBTITLE = "Directory Listings, DIR.LST and Download Files";
+
+// Paths of the suite's files, as located at start-up.
+struct FilerFiles {
+  char help[260] = "QVXSM.HLP";
+  char colors[260] = "QVXSM.CLR";
+  char settings[260] = "QVXSM.CNF";
+};
+FilerFiles files;
+
+// The first place the file exists, or the bare name (created later here).
+void locate(char* name, size_t size) {
+  std::string bare = name;
+  if (findonpath(name, size) != 0) std::snprintf(name, size, "%s", bare.c_str());
+}
+
+void editdirs() { runmenu(MENU_EDIT, 341, LAYOUT_LIST); }
+void sortcolorize() { sortcolorizeall(0); }
+void locatedisk() { locateondisk(); }
+void locatespec() { locateindirs(0); }
+void locatetext() { locateindirs(1); }
+void defaultspage1() { editdefaults(1); }
+void defaultspage2() { editdefaults(2); }
+void mainboard() { filemaintenance(0); }
+void conferencedir() { filemaintenance(menuitem + 1); }
+
+// Conferences above the highest number are shown greyed, cut to the number.
+void fillconferencemenu() {
+  for (int k = 1; k <= CONFMENUITEMS; k++) {
+    MenuItem* item = menuentry(MENU_CONF, k - 1);
+    bool exists = k <= mainconfig.numconf && mainconfig.conftable;
+    if (exists)
+      std::snprintf(item->text, sizeof item->text, "%2d) %s", k, mainconfig.conftable[k].confname);
+    else
+      std::snprintf(item->text, sizeof item->text, "%2d) ", k);
+    item->enabled = exists ? 1 : 0;
+  }
+}
+
+void conferences() {
+  fillconferencemenu();
+  runmenu(MENU_CONF, 0, LAYOUT_GRID);
+}
+
+void buildmenus() {
+  definemenu(MENU_MAIN, 0, "Main Menu", "", "Use w/ Quorvex 14.2");
+  addmenuitem(MENU_MAIN, "Edit DIR Files", editdirs);
+  addmenuitem(MENU_MAIN, "Sort / Colorize all DIR Files", sortcolorize);
+  addmenuitem(MENU_MAIN, "Create Files List", createfileslist);
+  addmenuitem(MENU_MAIN, "Scan for Duplicate/Missing Files", scanfiles);
+  addmenuitem(MENU_MAIN, "Locate File Spec on Disk", locatedisk);
+  addmenuitem(MENU_MAIN, "Locate File Spec in DIR Files", locatespec);
+  addmenuitem(MENU_MAIN, "Locate Text in DIR Files", locatetext);
+  addmenuitem(MENU_MAIN, "Edit QvxFiler Defaults Page 1", defaultspage1);
+  addmenuitem(MENU_MAIN, "Edit QvxFiler Defaults Page 2", defaultspage2);
+  addmenuitem(MENU_MAIN, "Choose DIR File Colorizer Colors", choosecolors);
+
+  definemenu(MENU_EDIT, 0, "Edit DIR Files", "", "");
+  addmenuitem(MENU_EDIT, "Main Board Directories", mainboard);
+  addmenuitem(MENU_EDIT, "Conference Directories", conferences);
+  addmenuitem(MENU_EDIT, "Off-Line Directory", offlinecycle);
+  addmenuitem(MENU_EDIT, "Undo last change", undochanges);
+
+  definemenu(MENU_CONF, 0, "Conferences Menu", "", "");
+  for (int k = 1; k <= CONFMENUITEMS; k++) addmenuitem(MENU_CONF, "", conferencedir);
+  fillconferencemenu();
+}
+
+void runbatch(const FilerCommand& cmd) {
+  clearscreenattr(clr(0));
+  screenframe(app.apptitle, app.appsubtitle);
+  for (const BatchStep& step : cmd.steps) {
+    if (retry.retryabort) break;
+    switch (step.word) {
+      case BATCH_COLOR: sortcolorizeall(step.sort); break;
+      case BATCH_LIST: createfileslist(); break;
+      case BATCH_SCAN: scanfiles(); break;
+    }
+  }
+}
+
+// Hands the process over to the system manager; returns only when that
+// could not be done.
+void startsysmgr(int altprefix) {
+  char path[260];
+  std::snprintf(path, sizeof path, "%s", sysmgrname(altprefix));
+  if (findonpath(path, sizeof path) != 0 || !path[0]) return;
+  std::string host = dos::hostpath(path);
+  // The exit handlers run now, since exec replaces the process without them.
+  restorehandlers();
+  helpclose();
+  clearscreen();
+  setcursor(0, 0);
+  term::close();
+  char* argv[] = {host.data(), nullptr};
+  ::execv(host.c_str(), argv);
+}
+
+void missingconfig() {
+  clearscreen();
+  setcursor(0, 0);
+  term::close();
+  std::fprintf(stderr, "qvxfiler: \"quorvex.dat\" not found in the current directory\n");
+  std::exit(1);
+}
+
+}  // namespace
+
+int filermain(int argc, char** argv) {
+  clearexitkeys();
+  FilerCommand cmd = parsecommandline(argc, argv);
+  filer.altprefix = cmd.altprefix != 0;
+  filer.batchmode = cmd.batchmode != 0;
+  filer.exitcode = 0;
+  if (!cmd.batchmode) requireinteractive();
+
+  locate(files.help, sizeof files.help);
+  locate(files.colors, sizeof files.colors);
+  locate(defaults.path, sizeof defaults.path);
+  locate(files.settings, sizeof files.settings);
+  app.helpfile = files.help;
+  app.colorfile = files.colors;
+  app.apptitle = TITLE;
+  app.appsubtitle = SUBTITLE;
+  helpstate.generalhelp = 119;
+  libinit();
+  printxy(0, 0, "Initializing, please wait...", 0x0F);
+  loadsettings(&filersettings, files.settings);
+  initscale(15, 0xB1, 5);
+  if (readconfig(VERSION_FILER, CONFIG_CONFERENCES) != 0) missingconfig();
+  buildmenus();
+  loaddefaults();
+  if (cmd.nonstop) defaults.work.nonstop = 1;
+  countalldirs();
+  installhandlers();
+
+  if (cmd.batchmode) {
+    retry.retrylimit = cmd.retrylimit;
+    runbatch(cmd);
+  } else {
+    runmenu(MENU_MAIN, 331, LAYOUT_LIST);
+    if (cmd.startsm) startsysmgr(cmd.altprefix);
+  }
+  if (retry.retryabort) filer.exitcode = 1;
+  clearscreen();
+  setcursor(0, 0);
+  setcursorshape(1);
+  return filer.exitcode;
+}
