@@ -112,19 +112,32 @@ int helpopen() {
     dosclose(handle);
     return -1;
   }
+  // The index ends where the first title record begins; a page number past
+  // it would read titles and pages as index entries.
+  int pages = 0;
+  uint32_t titles = 0xFFFFFFFFu;
+  uint8_t raw[HELP_INDEXSIZE];
+  while (uint32_t(pages) * HELP_INDEXSIZE < titles &&
+         readat(handle, pages * HELP_INDEXSIZE, raw, HELP_INDEXSIZE)) {
+    HelpIndexEntry e = unpackhelpindex(raw);
+    if (e.titleoffset < titles) titles = e.titleoffset;
+    pages++;
+  }
   helpstate.handle = handle;
+  helpstate.pages = pages;
   return 0;
 }
 
 void helpclose() {
   if (helpstate.handle > 0) dosclose(helpstate.handle);
   helpstate.handle = 0;
+  helpstate.pages = 0;
 }
 
 int readhelppage(int n, char* title41, HelpPage* out) {
   memset(title41, 0, HELP_TITLESIZE);
   memset(out, 0, sizeof *out);
-  if (helpstate.handle <= 0 || n < 1) return -1;
+  if (helpstate.handle <= 0 || n < 1 || n > helpstate.pages) return -1;
   uint8_t raw[HELP_INDEXSIZE];
   if (!readat(helpstate.handle, int32_t(n - 1) * HELP_INDEXSIZE, raw, HELP_INDEXSIZE)) return -1;
   HelpIndexEntry e = unpackhelpindex(raw);

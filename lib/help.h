@@ -54,6 +54,7 @@ inline HelpIndexEntry unpackhelpindex(const uint8_t* in6) {
 struct HelpState {
   int handle = 0;
   int generalhelp = 0;
+  int pages = 0;  // pages in the index (the titles begin where it ends)
 };
 extern HelpState helpstate;
 
