@@ -82,6 +82,23 @@ printf 'A Y M\201LLER "X"\033%-14sK\224LN%-20s' '' '' > "$T/odd.dat"
 python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d[0]["user"]=="M\u00fcLLER \"X\"\u001b", d; assert d[0]["city"]=="K\u00f6LN", d' "$T/odd.json" \
   || fail "odd names: $(cat "$T/odd.json")"
 
+# Beside a board node that holds the file open read/write, deny none.
+hold() {
+  mkfifo "$T/fifo"
+  "$QVX_BIN/qvx-lockholder" "$@" < "$T/fifo" > "$T/holding" 2>&1 &
+  exec 3>"$T/fifo"
+  rm -f "$T/fifo"
+  i=0
+  until grep -q holding "$T/holding"; do
+    i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
+    sleep 0.1
+  done
+}
+release() { exec 3>&-; wait; }
+hold "$T/USERNET.DAT" 42
+"$M" --once "$T/USERNET.DAT" | diff -u "$T/once.want" - || fail "--once beside a writing node"
+release
+
 # --help: the usage text, exit 0.
 "$M" --help > "$T/help.txt" || fail "--help exit $?"
 grep -qF 'qvxmoni <usernet.dat> [nn [mm]]' "$T/help.txt" || fail "--help lacks the usage"
@@ -107,4 +124,7 @@ usage_error 'Command Line Error!' --once
 usage_error 'Unable to open USERNET.DAT file!' "$T/NOFILE.DAT"
 usage_error 'Unable to open USERNET.DAT file!' --json "$T/NOFILE.DAT"
 usage_error 'Unable to open USERNET.DAT file!' "$T"
+hold "$T/USERNET.DAT" 12  # a program holding it deny-all
+usage_error 'Unable to open USERNET.DAT file!' "$T/USERNET.DAT"
+release
 echo PASS
