@@ -46,7 +46,7 @@ TEST(DayNum, RoundTripOverTheWindow) {
       int last = mdays[month - 1] + (month == 2 && year % 4 == 0 ? 1 : 0);
       for (int day = 1; day <= last; ++day) {
         if (expected > LASTDAYNUM) break;
-        char text[16];
+        char text[40];
         std::snprintf(text, sizeof text, "%02d-%02d-%02d", month, day, year % 100);
         ASSERT_EQ(datetodays(text), expected) << text;
         ASSERT_STREQ(daystodate(static_cast<uint16_t>(expected)), text);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/drives.h"
 
 FindRecord findrecord;
 
@@ -50,21 +51,55 @@ bool existsasprogram(const std::string& path, std::string* found) {
   return false;
 }
 
+// A host folder (/usr/bin) as the DOS path of the drive whose folder holds
+// it; "" when no drive reaches it.
+std::string dosfolder(const std::string& host) {
+  int best = -1;
+  size_t bestlen = 0;
+  for (int d = 0; d < 26; ++d) {
+    std::string root = dos::driveroot(d);
+    if (root.empty()) continue;
+    bool inside = root == "/" || (host.compare(0, root.size(), root) == 0 &&
+                                  (host.size() == root.size() || host[root.size()] == '/'));
+    if (inside && (best < 0 || root.size() > bestlen)) {
+      best = d;
+      bestlen = root == "/" ? 0 : root.size();
+    }
+  }
+  if (best < 0) return "";
+  std::string rest = host.substr(bestlen);
+  for (char& c : rest)
+    if (c == '/') c = '\\';
+  if (rest.empty() || rest[0] != '\\') rest.insert(rest.begin(), '\\');
+  return std::string(1, static_cast<char>('A' + best)) + ":" + rest;
+}
+
 // PATH may be written the DOS way (C:\BIN;D:\UTIL) or the host way
-// (/usr/bin:/bin); a colon right after a single letter is a drive.
+// (/usr/bin:/bin); a colon right after a single letter is a drive. Host
+// folders become DOS paths, since every lookup goes through the drives.
+void adddir(std::vector<std::string>* dirs, const std::string& dir) {
+  if (dir.empty()) return;
+  if (dir[0] != '/') {
+    dirs->push_back(dir);
+    return;
+  }
+  std::string folder = dosfolder(dir);
+  if (!folder.empty()) dirs->push_back(folder);
+}
+
 std::vector<std::string> splitpath(const char* env) {
   std::vector<std::string> dirs;
   std::string cur;
   for (const char* p = env; *p; ++p) {
     bool drivecolon = *p == ':' && cur.size() == 1 && isalpha(static_cast<unsigned char>(cur[0]));
     if (*p == ';' || (*p == ':' && !drivecolon)) {
-      if (!cur.empty()) dirs.push_back(cur);
+      adddir(&dirs, cur);
       cur.clear();
     } else {
       cur += *p;
     }
   }
-  if (!cur.empty()) dirs.push_back(cur);
+  adddir(&dirs, cur);
   return dirs;
 }
 
@@ -92,11 +127,7 @@ int findfile(const char* path) {
 int validdrive(int letter) {
   int drive = toupper(letter) - 'A';
   if (drive < 0 || drive >= 26) return 0;
-  int old = dos::getdrive();
-  dos::setdrive(drive);
-  int ok = dos::getdrive() == drive;
-  dos::setdrive(old);
-  return ok;
+  return dos::validdrive(drive + 1) ? 1 : 0;
 }
 
 char* nextpathdir(char* list) {

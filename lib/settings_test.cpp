@@ -1,0 +1,68 @@
+#include "lib/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "lib/filetesting.h"
+
+using SettingsFile = ScratchDrive;
+
+TEST_F(SettingsFile, MissingFileIsCreatedWithTheDefaults) {
+  Settings s;
+  std::memset(&s, 'x', sizeof s);
+  ASSERT_EQ(loadsettings(&s, "D:\\QVXSM.CNF"), 0);
+  EXPECT_STREQ(s.printer, "prn");
+  EXPECT_STREQ(s.texteditor, "");
+  EXPECT_STREQ(s.grapheditor, "");
+  std::string file = slurp("QVXSM.CNF");
+  ASSERT_EQ(file.size(), 108u);
+  EXPECT_EQ(file, std::string("prn") + std::string(105, '\0'));
+}
+
+TEST_F(SettingsFile, SavedRecordReadsBack) {
+  Settings s = {};
+  std::strcpy(s.printer, "LPT2");
+  std::strcpy(s.texteditor, "QEDIT.EXE");
+  std::strcpy(s.grapheditor, "THEDRAW.EXE");
+  ASSERT_EQ(savesettings(&s, "D:\\QVXSM.CNF"), 0);
+  Settings back;
+  ASSERT_EQ(loadsettings(&back, "D:\\QVXSM.CNF"), 0);
+  EXPECT_EQ(std::memcmp(&s, &back, sizeof s), 0);
+}
+
+TEST_F(SettingsFile, OlderFormIsConverted) {
+  std::string old(85, '\0');
+  old.replace(0, 4, "LPT1");
+  old.replace(13, 5, "Q.EXE");
+  old.replace(49, 6, "TD.EXE");
+  mkfile("QVXSM.CNF", old);
+  Settings s;
+  ASSERT_EQ(loadsettings(&s, "D:\\QVXSM.CNF"), 0);
+  EXPECT_STREQ(s.printer, "LPT1");
+  EXPECT_STREQ(s.texteditor, "Q.EXE");
+  EXPECT_STREQ(s.grapheditor, "TD.EXE");
+  std::string file = slurp("QVXSM.CNF");
+  ASSERT_EQ(file.size(), 108u);
+  EXPECT_EQ(file.substr(0, 5), std::string("LPT1\0", 5));
+  EXPECT_EQ(file.substr(36, 6), std::string("Q.EXE\0", 6));
+  EXPECT_EQ(file.substr(72, 7), std::string("TD.EXE\0", 7));
+}
+
+TEST_F(SettingsFile, OddLengthsAndUnendedFields) {
+  // Another length keeps what was read, but prints to prn, and is not rewritten.
+  mkfile("SHORT.CNF", std::string("PRINTER.TXT\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0EDIT", 40));
+  Settings s;
+  ASSERT_EQ(loadsettings(&s, "D:\\SHORT.CNF"), 0);
+  EXPECT_STREQ(s.printer, "prn");
+  EXPECT_STREQ(s.texteditor, "EDIT");
+  EXPECT_EQ(slurp("SHORT.CNF").size(), 40u);
+
+  // Fields without their NUL are cut at their last byte.
+  mkfile("FULL.CNF", std::string(108, 'A'));
+  ASSERT_EQ(loadsettings(&s, "D:\\FULL.CNF"), 0);
+  EXPECT_EQ(std::strlen(s.printer), 35u);
+  EXPECT_EQ(std::strlen(s.texteditor), 35u);
+  EXPECT_EQ(std::strlen(s.grapheditor), 35u);
+}
