@@ -16,9 +16,9 @@ fail() { echo "FAIL: $*" >&2; echo "--- screen ---" >&2; screen >&2 || true; exi
 # start COLS ROWS COMMAND...: runs the command in a fresh tmux session.
 start() {
   cols=$1; rows=$2; shift 2
+  # The status line goes off before the program starts, so it sees all rows.
   tmux -S "$SOCK" -f /dev/null new-session -d -s $SESSION -x "$cols" -y "$rows" \
-    "cd '$T' && $* ; echo \"[exit \$?]\"; sleep 600"
-  tmux -S "$SOCK" set-option -t $SESSION -g status off >/dev/null
+    "sleep 0.2; cd '$T' && $* ; echo \"[exit \$?]\"; sleep 600" \; set-option -g status off >/dev/null
 }
 # keys KEY...: tmux key names (Enter, Escape, F1, M-i, C-NPage, or literal text).
 keys() { tmux -S "$SOCK" send-keys -t $SESSION "$@"; }
