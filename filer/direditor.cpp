@@ -1,21 +1,246 @@
-// The DIR file editor's preparation steps and the steps it applies to the
-// line store.
+// The DIR file editor's preparation steps (verification against the disk,
+// unlisted disk files) and the steps it applies to the line store.
 #include "filer/direditor.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "config/datafile.h"
+#include "filer/defaults.h"
+#include "filer/direntry.h"
+#include "filer/dirline.h"
+#include "filer/filer.h"
 #include "filer/operations.h"
+#include "lib/colors.h"
+#include "lib/fileio.h"
+#include "lib/fileutil.h"
+#include "lib/msgbox.h"
+#include "lib/screen.h"
+#include "lib/virtual.h"
+#include "platform/dosfs.h"
 
 DirEditorState direditor;
 
-int verifydirfiles(char, const char*, const char*) { return 0; }
-int addunlisted(const char*, int, int) { return 0; }
-int searchdlpaths(const char*) { return 0xFF; }
-bool findlisted(const char*) { return false; }
-void insertline(uint32_t) {}
-void deleteline(uint32_t) {}
-void texttofile(uint32_t, int, int) {}
-void filetotext(uint32_t) {}
-int checkconf(int) { return 0; }
-int checkdir(int, int) { return 0; }
-void showlines(uint32_t) {}
-char* editorlinetext(const DirLine&, char* dest81) { dest81[0] = 0; return dest81; }
-int editdirfile(const char*, const char*, const char*, int, int) { return 0; }
+namespace {
+
+// DLPATH.LST while a verification of all download paths runs.
+BufFile dlpaths{};
+
+void copytext(char* dest, size_t size, const char* src) { snprintf(dest, size, "%s", src); }
+
+// The attached subdirectory with its trailing blanks cut and a "\" added;
+// empty when there is none.
+void subdirpath(char* dest, size_t size, const char* subdir) {
+  copytext(dest, size, subdir ? subdir : "");
+  trimtrail(dest, ' ');
+  addslash(dest, size);
+}
+
+}  // namespace
+
+int searchdlpaths(const char* filename) {
+  if (dlpaths.handle <= 0 || brewind(&dlpaths) != 0) return 0xFF;
+  char line[66];
+  while (breadline(line, sizeof line, &dlpaths) >= 0) {
+    trimtrail(line, ' ');
+    // An empty line would name the current directory, not a download path.
+    if (!line[0]) continue;
+    char path[sizeof direditor.foundpath];
+    copytext(path, sizeof path, line);
+    addslash(path, sizeof path);
+    size_t len = strlen(path);
+    snprintf(path + len, sizeof path - len, "%s", filename);
+    int attr = findfile(path);
+    if (attr >= 0) {
+      copytext(direditor.foundpath, sizeof direditor.foundpath, path);
+      return attr & 0xFF;
+    }
+  }
+  return 0xFF;
+}
+
+int verifydirfiles(char mode, const char* subdir, const char* dlpathlist) {
+  if (mode == 'A') {
+    if (bopenretry(dlpathlist ? dlpathlist : "", O_READ | SH_DENYNONE, &dlpaths) != 0) return -1;
+  }
+  char dir[100];
+  subdirpath(dir, sizeof dir, subdir);
+  DirLine rec;
+  for (uint32_t i = 0; i < filer.linecount; i++) {
+    activitystep();
+    if (vread(i, &rec) != 0 || rec.kind != LINE_FILE) continue;
+    DirFileEntry& f = rec.file;
+    bool found = false;
+    // Without an attached subdirectory only the download paths count.
+    if (dir[0]) {
+      char path[sizeof direditor.foundpath];
+      snprintf(path, sizeof path, "%s%s", dir, f.name);
+      found = findfile(path) >= 0;
+    }
+    if (!found && mode == 'A') found = searchdlpaths(f.name) != 0xFF;
+    if (!found) {
+      f.diskstatus = DISK_MISSING;
+    } else {
+      f.size = int32_t(findrecord.size);
+      if (f.origdate == DATE_OFFLINE) {
+        // A 0-byte file is the placeholder of an entry kept off line.
+        if (findrecord.size > 0) f.origdate = f.date = findrecord.date;
+      } else {
+        f.origdate = findrecord.date;
+        if (defaults.work.updatefiledate) f.date = findrecord.date;
+      }
+    }
+    vwrite(i, &rec);
+  }
+  if (mode == 'A') bclose(&dlpaths);
+  return 0;
+}
+
+bool findlisted(const char* filename) {
+  DirLine rec;
+  for (uint32_t i = 0; i < filer.linecount; i++)
+    if (vread(i, &rec) == 0 && rec.kind == LINE_FILE && strcmp(rec.file.name, filename) == 0)
+      return true;
+  return false;
+}
+
+int addunlisted(const char* subdir, int conf, int dir) {
+  char spec[100];
+  subdirpath(spec, sizeof spec, subdir);
+  // No directory: the pattern would list the current directory instead.
+  if (!spec[0]) return 0;
+  size_t len = strlen(spec);
+  snprintf(spec + len, sizeof spec - len, "*.*");
+  // The names listed, gathered once: a lookup per disk file must not read
+  // the whole store again.
+  std::unordered_set<std::string> listed;
+  DirLine rec;
+  for (uint32_t i = 0; i < filer.linecount; i++)
+    if (vread(i, &rec) == 0 && rec.kind == LINE_FILE) listed.insert(rec.file.name);
+  dos::FindData fd{};
+  for (int rc = dos::findfirst(spec, 0, &fd); rc == 0; rc = dos::findnext(&fd)) {
+    activitystep();
+    if (listed.count(fd.name)) continue;
+    memset(&rec, 0, sizeof rec);
+    rec.kind = LINE_FILE;
+    DirFileEntry& f = rec.file;
+    f.diskstatus = DISK_UNLISTED;
+    copytext(f.origname, sizeof f.origname, fd.name);
+    copytext(f.name, sizeof f.name, fd.name);
+    f.size = int32_t(fd.size);
+    f.origdate = f.date = fd.date;
+    f.conf = uint8_t(conf);
+    f.dir = uint16_t(dir);
+    f.mark = MARK_NONE;
+    if (vstore(filer.linecount, &rec) != 0) {
+      dos::findclose(&fd);
+      return -1;
+    }
+    filer.linecount++;
+  }
+  return 0;
+}
+
+void insertline(uint32_t index) {
+  msgblock = MsgBox{};
+  msgblock.row1 = 18;
+  msgblock.text1 = "Insert Text Line";
+  msgblock.attr1 = clr(2);
+  msgblock.promptrow = 20;
+  msgblock.prompttext = "Prefill with File, Size, Date & Description guidelines";
+  msgblock.answer[0] = 'N';
+  msgblock.allowed = cs_yesno;
+  msgblock.savescreen = 1;
+  msgblock.autosize = 1;
+  msgbox();
+  DirLine rec;
+  memset(&rec, 0, sizeof rec);
+  rec.kind = LINE_TEXT;
+  if (msgblock.answer[0] == 'Y')
+    copytext(rec.plain.text, sizeof rec.plain.text,
+             "\xB3\xFA" "filename" "\xFA\xB3 \xB3\xFA" "size" "\xFA\xB3  \xB3\xFA" "date" "\xFA\xB3  \xB3"
+             "\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA" "description for this file"
+             "\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xB3");
+  if (vinsert(&rec, index + 1, filer.linecount) == 0) filer.linecount++;
+}
+
+void deleteline(uint32_t index) {
+  if (index >= filer.linecount) return;
+  vdelete(index, filer.linecount);
+  filer.linecount--;
+}
+
+void filetotext(uint32_t index) {
+  DirLine rec;
+  if (vread(index, &rec) != 0 || rec.kind != LINE_FILE) return;
+  char text[256];
+  formatdirline(rec, text);
+  memset(&rec, 0, sizeof rec);
+  rec.kind = LINE_TEXT;
+  copytext(rec.plain.text, sizeof rec.plain.text, text);
+  vwrite(index, &rec);
+}
+
+void texttofile(uint32_t index, int conf, int dir) {
+  DirLine rec;
+  if (vread(index, &rec) != 0 || (rec.kind != LINE_TEXT && rec.kind != LINE_SECONDARY)) return;
+  char text[DIRLINE_TEXTSIZE];
+  copytext(text, sizeof text, rec.kind == LINE_TEXT ? rec.plain.text : rec.secondary.text);
+  // A fresh reader: the line is judged on its own, as the first of a file.
+  DirLineReader reader;
+  reader.conf = conf;
+  reader.dir = dir;
+  DirLine entry;
+  classifydirline(reader, text, 0, &entry);
+  if (entry.kind != LINE_FILE) return;
+  entry.file.diskstatus = DISK_LISTED;
+  entry.file.mark = MARK_NONE;
+  entry.file.lineno = 0;
+  vwrite(index, &entry);
+}
+
+int checkconf(int number) {
+  if (number >= 0 && number <= mainconfig.numconf) return 0;
+  beep();
+  char range[64];
+  snprintf(range, sizeof range, "Valid conference numbers range from 0 to %d.", mainconfig.numconf);
+  msgblock = MsgBox{};
+  msgblock.row1 = 16;
+  msgblock.text1 = range;
+  msgblock.attr1 = clr(13);
+  msgblock.row2 = 18;
+  msgblock.text2 = "Also an `X' may be entered to move a file OFF-LINE.";
+  msgblock.attr2 = clr(13);
+  msgblock.savescreen = 1;
+  msgblock.autosize = 1;
+  msgbox();
+  return -1;
+}
+
+int checkdir(int conf, int number) {
+  char range[72];
+  int highest = 0;
+  if (conf == OFFLINE_CONF) {
+    // The off-line directory is DIR 0 and nothing else.
+    snprintf(range, sizeof range, "The OFF-LINE directory has DIR number 0 only.");
+  } else {
+    if (conf >= 0 && size_t(conf) < filer.dircount.size()) highest = filer.dircount[size_t(conf)];
+    bool privateonly = mainconfig.conftable && conf >= 0 && conf <= mainconfig.numconf &&
+                       mainconfig.conftable[conf].privuploads;
+    if (!privateonly) highest++;
+    snprintf(range, sizeof range, "Valid DIR numbers for conference %d range from 0 to %d.", conf,
+             highest);
+  }
+  if (number >= 0 && number <= highest) return 0;
+  beep();
+  msgblock = MsgBox{};
+  msgblock.row1 = 18;
+  msgblock.text1 = range;
+  msgblock.attr1 = clr(13);
+  msgblock.savescreen = 1;
+  msgblock.autosize = 1;
+  msgbox();
+  return -1;
+}
