@@ -1,0 +1,114 @@
+// Reading DIR files into the line store: pieces of long lines, the unread
+// last line without CR LF, the end-of-file mark, and a missing file with its
+// create question.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "filer/activity.h"
+#include "filer/dirline.h"
+#include "filer/filer.h"
+#include "filer/operations.h"
+#include "lib/field_test.h"
+#include "lib/filetesting.h"
+#include "lib/virtual.h"
+
+namespace {
+
+class DirFile : public ScratchDrive {
+ protected:
+  void SetUp() override {
+    ScratchDrive::SetUp();
+    if (::chdir(root.c_str()) != 0) FAIL() << "cannot enter " << root;
+    videoinit();
+    clearscreen();
+    filer = FilerState{};
+    activity = ActivityState{};
+    vopen(1000, sizeof(DirLine));
+  }
+  void TearDown() override {
+    vclose(filer.linecount);
+    ScratchDrive::TearDown();
+  }
+  DirLine line(uint32_t n) {
+    DirLine d{};
+    EXPECT_EQ(vread(n, &d), 0);
+    return d;
+  }
+};
+
+const std::string ENTRY = "LS_OS2.ARC      21504  06-04-88  Unix-like dir lister";
+
+TEST_F(DirFile, LinesBecomeRecordsInFileOrder) {
+  std::string longline(250, 'x');
+  mkfile("DIR1", std::string(DIRHEADING1) + "\r\n" + ENTRY + "\r\n" +
+                     "   | secondary text\r\n" + longline + "\r\n" + "unfinished last line");
+  ASSERT_EQ(readdirfile("D:\\DIR1", 3, 7, 0), 0);
+  ASSERT_EQ(filer.linecount, 6u);
+  EXPECT_EQ(line(0).kind, LINE_TEXT);
+  DirLine e = line(1);
+  ASSERT_EQ(e.kind, LINE_FILE);
+  EXPECT_STREQ(e.file.name, "LS_OS2.ARC");
+  EXPECT_EQ(e.file.conf, 3);
+  EXPECT_EQ(e.file.dir, 7);
+  EXPECT_EQ(e.file.lineno, 1);
+  DirLine s = line(2);
+  ASSERT_EQ(s.kind, LINE_SECONDARY);
+  EXPECT_STREQ(s.secondary.parentname, "LS_OS2.ARC");
+  EXPECT_EQ(s.secondary.parentline, 1);
+  // 250 characters arrive as 101 + 101 + 48.
+  EXPECT_EQ(std::string(line(3).plain.text), std::string(101, 'x'));
+  EXPECT_EQ(std::string(line(4).plain.text), std::string(101, 'x'));
+  EXPECT_EQ(std::string(line(5).plain.text), std::string(48, 'x'));
+}
+
+TEST_F(DirFile, EmptyFileAndEndOfFileMark) {
+  mkfile("EMPTY", "");
+  ASSERT_EQ(readdirfile("D:\\EMPTY", 0, 1, 0), 0);
+  EXPECT_EQ(filer.linecount, 0u);
+  mkfile("MARKED", ENTRY + "\r\n\x1A" + ENTRY + "\r\n");
+  ASSERT_EQ(readdirfile("D:\\MARKED", 0, 1, 0), 0);
+  EXPECT_EQ(filer.linecount, 1u);
+}
+
+TEST_F(DirFile, NoPathIsRefusedWithAMessage) {
+  RUN_WITH_KEYS("ENTER", {
+    EXPECT_EQ(readdirfile("", 0, 4, 0), -1);
+    EXPECT_EQ(filer.linecount, 0u);
+  });
+}
+
+TEST_F(DirFile, MissingFileCreatedWithHeadingsWhenAnsweredYes) {
+  RUN_WITH_KEYS("\"Y\" ENTER", {
+    EXPECT_EQ(readdirfile("D:\\NEWDIR", 0, 1, 0), 0);
+    EXPECT_EQ(filer.linecount, 2u);
+    EXPECT_EQ(slurp("NEWDIR"), std::string(DIRHEADING1) + "\r\n" + DIRHEADING2 + "\r\n");
+  });
+}
+
+TEST_F(DirFile, MissingFileLeftAloneWhenDeclined) {
+  for (const char* keys : {"ENTER", "ESC", "\"N\" ENTER"}) {
+    SCOPED_TRACE(keys);
+    RUN_WITH_KEYS(keys, {
+      EXPECT_EQ(readdirfile("D:\\NEWDIR", 0, 1, 0), -1);
+      EXPECT_FALSE(exists("NEWDIR"));
+    });
+  }
+}
+
+TEST_F(DirFile, IndicatorMarksLinesThatWentToTheSpillFile) {
+  vclose(0);
+  setenv("QVX_STORE_KB", "1", 1);  // below the reserve: every record spills
+  vopen(1000, sizeof(DirLine));
+  unsetenv("QVX_STORE_KB");
+  mkfile("DIR1", ENTRY + "\r\n" + ENTRY + "\r\n");
+  setcursor(10, 20);
+  activitystart('.', 0, 1);
+  ASSERT_EQ(readdirfile("D:\\DIR1", 0, 1, 1), 0);
+  EXPECT_EQ(uitest::text(10, 20, 3), "** ");
+  EXPECT_EQ(line(1).kind, LINE_FILE);
+}
+
+}  // namespace
