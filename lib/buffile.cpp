@@ -309,3 +309,13 @@ int bflush(BufFile* file) {
   file->flags &= static_cast<uint8_t>(~(F_PENDING | F_EOF));
   return rc;
 }
+
+int bcommit(BufFile* file) {
+  if (file->handle <= 0) return -1;
+  int rc = writable(file) ? writepending(file) : 0;
+  if (dos::commit(file->handle) != 0) {
+    doserror();
+    rc = -1;
+  }
+  return rc;
+}

@@ -150,7 +150,11 @@ TEST_F(BufFileTest, WritesAndBlocks) {
     ASSERT_EQ(bwriteblock(rec, sizeof rec, &f), 0);
     expect.append(rec, sizeof rec);
   }
-  ASSERT_EQ(bflush(&f), 0);
+  ASSERT_EQ(bcommit(&f), 0);
+  EXPECT_EQ(slurp("REC.DAT"), expect);
+  ASSERT_EQ(bwriteblock("END", 3, &f), 0);
+  ASSERT_EQ(bflush(&f), 0);  // written out where the file stood
+  expect += "END";
   EXPECT_EQ(slurp("REC.DAT"), expect);
   ASSERT_EQ(brewind(&f), 0);
   std::vector<char> back(expect.size() + 10);

@@ -65,6 +65,9 @@ int brewind(BufFile* file);
 int32_t bseek(BufFile* file, int32_t offset, int origin);
 int bflush(BufFile* file);
 int bwriteblock(const void* data, unsigned length, BufFile* file);
+// Writes out pending data and flushes the file to disk: for a file that is
+// about to replace another (users file rotation, DIR rewrites). 0 or -1.
+int bcommit(BufFile* file);
 
 // Dialogue and policy.
 int ioretry(int count, const char* filename, const char* operation);

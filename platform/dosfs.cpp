@@ -113,6 +113,15 @@ int openhost(const Resolved& r, int access, int share, int extraflags, mode_t pe
   return slot;
 }
 
+// Some open of the file, in this process or another, holds it.
+bool inuse(const std::string& host) {
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  bool held = sharing::fileinuse(fd);
+  ::close(fd);
+  return held;
+}
+
 bool overlaps(const std::pair<uint32_t, uint32_t>& a, uint64_t off, uint64_t len) {
   return off < uint64_t{a.first} + a.second && uint64_t{a.first} < off + len;
 }
@@ -327,25 +336,22 @@ int remove(const char* path) {
   if (S_ISDIR(st.st_mode)) return fail(5, 3);
   if (S_ISREG(st.st_mode)) {
     if (!(st.st_mode & S_IWUSR)) return fail(5, 3);
-    int fd = ::open(r.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd >= 0) {
-      bool inuse = sharing::fileinuse(fd);
-      ::close(fd);
-      if (inuse) return fail(32, 2);
-    }
+    if (inuse(r.host)) return fail(32, 2);
   }
   if (::unlink(r.host.c_str()) != 0) return failerrno(errno, r.host);
   return 0;
 }
 
 // DOS never replaces a file by renaming onto it; only a change of case of
-// the same file is let through.
+// the same file is let through. As under SHARE, a file some program holds
+// open is not renamed away under it.
 int rename(const char* from, const char* to) {
   Resolved a = resolve(from), b = resolve(to);
   if (!a.valid || !b.valid) return fail(3, 3);
   if (a.drive != b.drive) return fail(17, 3);
   struct stat sa, sb;
   if (::lstat(a.host.c_str(), &sa) != 0) return failerrno(errno, a.host);
+  if (S_ISREG(sa.st_mode) && inuse(a.host)) return fail(32, 2);
   std::string target = b.host;
   if (::lstat(b.host.c_str(), &sb) == 0) {
     if (sa.st_dev != sb.st_dev || sa.st_ino != sb.st_ino) return fail(5, 3);

@@ -244,6 +244,8 @@ TEST_F(DosFs, SharingModesBetweenOpens) {
   EXPECT_EQ(dos::lasterror().code, 32);
   EXPECT_EQ(dos::remove(d("share.dat").c_str()), -1);
   EXPECT_EQ(dos::lasterror().code, 32);
+  EXPECT_EQ(dos::rename(d("share.dat").c_str(), d("away.dat").c_str()), -1);
+  EXPECT_EQ(dos::lasterror().code, 32);
   EXPECT_EQ(slurp("SHARE.DAT"), "0123456789");
   dos::close(a);
   int c = dos::create(d("share.dat").c_str(), 0);
