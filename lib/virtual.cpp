@@ -4,6 +4,7 @@
 // "virtdlte.$$$" so the chunks they own can still be freed at close.
 #include "lib/virtual.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -43,28 +44,16 @@ uint64_t budgetbytes() {
 }
 
 // Block and index of a position; position == entries gives the end of the
-// last block. Walks from the last block looked up, so runs through the table
-// cost one step per block.
+// last block.
 void locate(uint32_t position, size_t* block, size_t* index) {
-  if (vs.table.empty()) vs.table.emplace_back();
-  if (vs.cacheblock >= vs.table.size()) {
-    vs.cacheblock = 0;
-    vs.cachebase = 0;
+  if (vs.table.empty()) {
+    vs.table.emplace_back();
+    vs.bases.assign(1, 0);
   }
-  size_t b = vs.cacheblock;
-  uint32_t base = vs.cachebase;
-  while (position < base) {
-    --b;
-    base -= static_cast<uint32_t>(vs.table[b].size());
-  }
-  while (position >= base + vs.table[b].size() && b + 1 < vs.table.size()) {
-    base += static_cast<uint32_t>(vs.table[b].size());
-    ++b;
-  }
-  vs.cacheblock = b;
-  vs.cachebase = base;
+  auto after = std::upper_bound(vs.bases.begin(), vs.bases.end(), position);
+  size_t b = static_cast<size_t>(after - vs.bases.begin()) - 1;
   *block = b;
-  *index = position - base;
+  *index = position - vs.bases[b];
 }
 
 VirtualEntry* at(uint32_t position) {
@@ -80,10 +69,12 @@ void insertentry(uint32_t position, const VirtualEntry& e) {
   auto& block = vs.table[b];
   block.insert(block.begin() + static_cast<ptrdiff_t>(i), e);
   ++vs.entries;
+  for (size_t k = b + 1; k < vs.bases.size(); ++k) ++vs.bases[k];
   if (block.size() >= 2 * BLOCK) {
     std::vector<VirtualEntry> upper(block.begin() + BLOCK, block.end());
     block.resize(BLOCK);
     vs.table.insert(vs.table.begin() + static_cast<ptrdiff_t>(b) + 1, std::move(upper));
+    vs.bases.insert(vs.bases.begin() + static_cast<ptrdiff_t>(b) + 1, vs.bases[b] + static_cast<uint32_t>(BLOCK));
   }
 }
 
@@ -93,10 +84,10 @@ void eraseentry(uint32_t position) {
   auto& block = vs.table[b];
   block.erase(block.begin() + static_cast<ptrdiff_t>(i));
   --vs.entries;
+  for (size_t k = b + 1; k < vs.bases.size(); ++k) --vs.bases[k];
   if (block.empty() && vs.table.size() > 1) {
     vs.table.erase(vs.table.begin() + static_cast<ptrdiff_t>(b));
-    vs.cacheblock = 0;
-    vs.cachebase = 0;
+    vs.bases.erase(vs.bases.begin() + static_cast<ptrdiff_t>(b));
   }
 }
 
@@ -166,8 +157,10 @@ void vopen(uint32_t maxrecs, uint32_t recsize) {
   vs = VirtualStore{};
   try {
     vs.table.reserve(maxrecs / BLOCK + 2);
+    vs.bases.reserve(maxrecs / BLOCK + 2);
     vs.table.emplace_back();
     vs.table.back().reserve(BLOCK);
+    vs.bases.push_back(0);
   } catch (const std::bad_alloc&) {
     fatalerror(175, "virtual", "insufficient memory for virtual memory table", "virtual");
   }

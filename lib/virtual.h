@@ -26,6 +26,7 @@ struct VirtualStore {
   // The order of the records, in blocks so that an insert or delete moves
   // at most one block's entries even in a table of a million records.
   std::vector<std::vector<VirtualEntry>> table;
+  std::vector<uint32_t> bases;  // position of the first entry of each block
   uint32_t entries = 0;    // entries in the table
   uint32_t maxrecs = 0;    // capacity fixed at open
   uint32_t recsize = 0;
@@ -43,8 +44,6 @@ struct VirtualStore {
   char diskpath[260] = "";
   char dltepath[260] = "";
   int isopen = 0;
-  size_t cacheblock = 0;   // last block looked up and its first position
-  uint32_t cachebase = 0;
 };
 extern VirtualStore virtualstore;
 
