@@ -1,5 +1,6 @@
 // The free space check of the DIR file editor (Alt-F): total and available
 // bytes of a drive, as exact byte counts.
+#include <cstdint>
 #include <cstdio>
 
 #include "filer/operations.h"
@@ -15,6 +16,17 @@ const CharSet cs_driveletter[] = {3, 0, 'A', 'Z'};
 
 }  // namespace
 
+int drivespace(int letter, uint64_t* total, uint64_t* avail) {
+  if (letter < 'A' || letter > 'Z') return -1;
+  dos::DiskFree df{};
+  if (dos::diskfree(letter - 64, &df) != 0 || df.sectors_per_cluster == 0xFFFF) return -1;
+  // 64-bit products: today's drives hold more than 32 bits of bytes.
+  uint64_t cluster = uint64_t(df.sectors_per_cluster) * df.bytes_per_sector;
+  *total = uint64_t(df.clusters_total) * cluster;
+  *avail = uint64_t(df.clusters_free) * cluster;
+  return 0;
+}
+
 void checkfreespace() {
   msgblock = MsgBox{};
   msgblock.promptrow = 20;
@@ -29,12 +41,12 @@ void checkfreespace() {
     fieldexit = FE_NONE;
     return;
   }
-  dos::DiskFree df{};
-  int rc = dos::diskfree(letter - 64, &df);
+  uint64_t total = 0, avail = 0;
+  int rc = drivespace(letter, &total, &avail);
   msgblock = MsgBox{};
   msgblock.savescreen = 1;
   msgblock.autosize = 1;
-  if (rc != 0 || df.sectors_per_cluster == 0xFFFF) {
+  if (rc != 0) {
     beep();
     msgblock.row1 = 18;
     msgblock.text1 = "Invalid Drive!";
@@ -43,10 +55,6 @@ void checkfreespace() {
     fieldexit = FE_NONE;
     return;
   }
-  // 64-bit products: today's drives hold more than 32 bits of bytes.
-  uint64_t cluster = uint64_t(df.sectors_per_cluster) * df.bytes_per_sector;
-  uint64_t total = uint64_t(df.clusters_total) * cluster;
-  uint64_t avail = uint64_t(df.clusters_free) * cluster;
   char title[48], totaltext[48], availtext[48];
   std::snprintf(title, sizeof title, "Drive Space Statistics for Drive %c:", letter);
   std::snprintf(totaltext, sizeof totaltext, "Total Disk Space: %10llu", (unsigned long long)total);

@@ -58,6 +58,8 @@ void rampath(char* path);
 // freespace is the editor's Alt-F entry to it.
 void checkfreespace();
 void freespace();
+// Total and available bytes of a drive (letter A-Z); -1 for no such drive.
+int drivespace(int letter, uint64_t* total, uint64_t* avail);
 
 // later.cpp until the files list and the scan arrive
 void createfileslist();

@@ -1,0 +1,71 @@
+#!/bin/sh
+# qvxfiler's command line: exit codes without a terminal, batch words that do
+# nothing, a missing quorvex.dat, and the hand-back to the system manager
+# (under its VOR name for a ZOVUDODU copy).
+. "$QVX_E2E_LIB"
+F="$QVX_BIN/qvxfiler"
+"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+H="$T/board/QVX"
+cp "$QVX_BIN/QVXSM.HLP" "$H/"
+export QVX_DRIVES="C=$T/board"
+
+run() {  # run EXPECTED-RC ARGS...: in the board's home, no terminal
+  want=$1; shift
+  set +e
+  (cd "$H" && "$F" "$@" </dev/null >"$T/out" 2>"$T/err"); rc=$?
+  set -e
+  [ $rc -eq "$want" ] || fail "qvxfiler $*: exit $rc, expected $want ($(cat "$T/err"))"
+}
+
+# Interactive without a terminal or key script: refused with code 2.
+run 2
+grep -q "terminal" "$T/err" || fail "no terminal message: $(cat "$T/err")"
+run 2 /QVXSM
+# Batch words that do nothing still end cleanly, with no terminal at all.
+run 0 /qvxsm
+run 0 /RETRY:2
+run 0 "/SORT;COLOR" NOTAWORD
+# A settings file found nowhere is created where the program runs.
+[ -f "$H/QVXSM.CNF" ] || fail "QVXSM.CNF not created in the board's home"
+
+# A key script drives the menus without a terminal: into the conference menu
+# and out again.
+QVX_KEYS='"A" "B" ESC ESC ESC' run 0
+QVX_KEYS='"A" "B"' run 3
+grep -q "no more keys" "$T/err" || fail "script end not reported"
+
+# No quorvex.dat where it is started: a clear message and code 1.
+set +e
+(cd "$T" && QVX_KEYS='ESC' "$F" </dev/null >"$T/out" 2>"$T/err"); rc=$?
+set -e
+[ $rc -eq 1 ] || fail "without quorvex.dat: exit $rc"
+grep -q "quorvex.dat" "$T/err" || fail "no message naming quorvex.dat: $(cat "$T/err")"
+
+# /QVXSM: leaving the main menu execs QVXSM.EXE found in the current folder
+# with no arguments; a ZOVUDODU copy execs VORSM.EXE instead.
+printf '#!/bin/sh\necho "QVXSM STARTED with $# arguments"\n' > "$H/qvxsm"
+printf '#!/bin/sh\necho "VORSM STARTED with $# arguments"\n' > "$H/VORSM.EXE"
+chmod +x "$H/qvxsm" "$H/VORSM.EXE"
+QVX_KEYS='ESC' run 0 /QVXSM
+grep -q "QVXSM STARTED with 0 arguments" "$T/out" || fail "system manager not started: $(cat "$T/out")"
+cp "$F" "$T/zovudodu"
+set +e
+(cd "$H" && QVX_KEYS='ESC' "$T/zovudodu" /QVXSM </dev/null >"$T/out" 2>"$T/err"); rc=$?
+set -e
+[ $rc -eq 0 ] || fail "ZOVUDODU copy: exit $rc"
+grep -q "VORSM STARTED" "$T/out" || fail "VOR system manager not started: $(cat "$T/out")"
+# Without /QVXSM, or with a manager that cannot be found, the program just ends.
+QVX_KEYS='ESC' run 0
+grep -q "STARTED" "$T/out" && fail "system manager started without /QVXSM"
+rm "$H/qvxsm"
+QVX_KEYS='ESC' run 0 /QVXSM
+
+# In a terminal: the main menu, and ESC gives the terminal back.
+start 80 25 "cd '$H' && '$F'"
+wait_for "QvxFiler - A Utility for Quorvex Directories"
+wait_for "Use w/ Quorvex 14.2"
+expect_row 8 "A  Edit DIR Files"
+expect_row 17 "J  Choose DIR File Colorizer Colors"
+keys Escape
+wait_for "[exit 0]"
+echo "PASS"
