@@ -47,7 +47,9 @@ int countdown() {
     while (!keywaiting(0)) {
       int64_t now = clk::monotonicms();
       if (now < next) {
-        giveslice();
+        // The time slice, but never a busy wait (giveslice returns at once
+        // when multitasker support is switched off).
+        term::idle(static_cast<int>(std::min<int64_t>(next - now, 50)));
         continue;
       }
       next = now + step;
