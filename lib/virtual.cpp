@@ -151,7 +151,8 @@ int createworkfile(const char* name, char* path, size_t size) {
 }  // namespace
 
 void vopen(uint32_t maxrecs, uint32_t recsize) {
-  if (vs.isopen) fatalerror(__LINE__, "virtual", "virtual store already open", "virtual");
+  // One store at a time: one left open by its last user goes first.
+  if (vs.isopen) vclose(vs.entries);
   if (recsize == 0 || recsize > 0xFFFFFFFFu / 64)
     fatalerror(__LINE__, "virtual", "invalid virtual record size", "virtual");
   vs = VirtualStore{};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfs.h"
 #include "platform/terminal.h"
 
 namespace fs = std::filesystem;
@@ -136,10 +137,24 @@ TEST_F(Store, CloseDeletesTheWorkFilesAndClearsTheState) {
   EXPECT_EQ(virtualstore.isopen, 0);
   EXPECT_EQ(virtualstore.entries, 0u);
   EXPECT_EQ(virtualstore.used, 0u);
-  // A new store starts from scratch.
+  // A new store starts from scratch, and closes one left open before it.
   vopen(10, 8);
+  ASSERT_EQ(vinsert("12345678", 0, 0), 0);
+  vopen(10, 16);
   EXPECT_EQ(ventry(0), nullptr);
-  EXPECT_EQ(virtualstore.recsize, 8u);
+  EXPECT_EQ(virtualstore.recsize, 16u);
+}
+
+TEST_F(Store, WorkFilesThatCannotBeMadeEndTheProgram) {
+  // One free handle: "virtdisk.$$$" gets it, "virtdlte.$$$" finds none.
+  setenv("QVX_KEYS", "ENTER ENTER ENTER ENTER", 1);
+  EXPECT_EXIT(
+      {
+        setenv("QVX_FILES", "6", 1);
+        dos::reset();
+        vopen(10, RECSIZE);
+      },
+      ::testing::ExitedWithCode(1), "");
 }
 
 // Random inserts and deletes over thousands of records, part of them on
