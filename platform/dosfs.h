@@ -52,7 +52,8 @@ struct FindData {
   uint16_t time;
   uint16_t date;
   uint32_t size;
-  void* state;  // search in progress; freed by findnext at the end or findclose
+  void* state;  // search in progress; as on DOS it needs no closing (the
+                // last few searches are kept), findclose ends one early
 };
 int findfirst(const char* spec, int attributes, FindData* out);  // 0 or -1 (18 no more files)
 int findnext(FindData* data);
