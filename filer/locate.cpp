@@ -36,7 +36,7 @@ void upcase(char* s) {
 // Asks for the specification or text; false when left with Esc or empty.
 bool ask(int col, int row, int width, const char* prompt, char* value, size_t size) {
   char result[32] = "";
-  askfield(col, row, width, prompt, value, result, cs_any, 1, 1, 352);
+  askfield(col, row, width, prompt, value, result, cs_any, 1, 1, 0);
   if (fieldexit == FE_ESC) return false;
   trimtrail(result, ' ');
   snprintf(value, size, "%s", result);
