@@ -10,14 +10,12 @@
 #include "lib/screen.h"
 #include "platform/keys.h"
 
-// libinit opens the help file through this hook, so programs without help
-// (the node monitor) do not carry the viewer.
-extern void (*libinit_openhelp)();
-
 HelpState helpstate;
 
 namespace {
 
+// libinit opens the help file through its hook, so programs without help
+// (the node monitor) do not carry the viewer.
 void openhelpatstart() {
   static bool registered = false;
   helpopen();
