@@ -1,0 +1,75 @@
+/// The change list "changed.lst": the record of the latest processing (or
+/// sort-and-colorize-all) run. It names the DIR files that were backed up,
+/// the files waiting for deletion and every rename, move and copy, so the
+/// changed DIR files can be sorted and checked afterwards and the run undone.
+/// Also the scrolling message log the filer's long operations share.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+constexpr const char* CHANGELISTNAME = "changed.lst";
+// First line of a list whose DIR files were not backed up: readers skip it
+// like every "=" line, and undo finds nothing to undo.
+constexpr const char* NOUNDOMARK = "=! nothing to undo";
+
+// The list while a run writes it.
+struct ChangeListState {
+  FILE* stream = nullptr;
+};
+extern ChangeListState changelist;
+
+// The message log of a run (rows 5-19) and the run's abort flag.
+struct LogState {
+  int linecount = 0;        // lines logged since the last pause
+  bool continuous = false;  // no pauses (the defaults' nonstop, or C at a pause)
+  bool abort = false;       // Esc or a failure ends the run, which is then undone
+};
+extern LogState processlog;
+
+// Writing. Each returns 0, or -1 after the write error was reported.
+int openchangelist();  // creates the list anew (emptied); -1 when it cannot
+void closechangelist();
+int addchangeline(const char* text);  // one line, the line end added
+int addnoundomark();
+// The DIR line "path sort" (" *nc* " before the sort code when the
+// description contains " upload").
+int addchangeddir(const char* path, int sort, const char* description);
+// Whether the open list already has a DIR line for path (compared up to the
+// first blank, case-insensitively); the stream position stays where it was.
+bool changelisted(const char* path);
+
+// Reading "changed.lst" from the current directory.
+struct ChangedDir {
+  std::string path;
+  int sort = 0;
+  bool nocolor = false;  // the "*nc*" marker: sorted, never colorized
+};
+// Every line of the list, whole at any length, line ends cut. -1 when the
+// list cannot be opened.
+int readchangelines(std::vector<std::string>* lines);
+// The DIR lines in list order (undo records, empty lines and the no-undo
+// marker skipped). noundo, when given, says whether the list starts with the
+// marker. -1 when the list cannot be opened.
+int readchangeddirs(std::vector<ChangedDir>* dirs, bool* noundo = nullptr);
+// Takes a DIR line apart; false for any other line.
+bool parsechangeddir(const std::string& line, ChangedDir* dir);
+
+// Backup file of a DIR text file: the backup directory (or the current one)
+// + its base name + ".BAK". ordinal counts the DIR files of one list that
+// share the base name (0 first): later ones get ".B01", ".B02", ... so no
+// backup of a run is overwritten by another.
+std::string backupname(const char* path, int ordinal);
+// The backup files of the DIR lines of a list, in list order.
+std::vector<std::string> backupnames(const std::vector<ChangedDir>& dirs);
+
+// The log window: one line, pausing every 15 lines unless continuous.
+void logline(const char* text, int attr);
+void setloglinecount(int count);
+// Backs a DIR text file up before its first change of the run and lists it.
+int backupdirfile(const char* path, int sort, const char* description);
+// Undoes what the list records, from its last line to its first: 0, or -1
+// when there was nothing to undo.
+int restorechanges();
+// Main menu "Undo last change".
+void undochanges();
