@@ -143,6 +143,8 @@ int checkpath(char* path, int kind, int show) {
       return PATH_NODIR;
     }
     if (answer != 'Y') return PATH_NODIR;
-    r = resolvepath(nullptr, path, full, sizeof full, kind == PATH_DIREXISTS ? PATH_DIR : PATH_FILE);
+    // A folder is made as a folder; a file's path gets the folders on its way.
+    int again = (kind == PATH_DIREXISTS || kind == PATH_DIR) ? PATH_DIR : PATH_FILE;
+    r = resolvepath(nullptr, path, full, sizeof full, again);
   }
 }

@@ -124,6 +124,14 @@ TEST_F(PathCheck, CheckAsksBeforeCreating) {
     EXPECT_FALSE(exists("NOPE"));
     EXPECT_EQ(pathcheck.checkpaths, 0);
   });
+  RUN_WITH_KEYS("ENTER ESC", {  // Y, but the folder cannot be made: asked again
+    std::string toolong = "D:\\" + std::string(300, 'X');
+    char path[400];
+    std::snprintf(path, sizeof path, "%s", toolong.c_str());
+    pathcheck.checkpaths = 1;
+    EXPECT_EQ(checkpath(path, PATH_DIR, 0), PATH_NODIR);
+    EXPECT_EQ(pathcheck.checkpaths, 0);
+  });
   RUN_WITH_KEYS("ENTER", {  // a file where a folder must be: shown, then a key
     char path[] = "D:\\DATA\\A.TXT";
     EXPECT_EQ(checkpath(path, PATH_DIREXISTS, 0), PATH_FOUNDFILE);
