@@ -120,6 +120,26 @@ TEST(Form, LabelsAreStepped) {
 
 int redrawbefore(int before) { return before ? 1 : 0; }
 
+// After its field, fills the third question from the first and redraws.
+int copyandredraw(int before) {
+  if (before) return 0;
+  snprintf(text2, sizeof text2, "%s", text0);
+  return 1;
+}
+
+TEST(Form, CheckAfterAFieldRedrawsWithNewValues) {
+  RUN_WITH_KEYS("\"abc\" ENTER ENTER ESC", {
+    Question* q = threetexts();
+    q[0].check = nullptr;
+    q[1].check = copyandredraw;
+    q[2].check = nullptr;
+    EXPECT_EQ(runform(q, 2, 0, "", "", 1, 1), 2);
+    EXPECT_EQ(uitest::text(11, 7, 3), "abc");  // the third field, after the redraw
+    EXPECT_STREQ(text2, "abc");
+    freeform(q, 2);
+  });
+}
+
 TEST(Form, RedrawBeforeAFieldKeepsEarlierTyping) {
   RUN_WITH_KEYS("\"abc\" ENTER ESC", {
     Question* q = threetexts();
