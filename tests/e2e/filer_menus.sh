@@ -1,0 +1,97 @@
+#!/bin/sh
+# qvxfiler in a terminal on a generated board: the main menu with its help,
+# "Edit DIR Files", the conference grid picked by number, the File
+# Maintenance screen with its messages and DIR number checks, F2, the two
+# questions, and the DIR file reaching the editor.
+. "$QVX_E2E_LIB"
+"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 3 --dirs 3 --entries 5 >/dev/null || fail "mkboard"
+H="$T/board/QVX"
+cp "$QVX_BIN/QVXSM.HLP" "$H/"
+# Conference 1: all uploads private and no DIR.LST; conference 3 the same and
+# no private upload DIR file either.
+tr -d '\r' < "$H/CNAMES" | awk '
+  NR == 37 || NR == 103 { $0 = "-1" }
+  NR == 117 { $0 = "" }
+  { printf "%s\r\n", $0 }' > "$T/CNAMES" && mv "$T/CNAMES" "$H/CNAMES"
+rm "$H/CONF01/DIR.LST" "$H/CONF03/DIR.LST"
+first=$(tr -d '\r' < "$H/CONF02/DIR1" | awk 'NR > 2 && /^[A-Z0-9]/ { print $1; exit }')
+[ -n "$first" ] || fail "no file entry in CONF02/DIR1"
+
+start 80 25 "cd '$H' && QVX_DRIVES='C=$T/board' '$QVX_BIN/qvxfiler'"
+wait_for "Main Menu"
+expect_row 1 "QvxFiler - A Utility for Quorvex Directories"
+keys F1
+wait_for "Opens the menu from which you pick"
+keys Escape
+wait_gone "Opens the menu from which you pick"
+
+keys a
+wait_for "Main Board Directories"
+expect_row 5 "Edit DIR Files"
+keys Down F1
+wait_for "Shows the conferences of the board"
+keys Escape
+wait_gone "Shows the conferences of the board"
+keys Enter
+wait_for "Conferences Menu"
+wait_for " 2) Gamers"
+wait_for " 4)  "
+# The first conference numbers are the board's; 4 and up are greyed out.
+screen | grep -q "4) [A-Za-z]" && fail "conference 4 has a name"
+
+# A conference with all uploads private and no DIR.LST: DIR 0 only.
+keys 1
+wait_for "Conference Number ?"
+keys Enter
+wait_for "File Maintenance"
+wait_for "The only available DIR number is 0 for PRIVATE"
+expect_row 7 "Enter Number of Programmers DIR to Edit ? 0 "
+keys Escape
+wait_for "Conferences Menu"
+
+# No DIR at all: the message, any key, back to the menu.
+keys 3 Enter
+wait_for "There are NO directories specified for this selection."
+wait_for "Press any key to continue..."
+keys x
+wait_for "Conferences Menu"
+
+keys 2 Enter
+wait_for "Enter Number of Gamers DIR to Edit"
+expect_row 5 "Available DIR numbers are 0 for PRIVATE and 1 through"
+n=$(row 5 | sed 's/.*1 through \([0-9]*\).*/\1/')
+expect_row 7 "Edit ? $n "
+expect_row 20 "Maximum number of lines (set in the defaults section):"
+expect_row 22 "Press ESC to Exit  -or-  Press F2 to Edit DIR Configuration File"
+keys F1
+wait_for "Type the number of the DIR to edit"
+keys Escape
+wait_gone "Type the number of the DIR to edit"
+
+# Out of range: refused, the number stays in the field.
+text "$((n + 1))"
+keys Enter
+sleep 0.3
+expect_row 7 "Edit ? $((n + 1))"
+screen | grep -q "Selected DIR Text File" && fail "DIR $((n + 1)) accepted"
+
+text 1
+keys Enter
+wait_for "Selected DIR Text File: C:\\QVX\\CONF02\\DIR1"
+wait_for "Attached Subdirectory : C:\\FILES\\C02\\D01\\"
+wait_for "DIR File Description  :"
+wait_for "Include files found on DISK that are not listed in the DIR file ?"
+# ESC on a question: the screen is drawn again with the DIR number kept.
+keys Escape
+wait_gone "Selected DIR Text File"
+expect_row 7 "Edit ? 1 "
+
+keys Enter
+wait_for "Include files found on DISK that are not listed in the DIR file ?"
+keys Enter
+wait_for "Verify file existence (Y=attached directory, N=No, A=All download paths) ?"
+text N
+keys Enter
+wait_for "Edit DIR File"
+wait_for "$first"
+echo "PASS"
