@@ -55,3 +55,20 @@ extern DefaultsState defaults;
 
 // Fills a record with the built-in defaults.
 void defaultdefaults(FilerDefaults* d);
+
+// Cuts trailing blanks from the paths and viewers, ends the backup and
+// off-line directories and the two RAM-disk paths with their separator, sets
+// defaults.ramactive, and zeroes every text field behind its end so that two
+// records holding the same settings compare equal byte for byte.
+void normalizedefaults(FilerDefaults* d);
+
+// The check made when a defaults screen is left: unsaved changes bring up the
+// save prompt. Leaves fieldexit 5 (leave) or 0 (resume).
+void leavedefaults();
+
+// Replaces the file with the saved copy; 0 or -1.
+int savedefaults();
+
+// rampath() rewrites a DIR text file path held in a buffer of
+// sizeof(DirEntry::path) bytes; this form takes the buffer size.
+void rampath(char* path, size_t size);
