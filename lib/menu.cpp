@@ -196,6 +196,7 @@ void runmenu(int menu, int helpbase, int layout) {
         int n = confprompt(key);
         fieldexit = FE_NONE;
         if (n < 1 || n > mc.count) continue;
+        paintitem(&mc, enabled ? clr(5) : clr(8));  // one bar only, even on a disabled pick
         mc.current = n - 1;
       } else if (layout != LAYOUT_GRID && key >= 'A' && key < 'A' + mc.count && key <= 'Z') {
         paintitem(&mc, enabled ? clr(5) : clr(8));
