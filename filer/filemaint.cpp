@@ -48,7 +48,7 @@ void clearrow(int row) { clearwindow(1, row, 78, row, clr(0)); }
 
 // Duplicate check, the pass over the changed DIR files and the final pause.
 void finishcycle() {
-  if (dupchoice == 'Y' || dupchoice == 1) checkdupes();
+  if (dupchoice == 'Y') checkdupes();
   changedpass();
   setloglinecount(99);
   logline("", clr(13));
