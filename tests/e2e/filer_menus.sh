@@ -32,7 +32,12 @@ keys Down F1
 wait_for "Shows the conferences of the board"
 keys Escape
 wait_gone "Shows the conferences of the board"
-keys Enter
+# Off-line directory without one set in the defaults: said so, nothing listed.
+keys c
+wait_for "No OFF-LINE directory is set in the defaults"
+keys x
+wait_gone "No OFF-LINE directory is set in the defaults"
+keys b
 wait_for "Conferences Menu"
 wait_for " 2) Gamers"
 wait_for " 4)  "
