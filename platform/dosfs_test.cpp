@@ -89,6 +89,16 @@ TEST_F(DosFs, DrivesAndCaseInsensitiveNames) {
   EXPECT_EQ(dos::getcwd(), "D:\\BOARD\\DATA");
   EXPECT_EQ(dos::chdir("D:\\NOWHERE"), -1);
   EXPECT_EQ(dos::lasterror().code, 3);
+
+  // A working directory removed under the program: relative names fail
+  // instead of landing somewhere else.
+  mkdirs("Gone");
+  ASSERT_EQ(::chdir((root + "/Gone").c_str()), 0);
+  ASSERT_EQ(::rmdir((root + "/Gone").c_str()), 0);
+  EXPECT_EQ(dos::getcwd(), "");
+  EXPECT_EQ(dos::create("WORK.$$$", 0), -1);
+  EXPECT_EQ(dos::lasterror().code, 3);
+  EXPECT_GE(dos::open("D:\\BOARD\\DATA\\FILE.TXT", 0x40), 5);  // absolute names still work
 }
 
 TEST_F(DosFs, FindWithWildcardsSeesOnly83Names) {

@@ -58,13 +58,16 @@ void loaddrives() {
   }
 }
 
+// "" when the working directory is gone (removed under us): relative names
+// then fail as "path not found" rather than landing somewhere else.
 std::string hostcwd() {
   char buf[4096];
-  if (!::getcwd(buf, sizeof buf)) return "/";
+  if (!::getcwd(buf, sizeof buf)) return "";
   return buf;
 }
 
 bool under(const std::string& path, const std::string& root) {
+  if (path.empty()) return false;
   if (root == "/") return true;
   return path.compare(0, root.size(), root) == 0 && (path.size() == root.size() || path[root.size()] == '/');
 }
@@ -149,6 +152,7 @@ Resolved resolve(const char* dospath) {
   } else {
     host = hostcwd();
   }
+  if (host.empty()) return out;
   if (!under(host, floor)) floor = "/";
   // The DOS null device, wherever it is named.
   {
@@ -204,7 +208,7 @@ int setdrive(int drive) {
   std::string here = hostcwd();
   std::string target = drivecwd(drive);
   if (::chdir(target.c_str()) != 0 && ::chdir(drives.root[drive].c_str()) != 0) return -1;
-  setdrivecwd(cur, here);
+  if (!here.empty()) setdrivecwd(cur, here);
   return 0;
 }
 
@@ -219,6 +223,7 @@ std::string getcurdir(int drive) {
   int d = drive == 0 ? currentdrive() : drive - 1;
   if (d < 0 || d >= NDRIVES || drives.root[d].empty()) return "";
   std::string host = drivecwd(d);
+  if (host.empty()) return "";
   const std::string& r = drives.root[d];
   std::string rel = under(host, r) ? host.substr(r == "/" ? 0 : r.size()) : "";
   std::string out = std::string(1, static_cast<char>('A' + d)) + ":";
