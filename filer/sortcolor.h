@@ -1,0 +1,50 @@
+/// Sorting and colorizing of DIR files: the five sort orders and the
+/// comparison of two lines under them, the in-place sort of a listing held in
+/// the line store, the writer that puts the store back into a DIR file (plain
+/// or as an ANSI colour copy for callers), and the passes that sort and
+/// colorize every changed DIR file or all of them.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct DirLine;
+
+enum SortOrder : int {
+  SORT_NONE = 0, SORT_NAMEUP = 1, SORT_DATEUP = 2, SORT_NAMEDOWN = 3, SORT_DATEDOWN = 4,
+};
+
+// What the colorizer last sent: 0xFF for not set, so a copy starts with a reset.
+struct AnsiState {
+  uint8_t background = 0xFF;
+  uint8_t foreground = 0xFF;
+};
+extern AnsiState ansistate;
+
+// Working state of one sort.
+struct SortWork {
+  int order = SORT_NONE;
+};
+extern SortWork sortwork;
+
+// Compares the records at two store handles under sortwork.order; steps the
+// activity indicator once per call.
+int comparedirlines(const void* a, const void* b);
+// The same comparison on two records already read.
+int comparelines(const DirLine& a, const DirLine& b, int order);
+// Sorts the records between the leading and the trailing text lines.
+void sortdirlines(int order);
+// Records between the leading and trailing text lines (what a sort moves).
+uint32_t sortablelines();
+
+// Appends to dest the sequence that switches from ansistate to attr (empty
+// when nothing changes) and updates ansistate; linestart says the cursor
+// stands at the start of a line.
+void ansicolor(uint8_t attr, std::string* dest, int linestart);
+
+// Writes the whole line store to path (plain) or to path + "G" (colour),
+// leaving out entries marked for deletion with their secondary lines. 0 or -1.
+int writedirfile(const char* path, int color);
+
+int changedpass();
+void sortcolorizeall(int sort);
+int inmemorysort();
