@@ -99,4 +99,23 @@ text N
 keys Enter
 wait_for "Edit DIR File"
 wait_for "$first"
+
+# Leaving the editor unchanged ends the cycle (through the final pause) on
+# the File Maintenance screen with the DIR number kept.
+keys Escape
+i=0
+until screen | grep -qF "Enter Number of Gamers DIR to Edit"; do
+  screen | grep -qi "press any key" && keys Space
+  i=$((i + 1)); [ $i -gt 50 ] && fail "editor did not return to File Maintenance"
+  sleep 0.2
+done
+expect_row 7 "Edit ? 1 "
+keys Escape
+wait_for "Conferences Menu"
+keys Escape
+wait_for "Main Board Directories"
+keys Escape
+wait_for "Main Menu"
+keys Escape
+wait_for "[exit 0]"
 echo "PASS"
