@@ -68,4 +68,23 @@ expect_row 8 "A  Edit DIR Files"
 expect_row 17 "J  Choose DIR File Colorizer Colors"
 keys Escape
 wait_for "[exit 0]"
+
+# A board with 40 conferences: the grid offers 1 to 39; typing 40 opens none.
+"$QVX_BIN/qvx-mkboard" "$T/b40" --conferences 40 --dirs 1 --entries 1 --users 5 >/dev/null || fail "mkboard 40"
+cp "$QVX_BIN/QVXSM.HLP" "$T/b40/QVX/"
+name39=$(tr -d '\r' < "$T/b40/QVX/CNAMES" | awk 'NR == 39 * 33 + 1')
+tmux -S "$SOCK" kill-server >/dev/null 2>&1 || true
+start 80 25 "cd '$T/b40/QVX' && QVX_DRIVES='C=$T/b40' '$F'"
+wait_for "Main Menu"
+keys a
+wait_for "Conference Directories"
+keys b
+wait_for "39) $name39"
+screen | grep -q "40)" && fail "conference 40 offered"
+keys 4 0 Enter
+sleep 0.5
+screen | grep -q "File Maintenance" && fail "conference 40 opened"
+keys 3 9 Enter
+wait_for "File Maintenance"
+wait_for "Enter Number of $name39 DIR to Edit"
 echo "PASS"
