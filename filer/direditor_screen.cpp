@@ -388,7 +388,8 @@ int editdirfile(const char* description, const char* subdir, const char* dlpathl
       rec.kind = LINE_TEXT;
     }
     showscale(long(i), long(filer.linecount) - 1);
-    char pos[40];
+    // Cut to the title row: counts beyond five digits must not run into the frame.
+    char pos[20];
     snprintf(pos, sizeof pos, "Line %5u of %5u", unsigned(i + 1), unsigned(filer.linecount));
     printxy(60, 1, pos, clr(2));
 
