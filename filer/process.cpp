@@ -488,7 +488,10 @@ void deferreddeletion() {
 
 int processmarked(const DirEntry& entry, const char* dlpathlist, int conf, int dir, int mode) {
   if (!askprocess(entry)) return 0;
+  return runprocess(entry, dlpathlist, conf, dir, mode);
+}
 
+int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir, int mode) {
   processlog.linecount = 0;
   processlog.abort = false;
   processlog.continuous = defaults.work.nonstop != 0;

@@ -3,9 +3,8 @@
 /// file and on the DIR files entries move to, with every change recorded in
 /// the change list so the run can be undone.
 #pragma once
-#include <string>
-
 struct DirEntry;
+struct DirLine;
 
 // State of one processing run, reset at its start.
 struct ProcessState {
@@ -16,12 +15,15 @@ struct ProcessState {
 };
 extern ProcessState process;
 
+// The run after the Process DIR Files screen, with process.opchoice set:
+// 0 completed, -1 not started or aborted (and then undone).
+int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir, int mode);
+
 // Looks for subdirectory + name, then (choice A) along the download paths of
-// the DIR.LST path list; the full path in process.foundpath. 1 found, 0 not.
+// the download path list (DLPATH.LST); the full path in process.foundpath. 1 found, 0 not.
 int locatefile(char choice, const char* subdirectory, const char* dlpathlist, const char* name);
 // Appends one line to the target DIR file (backed up first when it exists);
 // an empty target means the one already open. 0 or -1.
-struct DirLine;
 int appendtotarget(const char* target, const DirLine& line, int sort, const char* description);
 // Closes the target DIR file if one is open.
 void closetarget();
