@@ -475,9 +475,11 @@ int editdirfile(const char* description, const char* subdir, const char* dlpathl
       case EK_INSLINE: {
         uint32_t before = filer.linecount;
         insertline(i);
-        if (filer.linecount > before) movedown();
+        if (filer.linecount > before) {
+          movedown();
+          screen.modified = true;
+        }
         redisplay = true;
-        screen.modified = true;
         break;
       }
       case EK_LOCFILE:

@@ -339,6 +339,15 @@ TEST_F(DirEditor, ShowsEntriesInTheirColumns) {
   });
 }
 
+TEST_F(DirEditor, LeavingAfterTheDirListEditorAsksNothing) {
+  // F2 opens the DIR.LST editor, which asks for the conference first.
+  RUN_WITH_KEYS("F2 ESC ESC", {
+    fill({ENTRY});
+    EXPECT_EQ(edit(), 0);
+    EXPECT_EQ(cells(2, 3, 43), "Cnf Dir  File Name      Date    Description");
+  });
+}
+
 TEST_F(DirEditor, TypingXMovesTheEntryOffLine) {
   RUN_WITH_KEYS("\"x\" ESC ENTER", {
     fill({ENTRY});
