@@ -490,8 +490,9 @@ int editdirfile(const char* description, const char* subdir, const char* dlpathl
         break;
       case EK_SORT:
         if (inmemorysort() == -1) {
+          // The sort has written over the listing rows; draw the whole screen.
           direditor.top = direditor.row = 0;
-          redisplay = true;
+          redrawall();
         }
         break;
       case EK_VIEW:

@@ -184,6 +184,28 @@ until screen | grep -qF "Enter Number of Main Board DIR to Edit"; do
 done
 cmp -s "$H/MAIN/DIR1" "$T/DIR1.orig" || fail "the DIR file changed after Abort"
 [ -f "$D/FILE01.ZIP" ] || fail "a file was moved after Abort"
+
+# Y hands the changed lines to processing (left here at its first question).
+keys C-End 1 Enter
+wait_for "Include files found on DISK"
+keys n Enter
+wait_for "Verify file existence"
+keys n Enter
+wait_for "Line     1 of    23"
+keys Down Down Tab
+text "Changed"
+keys Escape
+wait_for "Exit DIR File Editor"
+keys Enter
+wait_for "Process DIR Files"
+keys Escape
+i=0
+until screen | grep -qF "Enter Number of Main Board DIR to Edit"; do
+  screen | grep -qF "press any key to continue" && keys Space
+  i=$((i + 1)); [ $i -gt 100 ] && fail "File Maintenance screen did not return"
+  sleep 0.1
+done
+cmp -s "$H/MAIN/DIR1" "$T/DIR1.orig" || fail "the DIR file changed after processing was left"
 keys Escape
 wait_for "Main Board Directories"
 keys Escape
