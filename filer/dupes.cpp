@@ -1,8 +1,132 @@
-// Duplicate check within the changed DIR files.
+// Duplicate check within the changed DIR files: every pair of entries naming
+// the same file (compared byte for byte) is shown, and the one the sysop
+// drops leaves the rewritten file together with its secondary lines.
 #include "filer/dupes.h"
 
-#include "filer/dirline.h"
-#include "filer/operations.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
-int askduplicate(const DirLine&, const DirLine&) { return 3; }
-void checkdupes() {}
+#include "filer/activity.h"
+#include "filer/changelist.h"
+#include "filer/defaults.h"
+#include "filer/dirline.h"
+#include "filer/filer.h"
+#include "filer/operations.h"
+#include "filer/sortcolor.h"
+#include "lib/colors.h"
+#include "lib/field.h"
+#include "lib/fileio.h"
+#include "lib/msgbox.h"
+#include "lib/screen.h"
+#include "lib/virtual.h"
+
+namespace {
+
+constexpr int STATUSROW = 19;
+
+void status(const char* text) {
+  clearwindow(2, STATUSROW, 45, STATUSROW, clr(13));
+  if (!text[0]) return;
+  printxy(2, STATUSROW, text, clr(13));
+  setcursor(2 + int(std::strlen(text)) + 1, STATUSROW);
+}
+
+void entryline(char* dest, size_t size, int number, const DirFileEntry& e) {
+  char date[9];
+  formatdirdate(e.date, date);
+  int width = 50 - int(std::strlen(e.name));
+  if (width < 0) width = 0;
+  std::snprintf(dest, size, "%d) %s%9ld %s %-*.*s", number, e.name, long(e.size), date, width, width,
+                e.description);
+}
+
+bool candidate(const DirLine& d) { return d.kind == LINE_FILE && d.file.mark != MARK_DELETE; }
+
+// Marks every duplicate the sysop drops; true when one was marked.
+bool scanfile() {
+  bool changed = false;
+  DirLine a, b;
+  for (uint32_t i = 0; i < filer.linecount; i++) {
+    if (vread(i, &a) != 0 || !candidate(a)) continue;
+    for (uint32_t j = i + 1; j < filer.linecount; j++) {
+      activitystep();
+      if (vread(j, &b) != 0 || !candidate(b) || std::strcmp(a.file.origname, b.file.origname) != 0) continue;
+      int answer = askduplicate(a, b);
+      if (answer == 1) {
+        b.file.mark = MARK_DELETE;
+        vwrite(j, &b);
+        changed = true;
+      } else if (answer == 2) {
+        a.file.mark = MARK_DELETE;
+        vwrite(i, &a);
+        changed = true;
+        break;
+      }
+    }
+  }
+  return changed;
+}
+
+}  // namespace
+
+int askduplicate(const DirLine& a, const DirLine& b) {
+  static const CharSet onetothree[] = {3, 0, '1', '3'};
+  char line1[128], line2[128];
+  entryline(line1, sizeof line1, 1, a.file);
+  entryline(line2, sizeof line2, 2, b.file);
+  msgblock = MsgBox{};
+  msgblock.row1 = 15;
+  msgblock.text1 = "Found Duplicate File Names!";
+  msgblock.attr1 = clr(2);
+  msgblock.row2 = 17;
+  msgblock.text2 = line1;
+  msgblock.attr2 = clr(13);
+  msgblock.row3 = 18;
+  msgblock.text3 = line2;
+  msgblock.attr3 = clr(13);
+  msgblock.promptrow = 20;
+  msgblock.prompttext = "Keep which one?  (type 1 or 2, ESC to keep both)";
+  msgblock.answer[0] = '1';
+  msgblock.allowed = onetothree;
+  msgblock.savescreen = 1;
+  msgblock.autosize = 1;
+  msgbox();
+  if (fieldexit == FE_ESC) return 3;
+  int answer = msgblock.answer[0] - '0';
+  return answer >= 1 && answer <= 3 ? answer : 3;
+}
+
+void checkdupes() {
+  std::vector<ChangedDir> dirs;
+  if (readchangeddirs(&dirs) != 0) return;
+  for (const ChangedDir& dir : dirs) {
+    if (retry.retryabort) break;
+    const char* path = dir.path.c_str();
+    char text[160];
+    std::snprintf(text, sizeof text, "Check Dupe: %s", path);
+    logline(text, clr(11));
+    if (!dirfilereadable(path)) continue;
+    vopen(defaults.work.maxeditorlines, sizeof(DirLine));
+    status("Reading");
+    activitystart('.', 0, 32);
+    if (readdirfile(path, 0, 0, 1) == 0 && filer.linecount > 0) {
+      status("Scanning");
+      activityrestart('.', 0, 256);
+      bool changed = scanfile();
+      status("");
+      if (changed) {
+        status("Writing");
+        activitystart('.', 0, 32);
+        writedirfile(path, 0);
+        if (defaults.work.colorize) writedirfile(path, 1);
+        status("");
+      } else {
+        printxy(2, STATUSROW, "No changes made", clr(13));
+      }
+    }
+    vclose(filer.linecount);
+    filer.linecount = 0;
+  }
+}

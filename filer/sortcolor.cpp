@@ -1,18 +1,478 @@
-// Sorting and colorizing of DIR files.
+// Sorting and colorizing of DIR files. A sort moves only the store's entries
+// (the records stay where they lie, in memory or in the spill file); every
+// comparison reads its two records afresh. Rewritten files are written under
+// a work name, flushed to disk and only then put in place of the old ones.
 #include "filer/sortcolor.h"
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "config/datafile.h"
+#include "filer/activity.h"
+#include "filer/changelist.h"
+#include "filer/defaults.h"
+#include "filer/direntry.h"
 #include "filer/dirline.h"
+#include "filer/filer.h"
 #include "filer/operations.h"
+#include "lib/colors.h"
+#include "lib/field.h"
+#include "lib/fileio.h"
+#include "lib/keyboard.h"
+#include "lib/msgbox.h"
+#include "lib/screen.h"
+#include "lib/sortarray.h"
+#include "lib/virtual.h"
+#include "platform/dosfs.h"
 
 AnsiState ansistate;
 SortWork sortwork;
 
-int comparedirlines(const void*, const void*) { return 0; }
-int comparelines(const DirLine&, const DirLine&, int) { return 0; }
-void sortdirlines(int) {}
-uint32_t sortablelines() { return 0; }
-void ansicolor(uint8_t, std::string*, int) {}
-int writedirfile(const char*, int) { return -1; }
-int changedpass() { return -1; }
-void sortcolorizeall(int) {}
-int inmemorysort() { return 0; }
+namespace {
+
+constexpr const char* ANSIDIGITS = "04261537";  // PC colour number to ANSI digit
+constexpr char ESC = '\x1B';
+constexpr int STATUSROW = 19;
+
+int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+int bytecmp(const char* a, const char* b) { return sign(std::strcmp(a, b)); }
+int bytencmp(const char* a, const char* b, size_t n) { return sign(std::strncmp(a, b, n)); }
+
+// The text a record sorts by, against the other record's: a file entry's
+// name, a secondary line's entry name, a text line's first characters (as
+// many as the name it meets has, 12 against another text line).
+int keycmp(const DirLine& a, const DirLine& b) {
+  auto name = [](const DirLine& d) { return d.kind == LINE_FILE ? d.file.origname : d.secondary.parentname; };
+  if (a.kind == LINE_TEXT && b.kind == LINE_TEXT) return bytencmp(a.plain.text, b.plain.text, 12);
+  if (a.kind == LINE_TEXT) return bytencmp(a.plain.text, name(b), std::strlen(name(b)));
+  if (b.kind == LINE_TEXT) return bytencmp(name(a), b.plain.text, std::strlen(name(a)));
+  return bytecmp(name(a), name(b));
+}
+
+// Name order; down negates the name comparisons but not what decides between
+// equal names. An entry and its secondary lines form one group that every
+// other line compares with alike, so a sort never parts them: within it the
+// entry comes first, then the lines by seq; two entries of the same name
+// keep the order of their lines; a text line equal to a name follows the
+// entry's group.
+int nameorder(const DirLine& a, const DirLine& b, bool down) {
+  int c = keycmp(a, b);
+  if (c != 0) return down ? -c : c;
+  if (a.kind == LINE_TEXT || b.kind == LINE_TEXT) return (a.kind == LINE_TEXT) - (b.kind == LINE_TEXT);
+  uint16_t la = a.kind == LINE_FILE ? a.file.lineno : a.secondary.parentline;
+  uint16_t lb = b.kind == LINE_FILE ? b.file.lineno : b.secondary.parentline;
+  if (la != lb) return la < lb ? -1 : 1;
+  if (a.kind != b.kind) return a.kind == LINE_FILE ? -1 : 1;
+  return a.kind == LINE_SECONDARY ? int(a.secondary.seq) - int(b.secondary.seq) : 0;
+}
+
+// The packed date's fields lie in falling order of weight, so comparing the
+// fields one by one is comparing the unsigned values.
+int datecmp(uint16_t a, uint16_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+// A text line has a date only when it reaches into the date column.
+bool linedate(const DirLine& d, uint16_t* date) {
+  if (d.kind == LINE_FILE) {
+    *date = d.file.date;
+  } else if (d.kind == LINE_SECONDARY) {
+    *date = d.secondary.parentdate;
+  } else {
+    if (std::strlen(d.plain.text) <= 24) return false;
+    *date = parsedirdate(d.plain.text + 23);
+  }
+  return true;
+}
+
+// Date order; a line without a date, and equal dates, fall back to the
+// ascending name order in both directions.
+int dateorder(const DirLine& a, const DirLine& b, bool down) {
+  uint16_t da = 0, db = 0;
+  if (linedate(a, &da) && linedate(b, &db)) {
+    int c = datecmp(da, db);
+    if (c != 0) return down ? -c : c;
+  }
+  return nameorder(a, b, false);
+}
+
+int readline(const void* handle, DirLine* d) {
+  uint32_t position;
+  std::memcpy(&position, handle, sizeof position);
+  std::memset(d, 0, sizeof *d);
+  return vread(position, d);
+}
+
+void swaphandles(void* a, void* b) { swapbytes(a, b); }
+
+// Leading and trailing text lines, which keep their place in a sort.
+void countends(uint32_t* f, uint32_t* t) {
+  DirLine d;
+  *f = 0;
+  *t = 0;
+  while (*f < filer.linecount && vread(*f, &d) == 0 && d.kind == LINE_TEXT) ++*f;
+  if (*f >= filer.linecount) return;
+  while (*t < filer.linecount - *f && vread(filer.linecount - 1 - *t, &d) == 0 && d.kind == LINE_TEXT) ++*t;
+}
+
+// A secondary line sorts by the date its entry had when it was read; the
+// editor may have changed that date since (or marked the entry deleted). The
+// lines take their entry's current date so they stay with it.
+void followparentdates(uint32_t from, uint32_t to) {
+  DirLine d;
+  bool parent = false;
+  uint16_t line = 0, date = 0;
+  for (uint32_t i = from; i < to; i++) {
+    if (vread(i, &d) != 0) return;
+    if (d.kind == LINE_FILE) {
+      parent = true;
+      line = d.file.lineno;
+      date = d.file.date;
+    } else if (d.kind == LINE_SECONDARY) {
+      if (parent && d.secondary.parentline == line && d.secondary.parentdate != date) {
+        d.secondary.parentdate = date;
+        vwrite(i, &d);
+      }
+    } else {
+      parent = false;
+    }
+  }
+}
+
+std::string lineend(uint8_t attr) { return attr > 15 ? std::string{ESC, '['} + "K" : std::string(); }
+
+uint8_t role(int r) { return uint8_t(defaults.work.dircolors[r] & 0xFF); }
+
+// One line of the colour copy.
+std::string colorline(const DirLine& d, bool* inheading) {
+  std::string out;
+  if (d.kind != LINE_TEXT) *inheading = false;
+  if (d.kind == LINE_FILE) {
+    const DirFileEntry& e = d.file;
+    uint8_t dateattr = e.date == DATE_DELETED ? role(CR_DELETED)
+                       : e.date == DATE_OFFLINE ? role(CR_OFFLINE)
+                                                : role(CR_DATE);
+    char name[16], size[24], date[9];
+    std::snprintf(name, sizeof name, "%-12.12s", e.name);
+    std::snprintf(size, sizeof size, "%9ld", long(e.size));
+    formatdirdate(e.date, date);
+    ansicolor(role(CR_NAME), &out, 1);
+    out += name;
+    ansicolor(role(CR_SIZE), &out, 0);
+    out += size;
+    out += "  ";
+    ansicolor(dateattr, &out, 0);
+    out += date;
+    ansicolor(role(CR_DESCRIPTION), &out, 0);
+    out += "  ";
+    out += e.description;
+    out += lineend(role(CR_DESCRIPTION));
+  } else {
+    uint8_t attr = d.kind == LINE_SECONDARY ? role(CR_SECONDARY) : *inheading ? role(CR_HEADING) : role(CR_TEXT);
+    ansicolor(attr, &out, 1);
+    out += d.plain.text;
+    out += lineend(attr);
+  }
+  out += "\r\n";
+  return out;
+}
+
+// Puts the finished work file in place of the old file. The old one goes
+// only once the new one is complete on disk; a file another program holds
+// is waited for by the retry policy and stays as it was when that gives up.
+int replacefile(const char* work, const char* path) {
+  for (int count = 0; dos::getattr(path) >= 0 && dos::remove(path) != 0;) {
+    doserror();
+    count = ioretry(count, path, "Deleting");
+    if (count < 0) return -1;
+  }
+  for (int count = 0; dos::rename(work, path) != 0;) {
+    doserror();
+    count = ioretry(count, path, "Renaming");
+    if (count < 0) return -1;
+  }
+  dos::commitdir(path);
+  return 0;
+}
+
+// The work name beside a file: its extension replaced by "$$$".
+std::string workname(const std::string& path) {
+  size_t base = path.find_last_of("\\/:");
+  base = base == std::string::npos ? 0 : base + 1;
+  size_t dot = path.find('.', base);
+  return path.substr(0, dot) + ".$$$";
+}
+
+void status(const char* text) {
+  clearwindow(2, STATUSROW, 45, STATUSROW, clr(13));
+  printxycursor(2, STATUSROW, text, clr(13));
+  setcursor(2 + int(std::strlen(text)) + 1, STATUSROW);
+}
+
+void hline(int row) {
+  char line[79];
+  std::memset(line, 0xC4, 78);
+  line[78] = '\0';
+  printxy(1, row, line, clr(13));
+}
+
+}  // namespace
+
+// The reader would take a file it cannot open for a missing one and offer to
+// create it; a file another program holds meets the retry policy here first.
+bool dirfilereadable(const char* path) {
+  if (dos::getattr(path) < 0) return true;
+  BufFile f{};
+  if (bopenretry(path, O_READ | SH_DENYNONE, &f) != 0) return false;
+  bclose(&f);
+  return true;
+}
+
+int comparelines(const DirLine& a, const DirLine& b, int order) {
+  switch (order) {
+    case SORT_NAME_UP: return nameorder(a, b, false);
+    case SORT_NAME_DOWN: return nameorder(a, b, true);
+    case SORT_DATE_UP: return dateorder(a, b, false);
+    case SORT_DATE_DOWN: return dateorder(a, b, true);
+    default: return 0;
+  }
+}
+
+int comparedirlines(const void* a, const void* b) {
+  DirLine ra, rb;
+  readline(a, &ra);
+  readline(b, &rb);
+  activitystep();
+  return comparelines(ra, rb, sortwork.order);
+}
+
+uint32_t sortablelines() {
+  uint32_t f, t;
+  countends(&f, &t);
+  return filer.linecount - f - t;
+}
+
+void sortdirlines(int order) {
+  uint32_t f, t;
+  countends(&f, &t);
+  uint32_t n = filer.linecount - f - t;
+  if (n == 0) return;
+  followparentdates(f, f + n);
+  std::vector<uint32_t> handles(n);
+  std::vector<VirtualEntry> entries(n);
+  for (uint32_t k = 0; k < n; k++) {
+    handles[k] = f + k;
+    entries[k] = *ventry(f + k);
+  }
+  sortwork.order = order;
+  sortarray(handles.data(), n, sizeof(uint32_t), comparedirlines, swaphandles);
+  // The entries take their new places; the records do not move.
+  for (uint32_t k = 0; k < n; k++)
+    *const_cast<VirtualEntry*>(ventry(f + k)) = entries[handles[k] - f];
+}
+
+void ansicolor(uint8_t attr, std::string* dest, int linestart) {
+  uint8_t bg = attr >> 4, fg = attr & 0x0F;
+  AnsiState& cur = ansistate;
+  if (bg == cur.background && fg == cur.foreground) return;
+  std::string out{ESC, '['};
+  if ((cur.background != 0 && (bg == 0 || linestart)) || (cur.foreground > 7 && fg <= 7)) {
+    out += '0';
+    if (bg != cur.background && cur.background != 0 && linestart)
+      out += std::string("m") + ESC + "[K" + ESC + "[";
+    else
+      out += ';';
+    cur.background = 0;
+    cur.foreground = 7;
+  }
+  if (bg != cur.background && bg != 0) {
+    out += '4';
+    out += ANSIDIGITS[bg & 7];
+    out += ';';
+    cur.background = bg;
+  }
+  if (fg != cur.foreground) {
+    if (fg > 7) out += "1;";
+    out += '3';
+    out += ANSIDIGITS[fg & 7];
+    cur.foreground = fg;
+  } else if (out.back() == ';') {
+    out.pop_back();
+  }
+  out += 'm';
+  *dest += out;
+}
+
+int writedirfile(const char* path, int color) {
+  std::string target = path;
+  if (color) {
+    target += 'G';
+    ansistate = AnsiState{};
+  }
+  bool inheading = true;
+  std::string work = workname(target);
+  BufFile f{};
+  if (bopenretry(work.c_str(), O_WRITE | SH_DENYALL | O_CREATEBIT, &f) != 0) return -1;
+  int rc = 0;
+  bool skipping = false;
+  DirLine d;
+  char plain[256 + 4];
+  for (uint32_t i = 0; i < filer.linecount && rc == 0; i++) {
+    std::memset(&d, 0, sizeof d);
+    if (vread(i, &d) != 0) {
+      rc = -1;
+      break;
+    }
+    bool write = true;
+    if (d.kind == LINE_TEXT) {
+      skipping = false;
+    } else if (d.kind == LINE_FILE) {
+      skipping = d.file.mark == MARK_DELETE;
+      write = !skipping;
+    } else {
+      write = !skipping;
+    }
+    if (write) {
+      if (color) {
+        rc = bwrite(colorline(d, &inheading).c_str(), &f);
+      } else {
+        formatdirline(d, plain);
+        std::strcat(plain, "\r\n");
+        rc = bwrite(plain, &f);
+      }
+    }
+    activitystep();
+  }
+  if (rc == 0 && color) rc = bwrite((std::string{ESC} + "[0m" + ESC + "[K\r\n").c_str(), &f);
+  if (rc == 0) rc = bcommit(&f);
+  if (bclose(&f) != 0) rc = -1;
+  if (rc == 0) rc = replacefile(work.c_str(), target.c_str());
+  if (rc != 0) dos::remove(work.c_str());
+  return rc;
+}
+
+int changedpass() {
+  std::vector<ChangedDir> dirs;
+  if (readchangeddirs(&dirs) != 0) return -1;
+  for (const ChangedDir& dir : dirs) {
+    if (retry.retryabort) break;
+    int order = dir.sort;
+    bool sort = order >= 1 && order <= 4;
+    bool color = defaults.work.colorize && !dir.nocolor;
+    if (sort || color) {
+      const char* path = dir.path.c_str();
+      char text[160];
+      if (sort)
+        std::snprintf(text, sizeof text, "Sorting   : %s by %s (%sscending)", path, order % 2 ? "Name" : "Date",
+                      order <= 2 ? "A" : "De");
+      else
+        std::snprintf(text, sizeof text, "Colorizing: %s", path);
+      logline(text, clr(11));
+      if (!dirfilereadable(path)) continue;
+      vopen(defaults.work.maxeditorlines, sizeof(DirLine));
+      status("Reading");
+      activitystart('.', 0, 32);
+      if (readdirfile(path, 0, 0, 1) == 0) {
+        bool sorted = false;
+        if (sort && sortablelines() > 0) {
+          status("Sorting");
+          activityrestart('.', 0, 256);
+          sortdirlines(order);
+          sorted = true;
+        }
+        status("Writing");
+        activityrestart('.', 0, 32);
+        if (sorted) writedirfile(path, 0);
+        if (color) writedirfile(path, 1);
+      }
+      vclose(filer.linecount);
+      filer.linecount = 0;
+      clearwindow(2, STATUSROW, 45, STATUSROW, clr(13));
+    }
+    if (escpressed()) {
+      processlog.abort = true;
+      break;
+    }
+  }
+  return 0;
+}
+
+void sortcolorizeall(int sort) {
+  if (!filer.batchmode) {
+    msgblock = MsgBox{};
+    msgblock.promptrow = 20;
+    msgblock.prompttext = "Sort DIR files before colorizing (ESC to abort)";
+    msgblock.answer[0] = 'N';
+    msgblock.allowed = cs_yesno;
+    msgblock.savescreen = 1;
+    msgblock.autosize = 1;
+    msgbox();
+    if (fieldexit == FE_ESC) return;
+    sort = msgblock.answer[0] == 'Y';
+  }
+  defaults.work.colorize = 1;
+  if (openchangelist() != 0) return;
+
+  clearwindow(1, 2, 78, 23, clr(0));
+  hline(4);
+  hline(20);
+  printxy(1, 3, "Sort / Colorize DIR Files", clr(10));
+  processlog.abort = false;
+  setloglinecount(0);
+  processlog.continuous = defaults.work.nonstop != 0;
+
+  // Nothing of this list is backed up: undo must not copy older backups over
+  // these DIR files.
+  bool stopped = !sort && addnoundomark() != 0;
+  for (int c = 0; !stopped && mainconfig.conftable && c <= mainconfig.numconf; c++) {
+    int count = c < int(filer.dircount.size()) ? filer.dircount[size_t(c)] : 0;
+    int highest = count + (mainconfig.conftable[c].privuploads ? 0 : 1);
+    for (int d = 1; !stopped && d <= highest; d++) {
+      DirEntry entry;
+      if (getdirentry(c, d, &entry) == 0 && entry.path[0] && dos::getattr(entry.path) >= 0) {
+        if (sort)
+          stopped = backupdirfile(entry.path, entry.sort, entry.description) != 0;
+        else if (!changelisted(entry.path))
+          stopped = addchangeddir(entry.path, 0, entry.description) != 0;
+      }
+      if (retry.retryabort || escpressed()) stopped = true;
+    }
+  }
+  closechangelist();
+  if (!stopped) changedpass();
+  if (!filer.batchmode && !retry.retryabort) {
+    setloglinecount(99);
+    logline("", clr(13));
+  }
+}
+
+int inmemorysort() {
+  static const CharSet digits[] = {3, 0, '0', '9'};
+  msgblock = MsgBox{};
+  msgblock.row1 = 15;
+  msgblock.text1 = "In-Memory Sort";
+  msgblock.attr1 = clr(10);
+  msgblock.row2 = 17;
+  msgblock.text2 = "Sort orders:   1 = File Name (Ascending)    3 = File Name (Descending)";
+  msgblock.attr2 = clr(13);
+  msgblock.row3 = 18;
+  msgblock.text3 = "0 = No Sort    2 = File Date (Ascending)    4 = File Date (Descending)";
+  msgblock.attr3 = clr(13);
+  msgblock.promptrow = 20;
+  msgblock.prompttext = "Enter Sort Order (0 or ESC to cancel)";
+  msgblock.answer[0] = '0';
+  msgblock.allowed = digits;
+  msgblock.savescreen = 1;
+  msgblock.autosize = 1;
+  msgbox();
+  if (fieldexit == FE_ESC) return 0;
+  int order = msgblock.answer[0] - '0';
+  if (order < 1 || order > 4) return 0;
+  if (sortablelines() == 0) return 0;
+  clearwindow(0, 5, 79, 19, clr(0));
+  printxycursor(33, 12, "Sorting ", clr(13));
+  setcursor(41, 12);
+  activitystart('.', 0, 256);
+  sortdirlines(order);
+  return -1;
+}

@@ -7,11 +7,9 @@
 #include <cstdint>
 #include <string>
 
-struct DirLine;
+#include "config/conference.h"  // SortCode: the orders by number
 
-enum SortOrder : int {
-  SORT_NONE = 0, SORT_NAMEUP = 1, SORT_DATEUP = 2, SORT_NAMEDOWN = 3, SORT_DATEDOWN = 4,
-};
+struct DirLine;
 
 // What the colorizer last sent: 0xFF for not set, so a copy starts with a reset.
 struct AnsiState {
@@ -22,7 +20,7 @@ extern AnsiState ansistate;
 
 // Working state of one sort.
 struct SortWork {
-  int order = SORT_NONE;
+  int order = SORT_NONE;  // a SortCode
 };
 extern SortWork sortwork;
 
@@ -44,6 +42,10 @@ void ansicolor(uint8_t attr, std::string* dest, int linestart);
 // Writes the whole line store to path (plain) or to path + "G" (colour),
 // leaving out entries marked for deletion with their secondary lines. 0 or -1.
 int writedirfile(const char* path, int color);
+
+// False when a DIR file that exists cannot be opened for reading even
+// through the retry policy (a missing one is left to the reader's question).
+bool dirfilereadable(const char* path);
 
 int changedpass();
 void sortcolorizeall(int sort);

@@ -1,0 +1,314 @@
+// Sorting and colorizing DIR files: the four orders with secondary lines kept
+// under their entry, the ANSI transitions of the colorizer, the plain and
+// colour writers, and the passes over the change list.
+#include "filer/sortcolor.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "config/datafile.h"
+#include "filer/activity.h"
+#include "filer/changelist.h"
+#include "filer/defaults.h"
+#include "filer/dirline.h"
+#include "filer/filer.h"
+#include "filer/operations.h"
+#include "lib/field_test.h"
+#include "lib/fileio.h"
+#include "lib/filetesting.h"
+#include "lib/virtual.h"
+#include "platform/dosfs.h"
+
+namespace {
+
+std::string entry(const char* name, long size, const char* date, const char* description) {
+  char text[128];
+  snprintf(text, sizeof text, "%-12.12s%9ld  %s  %s", name, size, date, description);
+  return text;
+}
+
+std::string esc(const std::string& s) {
+  std::string out;
+  for (char c : s) out += c == '\x1B' ? std::string("^[") : std::string(1, c);
+  return out;
+}
+
+// Heading, five entries (two with secondary lines, one DELETED, one
+// OFF-LINE, one of 2005) and a footer.
+const std::vector<std::string> LISTING = {
+    DIRHEADING1,
+    DIRHEADING2,
+    entry("DELTA.ZIP", 100, "03-04-89", "delta"),
+    "   | delta one",
+    "   | delta two",
+    entry("ALPHA.ZIP", 200, "01-02-90", "alpha"),
+    entry("OLD.ZIP", 300, "DELETED ", "gone"),
+    "   | old note",
+    entry("CHARLIE.ZIP", 400, "OFF-LINE", "away"),
+    entry("ECHO.ZIP", 600, "01-02-05", "echo"),
+    entry("BRAVO.ZIP", 500, "05-06-88", "bravo"),
+    "   | bravo note",
+    "-- end of listing --",
+};
+
+class SortColor : public ScratchDrive {
+ protected:
+  void SetUp() override {
+    ScratchDrive::SetUp();
+    ASSERT_EQ(::chdir(root.c_str()), 0);
+    videoinit();
+    clearscreen();
+    filer = FilerState{};
+    activity = ActivityState{};
+    defaultdefaults(&defaults.work);
+    ansistate = AnsiState{};
+  }
+  void TearDown() override {
+    if (virtualstore.isopen) vclose(filer.linecount);
+    filer.linecount = 0;
+    ScratchDrive::TearDown();
+  }
+  void fill(const std::vector<std::string>& lines) {
+    vopen(2000, sizeof(DirLine));
+    filer.linecount = 0;
+    DirLineReader reader;
+    for (const std::string& l : lines) {
+      DirLine d;
+      classifydirline(reader, l.c_str(), uint16_t(filer.linecount), &d);
+      ASSERT_EQ(vstore(filer.linecount, &d), 0);
+      filer.linecount++;
+    }
+  }
+  DirLine line(uint32_t i) {
+    DirLine d;
+    memset(&d, 0, sizeof d);
+    EXPECT_EQ(vread(i, &d), 0);
+    return d;
+  }
+  // The first 12 characters of each line, trailing blanks cut.
+  std::vector<std::string> heads() {
+    std::vector<std::string> out;
+    char text[300];
+    for (uint32_t i = 0; i < filer.linecount; i++) {
+      DirLine d = line(i);
+      formatdirline(d, text);
+      std::string s(text, strnlen(text, 12));
+      while (!s.empty() && s.back() == ' ') s.pop_back();
+      out.push_back(s);
+    }
+    return out;
+  }
+};
+
+TEST_F(SortColor, EveryOrderKeepsSecondaryLinesUnderTheirEntry) {
+  const std::string H1 = "Filename", H2(DIRHEADING2, 12);
+  const std::string D1 = "   | delta o", D2 = "   | delta t", ON = "   | old not", BN = "   | bravo n";
+  const std::string FOOT = "-- end of li";
+  struct Case {
+    int order;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {SORT_NAME_UP, {H1, H2, "ALPHA.ZIP", "BRAVO.ZIP", BN, "CHARLIE.ZIP", "DELTA.ZIP", D1, D2, "ECHO.ZIP",
+                      "OLD.ZIP", ON, FOOT}},
+      {SORT_NAME_DOWN, {H1, H2, "OLD.ZIP", ON, "ECHO.ZIP", "DELTA.ZIP", D1, D2, "CHARLIE.ZIP", "BRAVO.ZIP", BN,
+                        "ALPHA.ZIP", FOOT}},
+      // DELETED after every real date and just before OFF-LINE; 2005 after 1990.
+      {SORT_DATE_UP, {H1, H2, "BRAVO.ZIP", BN, "DELTA.ZIP", D1, D2, "ALPHA.ZIP", "ECHO.ZIP", "OLD.ZIP", ON,
+                      "CHARLIE.ZIP", FOOT}},
+      {SORT_DATE_DOWN, {H1, H2, "CHARLIE.ZIP", "OLD.ZIP", ON, "ECHO.ZIP", "ALPHA.ZIP", "DELTA.ZIP", D1, D2,
+                        "BRAVO.ZIP", BN, FOOT}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    fill(LISTING);
+    EXPECT_EQ(sortablelines(), 10u);
+    sortdirlines(c.order);
+    EXPECT_EQ(heads(), c.expected);
+    vclose(filer.linecount);
+  }
+}
+
+TEST_F(SortColor, DatesOfTextLinesAndTiesFallBackToTheName) {
+  // A text line reaching into the date column sorts by that date; an
+  // unreadable date there counts as earlier than every real one.
+  const std::vector<std::string> lines = {entry("B.ZIP", 1, "01-01-90", "x"),
+                                         " text, dated          02-02-85  and more",
+                                         entry("A.ZIP", 1, "01-01-90", "x"),
+                                         " text, no date        xx-yy-zz  and more",
+                                         entry("C.ZIP", 1, "01-01-95", "x")};
+  fill(lines);
+  sortdirlines(SORT_DATE_UP);
+  EXPECT_EQ(heads(), (std::vector<std::string>{" text, no da", " text, dated", "A.ZIP", "B.ZIP", "C.ZIP"}));
+  // Ties under the descending date order still go by ascending name.
+  vclose(filer.linecount);
+  fill(lines);
+  sortdirlines(SORT_DATE_DOWN);
+  EXPECT_EQ(heads(), (std::vector<std::string>{"C.ZIP", "A.ZIP", "B.ZIP", " text, dated", " text, no da"}));
+}
+
+TEST_F(SortColor, NothingToSortBetweenTextLines) {
+  fill({"only", "text", "lines"});
+  EXPECT_EQ(sortablelines(), 0u);
+  sortdirlines(SORT_NAME_UP);
+  EXPECT_EQ(heads(), (std::vector<std::string>{"only", "text", "lines"}));
+  vclose(filer.linecount);
+  fill({"head", entry("B.ZIP", 1, "01-01-90", "x"), "   | note", "foot"});
+  EXPECT_EQ(sortablelines(), 2u);
+}
+
+// An entry whose date the editor changed (or marked DELETED) takes its
+// secondary lines along.
+TEST_F(SortColor, SecondaryLinesFollowAnEditedDate) {
+  fill({entry("A.ZIP", 1, "01-01-90", "a"), "   | a note", entry("B.ZIP", 1, "01-01-91", "b")});
+  DirLine a = line(0);
+  a.file.date = DATE_DELETED;
+  a.file.mark = MARK_DELETE;
+  ASSERT_EQ(vwrite(0, &a), 0);
+  sortdirlines(SORT_DATE_UP);
+  EXPECT_EQ(heads(), (std::vector<std::string>{"B.ZIP", "A.ZIP", "   | a note"}));
+}
+
+// Random listings with duplicate names, text lines between the entries and
+// runs of secondary lines: after every sort each entry is directly followed
+// by its own lines in their order, and the name orders are monotone.
+TEST_F(SortColor, RandomListingsKeepEveryGroupTogether) {
+  std::mt19937 rng(7);
+  const char* names[] = {"A.ZIP", "B.ZIP", "C.ZIP", "AB.ZIP", "B"};
+  const char* dates[] = {"01-01-90", "02-02-88", "03-03-05", "DELETED ", "OFF-LINE"};
+  const char* texts[] = {"B.ZIP section", "---", "C", "A.ZIP  12  05-05-89  dated text", ""};
+  for (int round = 0; round < 100; round++) {
+    std::vector<std::string> lines = {"head"};
+    int n = 5 + int(rng() % 40);
+    for (int k = 0; k < n; k++) {
+      if (rng() % 4 == 0) {
+        lines.push_back(texts[rng() % 5]);
+        continue;
+      }
+      lines.push_back(entry(names[rng() % 5], 1, dates[rng() % 5], "d"));
+      int s = int(rng() % 3);
+      for (int j = 0; j < s; j++) lines.push_back("  | sec " + std::to_string(j + 1));
+    }
+    lines.push_back(entry("Z.ZIP", 1, "01-01-90", "last"));
+    lines.push_back("foot");
+    for (int order = 1; order <= 4; order++) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " order " << order);
+      fill(lines);
+      sortdirlines(order);
+      std::vector<DirLine> recs;
+      for (uint32_t i = 0; i < filer.linecount; i++) recs.push_back(line(i));
+      for (size_t i = 0; i < recs.size(); i++) {
+        if (recs[i].kind != LINE_SECONDARY) continue;
+        const DirLine& prev = recs[i - 1];
+        if (recs[i].secondary.seq == 1) {
+          ASSERT_EQ(prev.kind, LINE_FILE);
+          ASSERT_EQ(prev.file.lineno, recs[i].secondary.parentline);
+        } else {
+          ASSERT_EQ(prev.kind, LINE_SECONDARY);
+          ASSERT_EQ(prev.secondary.parentline, recs[i].secondary.parentline);
+          ASSERT_EQ(prev.secondary.seq + 1, recs[i].secondary.seq);
+        }
+      }
+      if (order == SORT_NAME_UP || order == SORT_NAME_DOWN) {
+        size_t first = 0;
+        while (recs[first].kind == LINE_TEXT) first++;
+        for (size_t i = first; i + 2 < recs.size(); i++)
+          ASSERT_LE(comparelines(recs[i], recs[i + 1], order), 0) << i << "\n" << testing::PrintToString(heads());
+      }
+      vclose(filer.linecount);
+    }
+  }
+}
+
+TEST_F(SortColor, AnsiTransitions) {
+  const std::string E = "\x1B[";
+  struct Step {
+    uint8_t attr;
+    int linestart;
+    std::string expected;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"yellow on blue, again, grey inside the line",
+       {{0x1E, 1, E + "0m" + E + "K" + E + "44;1;33m"}, {0x1E, 0, ""}, {0x07, 0, E + "0m"}}},
+      {"grey at a line start after a blue background",
+       {{0x1E, 1, E + "0m" + E + "K" + E + "44;1;33m"}, {0x07, 1, E + "0m" + E + "K" + E + "m"}}},
+      {"every copy starts with a full reset", {{0x0B, 1, E + "0m" + E + "K" + E + "1;36m"}}},
+      {"bright to dim foreground resets", {{0x0E, 1, E + "0m" + E + "K" + E + "1;33m"}, {0x02, 0, E + "0;32m"}}},
+      {"dim to bright adds bold", {{0x02, 1, E + "0m" + E + "K" + E + "32m"}, {0x0F, 0, E + "1;37m"}}},
+      {"background added inside a line",
+       {{0x07, 1, E + "0m" + E + "K" + E + "m"}, {0x47, 0, E + "41m"}, {0x47, 1, ""}}},
+      {"background changed at a line start", {{0x1F, 1, E + "0m" + E + "K" + E + "44;1;37m"},
+                                              {0x2F, 1, E + "0m" + E + "K" + E + "42;1;37m"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ansistate = AnsiState{};
+    for (const Step& s : c.steps) {
+      std::string out;
+      ansicolor(s.attr, &out, s.linestart);
+      EXPECT_EQ(esc(out), esc(s.expected));
+    }
+  }
+}
+
+TEST_F(SortColor, PlainCopyDropsDeletedEntriesWithTheirLines) {
+  fill(LISTING);
+  DirLine old = line(6);
+  ASSERT_STREQ(old.file.origname, "OLD.ZIP");
+  old.file.mark = MARK_DELETE;
+  ASSERT_EQ(vwrite(6, &old), 0);
+  mkfile("DIR1", "old content\r\n");
+  ASSERT_EQ(writedirfile("D:\\DIR1", 0), 0);
+  std::string expected;
+  for (size_t i = 0; i < LISTING.size(); i++)
+    if (i != 6 && i != 7) expected += LISTING[i] + "\r\n";
+  EXPECT_EQ(slurp("DIR1"), expected);
+  EXPECT_FALSE(exists("DIR1.$$$"));
+}
+
+TEST_F(SortColor, ColourCopyWritesEveryRoleInItsColour) {
+  // name 0Bh, size 06h, date 03h, description 1Fh (coloured background),
+  // heading 0Eh, text 0Ch, secondary 02h, DELETED 4Fh, OFF-LINE 0Dh
+  const uint16_t colours[NUMCOLORROLES] = {0x0B, 0x06, 0x03, 0x1F, 0x0E, 0x0C, 0x02, 0x4F, 0x0D};
+  memcpy(defaults.work.dircolors, colours, sizeof colours);
+  fill({"Heading", entry("A.ZIP", 12, "01-02-90", "desc"), "   | note", "middle text",
+        entry("B.ZIP", 3, "DELETED ", "gone"), entry("C.ZIP", 4, "OFF-LINE", "away")});
+  ASSERT_EQ(writedirfile("D:\\DIR1", 1), 0);
+  EXPECT_FALSE(exists("DIR1"));  // the plain file is never written in colour
+  const std::string E = "\x1B[";
+  std::string expected =
+      E + "0m" + E + "K" + E + "1;33mHeading\r\n" +
+      E + "1;36mA.ZIP       " + E + "0;33m       12  " + E + "36m01-02-90" + E + "44;1;37m  desc" + E + "K\r\n" +
+      E + "0m" + E + "K" + E + "32m   | note\r\n" +
+      E + "1;31mmiddle text\r\n" +
+      E + "1;36mB.ZIP       " + E + "0;33m        3  " + E + "41;1;37mDELETED " + E + "44m  gone" + E + "K\r\n" +
+      E + "0m" + E + "K" + E + "1;36mC.ZIP       " + E + "0;33m        4  " + E + "1;35mOFF-LINE" + E +
+      "44;1;37m  away" + E + "K\r\n" +
+      E + "0m" + E + "K\r\n";
+  EXPECT_EQ(esc(slurp("DIR1G")), esc(expected));
+}
+
+TEST_F(SortColor, AFileHeldByAnotherProgramStaysAsItWas) {
+  fill(LISTING);
+  mkfile("DIR1", "old content\r\n");
+  int h = dos::open("D:\\DIR1", O_READ | SH_DENYALL);
+  ASSERT_GE(h, 0);
+  retry = RetrySettings{};
+  retry.retrylimit = 1 + 3;
+  EXPECT_EQ(writedirfile("D:\\DIR1", 0), -1);
+  EXPECT_EQ(retry.retryabort, 1);
+  dos::close(h);
+  retry = RetrySettings{};
+  EXPECT_EQ(slurp("DIR1"), "old content\r\n");
+  EXPECT_FALSE(exists("DIR1.$$$"));
+}
+
+}  // namespace
