@@ -121,6 +121,18 @@ TEST_F(DirEntryLookup, OfflineConferenceIsTheOfflineDirectoryWithABackslash) {
   }
 }
 
+TEST_F(DirEntryLookup, RamDiskRewritesTheDirPathOnly) {
+  std::strcpy(defaults.work.ramoriginal, "D:\\DIRS\\");
+  std::strcpy(defaults.work.ramnew, "E:\\");
+  defaults.ramactive = 7;
+  DirEntry e;
+  ASSERT_EQ(getdirentry(1, 2, &e), 0);
+  EXPECT_STREQ(e.path, "E:\\DIR2");
+  EXPECT_STREQ(e.subdirectory, "D:\\DIRS\\FILES2\\");
+  ASSERT_EQ(getdirentry(1, 1, &e), 0);
+  EXPECT_STREQ(e.path, "D:\\GAMES\\DIR1");
+}
+
 TEST_F(DirEntryLookup, UnreadableDirListFails) {
   filer.dircount[3] = 2;  // counted before the file went away
   RUN_WITH_KEYS("ESC ESC ESC", {
