@@ -80,6 +80,23 @@ sleep 0.3
 expect_row 7 "Edit ? $((n + 1))"
 screen | grep -q "Selected DIR Text File" && fail "DIR $((n + 1)) accepted"
 
+# F2: the DIR.LST editor; dropping its last DIR and saving lowers the count,
+# and the DIR number follows it.
+keys F2
+wait_for "View/Edit DIR.LST File"
+wait_for "$n)   C:\\QVX\\CONF02\\DIR$n"
+i=1
+while [ $i -lt "$n" ]; do keys Down; i=$((i + 1)); done
+keys M-d
+wait_gone "$n)   C:\\QVX\\CONF02\\DIR$n"
+keys Escape
+wait_for "Save the changes made"
+keys y Enter
+wait_for "Enter Number of Gamers DIR to Edit"
+expect_row 5 "1 through $((n - 1))"
+expect_row 7 "Edit ? $((n - 1)) "
+[ "$(wc -c < "$H/CONF02/DIR.LST")" -eq $(( (n - 1) * 96 )) ] || fail "DIR.LST not $((n - 1)) records"
+
 text 1
 keys Enter
 wait_for "Selected DIR Text File: C:\\QVX\\CONF02\\DIR1"
