@@ -15,12 +15,13 @@ KEYS=2000
 T=$(mktemp -d /tmp/qvx-bench.XXXXXX)
 trap 'for s in "$T"/*.sock; do tmux -S "$s" kill-server >/dev/null 2>&1 || true; done; rm -rf "$T"' EXIT INT TERM
 
-# run NAME KEYS: the editor in an 80x25 tmux pane; prints its CPU in ms.
+# run NAME STOREKB KEYS: the editor in an 80x25 tmux pane; prints its CPU in ms.
 run() {
-  printf '%s' "$2" > "$T/$1.keys"
+  printf '%s' "$3" > "$T/$1.keys"
   tmux -S "$T/$1.sock" -f /dev/null new-session -d -s "$1" -x 80 -y 25 \
-    "QVX_KEYFILE='$T/$1.keys' QVX_TIME_SCALE=0 QVX_QUIET=1 ASAN_OPTIONS=detect_leaks=0 '$TESTS' \
-     --gtest_also_run_disabled_tests --gtest_filter='DirEditorBench.*' > '$T/$1.out' 2>&1; touch '$T/$1.done'"
+    "QVX_STORE_KB=$2 QVX_KEYFILE='$T/$1.keys' QVX_TIME_SCALE=0 QVX_QUIET=1 ASAN_OPTIONS=detect_leaks=0 \
+     '$TESTS' --gtest_also_run_disabled_tests --gtest_filter='DirEditorBench.*' > '$T/$1.out' 2>&1; \
+     touch '$T/$1.done'"
   i=0
   until [ -f "$T/$1.done" ]; do
     i=$((i + 1)); [ $i -gt 600 ] && { echo "filer_editor: $1 did not finish; FAIL" >&2; exit 1; }
@@ -29,17 +30,25 @@ run() {
   sed -n 's/^editor: .* \([0-9.]*\) ms CPU$/\1/p' "$T/$1.out"
 }
 
-open=$(run open "CTRL-PGDN CTRL-PGDN ESC")
 # Ten keys a round, 200 rounds: pages and lines up and down near the end,
 # a mark set and taken back.
 rounds=$(awk 'BEGIN { for (i = 0; i < 200; i++) printf "PGUP PGUP UP DOWN F9 F9 DOWN UP PGDN PGDN " }')
-full=$(run keys "CTRL-PGDN CTRL-PGDN $rounds ESC ENTER")
-[ -n "$open" ] && [ -n "$full" ] || { echo "filer_editor: the benchmark did not run; FAIL"; cat "$T"/*.out; exit 1; }
-grep -q "result 1" "$T/keys.out" || { echo "filer_editor: the keystrokes changed nothing; FAIL"; exit 1; }
-perkey=$(awk -v a="$open" -v b="$full" -v n=$KEYS 'BEGIN { v = (b - a) * 1000 / n; if (v < 0) v = 0; printf "%d", v }')
-verdict=PASS
-awk -v a="$open" -v l=$OPEN_LIMIT_MS 'BEGIN { exit !(a < l) }' || verdict=FAIL
-[ "$perkey" -lt $KEY_LIMIT_US ] || verdict=FAIL
-echo "filer_editor: 100,000 lines, opened at the end in ${open} ms CPU (limit ${OPEN_LIMIT_MS} ms)," \
-  "${KEYS} keystrokes at ${perkey} us CPU each (limit ${KEY_LIMIT_US} us) $verdict"
-[ "$verdict" = PASS ]
+status=0
+for store in memory:262144 disk:1024; do
+  where=${store%%:*}
+  kb=${store#*:}
+  open=$(run "open-$where" "$kb" "CTRL-PGDN CTRL-PGDN ESC")
+  full=$(run "keys-$where" "$kb" "CTRL-PGDN CTRL-PGDN $rounds ESC ENTER")
+  if [ -z "$open" ] || [ -z "$full" ]; then
+    echo "filer_editor: the benchmark did not run; FAIL"; cat "$T"/*.out; exit 1
+  fi
+  grep -q "result 1" "$T/keys-$where.out" || { echo "filer_editor: the keystrokes changed nothing; FAIL"; exit 1; }
+  perkey=$(awk -v a="$open" -v b="$full" -v n=$KEYS 'BEGIN { v = (b - a) * 1000 / n; if (v < 0) v = 0; printf "%d", v }')
+  verdict=PASS
+  awk -v a="$open" -v l=$OPEN_LIMIT_MS 'BEGIN { exit !(a < l) }' || verdict=FAIL
+  [ "$perkey" -lt $KEY_LIMIT_US ] || verdict=FAIL
+  echo "filer_editor: 100,000 lines, store $([ "$where" = disk ] && echo "on disk" || echo "in memory"): opened at the end in ${open} ms CPU" \
+    "(limit ${OPEN_LIMIT_MS} ms), ${KEYS} keystrokes at ${perkey} us CPU each (limit ${KEY_LIMIT_US} us) $verdict"
+  [ "$verdict" = PASS ] || status=1
+done
+exit $status
