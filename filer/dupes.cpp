@@ -33,15 +33,6 @@ void status(const char* text) {
   setcursor(2 + int(std::strlen(text)) + 1, STATUSROW);
 }
 
-void entryline(char* dest, size_t size, int number, const DirFileEntry& e) {
-  char date[9];
-  formatdirdate(e.date, date);
-  int width = 50 - int(std::strlen(e.name));
-  if (width < 0) width = 0;
-  std::snprintf(dest, size, "%d) %s%9ld %s %-*.*s", number, e.name, long(e.size), date, width, width,
-                e.description);
-}
-
 bool candidate(const DirLine& d) { return d.kind == LINE_FILE && d.file.mark != MARK_DELETE; }
 
 // Marks every duplicate the sysop drops; true when one was marked.
@@ -71,11 +62,20 @@ bool scanfile() {
 
 }  // namespace
 
+void duplicateline(char* dest, size_t size, int number, const DirFileEntry& e) {
+  char date[9];
+  formatdirdate(e.date, date);
+  int width = 50 - int(std::strlen(e.name));
+  if (width < 0) width = 0;
+  std::snprintf(dest, size, "%d) %s%9ld %s %-*.*s", number, e.name, long(e.size), date, width, width,
+                e.description);
+}
+
 int askduplicate(const DirLine& a, const DirLine& b) {
   static const CharSet onetothree[] = {3, 0, '1', '3'};
   char line1[128], line2[128];
-  entryline(line1, sizeof line1, 1, a.file);
-  entryline(line2, sizeof line2, 2, b.file);
+  duplicateline(line1, sizeof line1, 1, a.file);
+  duplicateline(line2, sizeof line2, 2, b.file);
   msgblock = MsgBox{};
   msgblock.row1 = 15;
   msgblock.text1 = "Found Duplicate File Names!";

@@ -312,3 +312,113 @@ TEST_F(SortColor, AFileHeldByAnotherProgramStaysAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+class ChangedPass : public SortColor {
+ protected:
+  void SetUp() override {
+    SortColor::SetUp();
+    processlog = LogState{};
+    processlog.continuous = true;
+    retry = RetrySettings{};
+  }
+};
+
+// A listing that the pass rewrites loses its end-of-file mark, which tells
+// a rewritten file from one left alone.
+const std::string UNSORTED = std::string(DIRHEADING1) + "\r\n" + entry("B.ZIP", 2, "01-01-90", "b") + "\r\n" +
+                             "   | b note\r\n" + entry("A.ZIP", 1, "01-01-91", "a") + "\r\n\x1A";
+const std::string SORTED = std::string(DIRHEADING1) + "\r\n" + entry("A.ZIP", 1, "01-01-91", "a") + "\r\n" +
+                           entry("B.ZIP", 2, "01-01-90", "b") + "\r\n" + "   | b note\r\n";
+
+TEST_F(ChangedPass, SortsAndColorizesWhatTheListAsksFor) {
+  defaults.work.colorize = 1;
+  for (const char* name : {"NAMEUP", "UPLOAD", "NOSORT", "TEXTONLY", "DATEDOWN"}) mkfile(name, UNSORTED);
+  mkfile("TEXTONLY", "only\r\ntext\r\n\x1A");
+  mkfile("changed.lst",
+         "=! nothing to undo\r\n"
+         "D:\\NAMEUP 1\r\n"
+         "-- D:\\GONE.ZIP\r\n"
+         "== D:\\A to D:\\B\r\n"
+         "\r\n"
+         "D:\\UPLOAD  *nc* 1\r\n"
+         "D:\\NOSORT 0\r\n"
+         "D:\\TEXTONLY 3\r\n"
+         "D:\\DATEDOWN 4\r\n");
+  EXPECT_EQ(changedpass(), 0);
+  EXPECT_EQ(slurp("NAMEUP"), SORTED);
+  EXPECT_EQ(slurp("UPLOAD"), SORTED);
+  EXPECT_EQ(slurp("NOSORT"), UNSORTED);     // colour only
+  EXPECT_EQ(slurp("TEXTONLY"), "only\r\ntext\r\n\x1A");
+  EXPECT_EQ(slurp("DATEDOWN"), SORTED);     // 91 before 90
+  EXPECT_TRUE(exists("NAMEUPG"));
+  EXPECT_FALSE(exists("UPLOADG"));          // an upload DIR is never colorized
+  EXPECT_TRUE(exists("NOSORTG"));
+  EXPECT_TRUE(exists("TEXTONLYG"));
+  EXPECT_FALSE(exists("GONE.ZIPG"));
+  EXPECT_EQ(virtualstore.isopen, 0);
+}
+
+TEST_F(ChangedPass, WithoutColourOnlySortedFilesAreWritten) {
+  defaults.work.colorize = 0;
+  mkfile("DIR1", UNSORTED);
+  mkfile("DIR2", UNSORTED);
+  mkfile("changed.lst", "D:\\DIR1 0\r\nD:\\DIR2 2\r\nD:\\MISSING 0\r\n");
+  EXPECT_EQ(changedpass(), 0);
+  EXPECT_EQ(slurp("DIR1"), UNSORTED);
+  EXPECT_EQ(slurp("DIR2"), std::string(DIRHEADING1) + "\r\n" + entry("B.ZIP", 2, "01-01-90", "b") +
+                               "\r\n   | b note\r\n" + entry("A.ZIP", 1, "01-01-91", "a") + "\r\n");
+  EXPECT_FALSE(exists("DIR1G"));
+  EXPECT_FALSE(exists("DIR2G"));
+}
+
+TEST_F(ChangedPass, NoListNothingDone) { EXPECT_EQ(changedpass(), -1); }
+
+TEST_F(ChangedPass, AHeldFileIsSkippedAndTheRetryLimitEndsThePass) {
+  defaults.work.colorize = 1;
+  mkfile("DIR1", UNSORTED);
+  mkfile("DIR2", UNSORTED);
+  mkfile("changed.lst", "D:\\DIR1 1\r\nD:\\DIR2 1\r\n");
+  int h = dos::open("D:\\DIR1", O_READ | SH_DENYALL);
+  ASSERT_GE(h, 0);
+  retry.retrylimit = 1 + 3;
+  EXPECT_EQ(changedpass(), 0);
+  dos::close(h);
+  EXPECT_EQ(retry.retryabort, 1);
+  EXPECT_EQ(slurp("DIR1"), UNSORTED);
+  EXPECT_EQ(slurp("DIR2"), UNSORTED);
+  EXPECT_FALSE(exists("DIR1G"));
+  retry = RetrySettings{};
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SortColor, InMemorySortAsksForTheOrder) {
+  const std::vector<std::string> lines = {"head", entry("B.ZIP", 1, "01-01-90", "b"), "   | b note",
+                                          entry("A.ZIP", 1, "01-01-91", "a")};
+  struct Case {
+    const char* keys;
+    int result;
+    const char* first;
+  } cases[] = {
+      {"\"3\" ENTER", -1, "B.ZIP"}, {"\"2\" ENTER", -1, "B.ZIP"}, {"\"1\" ENTER", -1, "A.ZIP"},
+      {"\"0\" ENTER", 0, "B.ZIP"},  {"\"7\" ENTER", 0, "B.ZIP"},  {"ESC", 0, "B.ZIP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    RUN_WITH_KEYS(c.keys, {
+      fill(lines);
+      EXPECT_EQ(inmemorysort(), c.result);
+      EXPECT_EQ(heads()[1], c.first);
+    });
+  }
+  RUN_WITH_KEYS("\"1\" ENTER", {
+    fill({"only", "text"});
+    EXPECT_EQ(inmemorysort(), 0);
+  });
+}
+
+}  // namespace
