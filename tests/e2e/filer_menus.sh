@@ -117,6 +117,23 @@ keys Enter
 wait_for "Edit DIR File"
 wait_for "$first"
 
+# Alt-F: the free space of the current drive (C:, the board), in bytes.
+keys M-f
+wait_for "Check Free Space on Drive ? C"
+keys Enter
+wait_for "Drive Space Statistics for Drive C:"
+wait_for "Total Disk Space:"
+wait_for "Avail Disk Space:"
+keys Space
+wait_gone "Drive Space Statistics"
+keys M-f
+wait_for "Check Free Space on Drive"
+text q
+keys Enter
+wait_for "Invalid Drive!"
+keys Space
+wait_gone "Invalid Drive!"
+
 # Leaving the editor unchanged ends the cycle (through the final pause) on
 # the File Maintenance screen with the DIR number kept.
 keys Escape
