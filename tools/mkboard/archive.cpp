@@ -59,21 +59,33 @@ std::string packrle(const std::string& in) {
 
 }  // namespace
 
-uint32_t crc32of(const std::string& data) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char c : data) {
-    crc ^= c;
-    for (int k = 0; k < 8; k++) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+// Both CRCs are reflected; one table each, built on first use.
+template <typename T, uint32_t Poly>
+const T* crctable() {
+  static T table[256];
+  static bool ready = false;
+  if (!ready) {
+    for (uint32_t i = 0; i < 256; i++) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; k++) c = (c >> 1) ^ ((c & 1) ? Poly : 0);
+      table[i] = static_cast<T>(c);
+    }
+    ready = true;
   }
+  return table;
+}
+
+uint32_t crc32of(const std::string& data) {
+  const uint32_t* t = crctable<uint32_t, 0xEDB88320u>();
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : data) crc = t[(crc ^ c) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
 
 uint16_t crc16of(const std::string& data) {
+  const uint16_t* t = crctable<uint16_t, 0xA001u>();
   uint16_t crc = 0;
-  for (unsigned char c : data) {
-    crc ^= c;
-    for (int k = 0; k < 8; k++) crc = static_cast<uint16_t>((crc >> 1) ^ ((crc & 1) ? 0xA001 : 0));
-  }
+  for (unsigned char c : data) crc = static_cast<uint16_t>(t[(crc ^ c) & 0xFF] ^ (crc >> 8));
   return crc;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <unordered_set>
 
 #include "config/userrecord.h"
 #include "tools/mkboard/archive.h"
@@ -253,7 +254,7 @@ struct DirContext {
   const BoardOptions& o;
   Writer& w;
   BoardSummary& s;
-  std::set<std::string> usednames;     // every name on the board, to keep them apart
+  std::unordered_set<std::string> usednames;  // every name on the board, to keep them apart
   std::vector<std::string> listednames;  // names of earlier DIRs, for cross-DIR duplicates
   std::string ziptool;
   int64_t firstday, lastday;
@@ -270,10 +271,10 @@ std::string entryline(const std::string& name, long size, const std::string& dat
 std::string uniquename(DirContext& x, Prng& r, const char* ext) {
   for (int tries = 0;; tries++) {
     std::string name = makefilename(r, ext);
-    if (tries > 20) {
-      // Crowded boards run out of short names: number them.
+    if (tries >= 3) {
+      // Crowded boards run out of short names: a short stem and a number.
       char buf[16];
-      snprintf(buf, sizeof buf, "F%07zu.%s", x.usednames.size() % 10000000, ext);
+      snprintf(buf, sizeof buf, "%.3s%05u.%s", name.c_str(), static_cast<unsigned>(r.next() % 100000), ext);
       name = buf;
     }
     if (x.usednames.insert(name).second) return name;
@@ -302,7 +303,10 @@ std::string filecontent(DirContext& x, Prng& r, const std::string& name, const s
     members.push_back({base + ".EXE", program, date, time});
     if (r.chance(40)) members.push_back({base + ".DOC", readme + readme + readme, date, time});
     std::string data;
-    if (ext == "ZIP" && usetool && !x.ziptool.empty() && zipwithtool(x.ziptool, members, &data)) {
+    // One archive per DIR from the zip program, and no more than a hundred in
+    // all: each costs a process.
+    if (ext == "ZIP" && usetool && !x.ziptool.empty() && x.s.zipsbytool < 100 &&
+        zipwithtool(x.ziptool, members, &data)) {
       *bytool = true;
     } else {
       data = ext == "ZIP" ? makezip(members) : makearc(members);
@@ -345,11 +349,13 @@ void makedir(DirContext& x, int c, int d, const std::string& dirfile, const std:
     bool offline = kind >= 90 && kind < 94;
     bool deleted = kind >= 94 && kind < 97;
     bool missing = kind >= 97;
-    bool disk = !offline && !deleted && !missing && (x.o.diskfiles < 0 || ondisk < x.o.diskfiles);
+    bool budget = x.o.diskfiles < 0 || ondisk < x.o.diskfiles;
+    bool disk = !offline && !deleted && !missing && budget;
+    bool offlinefile = offline && budget;  // kept in the off-line folder
     long size = 0;
     bool bytool = false;
     std::string content;
-    if (disk || offline) {
+    if (disk || offlinefile) {
       content = filecontent(x, r, name, description, day, firstzip, &size, &bytool);
     } else {
       size = r.range(1000, 300000);
@@ -363,14 +369,15 @@ void makedir(DirContext& x, int c, int d, const std::string& dirfile, const std:
     }
     x.s.entries++;
     here.push_back(name);
-    time_t stamp = localstamp(day, r.range(8, 22), r.range(0, 59), r.range(0, 29) * 2);
+    time_t stamp = disk || offlinefile ? localstamp(day, r.range(8, 22), r.range(0, 59), r.range(0, 29) * 2) : 0;
     if (disk) {
       x.w.file(dirpath + name, content, size, stamp);
       x.s.diskfiles++;
       ondisk++;
       if (bytool) x.s.zipsbytool++, firstzip = false;
       if (name.ends_with(".ZIP") || name.ends_with(".ARC")) x.s.archives++;
-    } else if (offline) {
+    } else if (offlinefile) {
+      ondisk++;
       if (!marker) {
         x.w.file(dirpath + name, "", 0, stamp);  // 0-byte marker: the file lives off line
         marker = true;
