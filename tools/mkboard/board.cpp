@@ -363,6 +363,7 @@ void makedir(DirContext& x, int c, int d, const std::string& dirfile, const std:
     std::string datetext = offline ? "OFF-LINE" : deleted ? "DELETED " : dirdate(day);
     if (offline) description = r.chance(50) ? "Moved off-line - ask sysop to download" : description;
     if (deleted) description = "Duplicate file - deleted";
+    if (kind == 89) description = "";  // uploaded without a description
     text += entryline(name, size, datetext, description) + "\r\n";
     if (!offline && !deleted && r.chance(10)) {
       for (int k = 0, n = r.range(1, 2); k < n; k++) text += std::string(31, ' ') + "| " + makesecondary(r) + "\r\n";
