@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lib/fileio.h"
+#include "lib/screen.h"
 
 namespace {
 
@@ -265,6 +266,10 @@ TEST_F(DataFile, MissingConferenceFileAsksForAnother) {
   static std::vector<std::string> answers;
   static int asked;
   askconffile = [](char* name) {
+    // The question stands in its window while the sysop types.
+    std::string row16;
+    for (int col = 0; col < 80; col++) row16 += static_cast<char>(videomemory()[16 * 160 + col * 2]);
+    EXPECT_NE(row16.find("Unable to open the Conference Data File"), std::string::npos) << row16;
     std::string a = answers[static_cast<size_t>(asked++)];
     if (a == "ESC") return 5;
     copyfield(name, 32, a.c_str());
