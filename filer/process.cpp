@@ -90,21 +90,24 @@ int writeline(const DirLine& line, BufFile* file) {
   return bwrite(text, file);
 }
 
-// Flushed to disk before it counts as written.
-int closefile(BufFile* file) {
+// Flushed to disk, with the directory entry of a file it created, before
+// it counts as written.
+int closefile(BufFile* file, const char* path) {
   if (file->handle <= 0) return 0;
   int rc = bcommit(file);
   if (bclose(file) != 0) rc = -1;
+  if (rc == 0 && path[0]) dos::commitdir(path);
   return rc;
 }
 
-int askchar(int row, const char* prompt, char initial, const CharSet* allowed, int help) {
+// One letter; the prefilled one when the field is left empty or with Esc
+// (the caller looks at fieldexit).
+char askchar(int row, const char* prompt, char initial, const CharSet* allowed, int help) {
   char init[2] = {initial, 0};
   char answer[2] = "";
   askfield(4, row, 1, prompt, init, answer, allowed, 1, 1, help);
-  if (fieldexit == FE_ESC) return 0;
   char c = char(toupper(static_cast<unsigned char>(answer[0])));
-  return charallowed(allowed, c) ? c : initial;
+  return fieldexit != FE_ESC && charallowed(allowed, c) ? c : initial;
 }
 
 // The Process DIR Files screen; false when it was left with Esc.
@@ -121,16 +124,14 @@ bool askprocess(const DirEntry& entry) {
   }
   printxy(7, 6, "N)o,  modify text DIR listings only leaving physical files alone", clr(13));
   printxy(7, 7, "A)ll, perform operation on files found in ALL download paths", clr(13));
-  char op = char(askchar(9, "Perform operation (Move/Rename/Delete) on marked files",
-                         defaults.work.performoperation, cs_yna, 355));
-  if (!op) return false;
-  process.opchoice = op;
-  char dup = char(askchar(11, "Check for duplicate files in each text DIR listing processed",
-                          defaults.work.checkduplicates ? 'Y' : 'N', cs_yesno, 356));
-  if (dup) dupchoice = dup;
-  char color = char(askchar(13, "Colorize each text DIR listing processed", defaults.work.colorize ? 'Y' : 'N',
-                            cs_yesno, 357));
-  if (!color) return false;
+  process.opchoice = askchar(9, "Perform operation (Move/Rename/Delete) on marked files",
+                             defaults.work.performoperation, cs_yna, 355);
+  if (fieldexit == FE_ESC) return false;
+  dupchoice = askchar(11, "Check for duplicate files in each text DIR listing processed",
+                      defaults.work.checkduplicates ? 'Y' : 'N', cs_yesno, 356);
+  char color = askchar(13, "Colorize each text DIR listing processed", defaults.work.colorize ? 'Y' : 'N',
+                       cs_yesno, 357);
+  if (fieldexit == FE_ESC) return false;
   defaults.work.colorize = color == 'Y';
   return true;
 }
@@ -377,7 +378,7 @@ int locatefile(char choice, const char* subdirectory, const char* dlpathlist, co
 }
 
 void closetarget() {
-  closefile(&files.target);
+  closefile(&files.target, process.target);
   process.target[0] = 0;
 }
 
@@ -385,7 +386,7 @@ int appendtotarget(const char* target, const DirLine& line, int sort, const char
   if (target && target[0]) {
     if (samepath(target, process.rebuilt)) return -1;
     if (files.target.handle <= 0 || std::strcmp(target, process.target) != 0) {
-      if (closefile(&files.target) != 0) {
+      if (closefile(&files.target, process.target) != 0) {
         process.target[0] = 0;
         return -1;
       }
@@ -549,9 +550,9 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
     if (escpressed()) processlog.abort = true;
   }
 
-  if (closefile(&files.target) != 0) processlog.abort = true;
+  if (closefile(&files.target, process.target) != 0) processlog.abort = true;
   process.target[0] = 0;
-  if (mode == PROCESS_NORMAL && closefile(&files.rebuilt) != 0) processlog.abort = true;
+  if (mode == PROCESS_NORMAL && closefile(&files.rebuilt, process.rebuilt) != 0) processlog.abort = true;
   closechangelist();
   if (processlog.abort) {
     restorechanges();

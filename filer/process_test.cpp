@@ -374,6 +374,28 @@ TEST_F(Process, UnsafeNamesAndUnusableTargetsLeaveTheLine) {
   EXPECT_TRUE(safefilename("..X"));
 }
 
+// A target DIR without a subdirectory: the file would go to the root
+// directory, so the sysop is asked; anything but Y aborts the run.
+TEST_F(Process, MoveToTheRootDirectoryIsAskedFirst) {
+  snprintf(conferences[2].pubdirfile, sizeof conferences[2].pubdirfile, "D:\\C2\\UPLOAD");
+  RUN_WITH_KEYS("ENTER", {
+    mkfile("FILES1/UP.ZIP", "u");
+    load({entry("UP.ZIP", 1, "01-01-90", "to the root")});
+    edit(0, [](DirFileEntry& f) { f.conf = 2, f.dir = 2; });
+    const auto before = snapshot();
+    EXPECT_EQ(run('Y'), -1);
+    EXPECT_EQ(snapshot(), before);
+  });
+  RUN_WITH_KEYS("\"y\" ENTER", {
+    mkfile("FILES1/UP.ZIP", "u");
+    load({entry("UP.ZIP", 1, "01-01-90", "to the root")});
+    edit(0, [](DirFileEntry& f) { f.conf = 2, f.dir = 2; });
+    EXPECT_EQ(run('Y'), 0);
+    EXPECT_EQ(slurp("UP.ZIP"), "u");
+    EXPECT_EQ(slurp("C2/UPLOAD"), joined({entry("UP.ZIP", 1, "01-01-90", "to the root")}));
+  });
+}
+
 TEST_F(Process, LocateFileSearchesTheSubdirectoryThenTheDownloadPaths) {
   mkfile("DL/FAR.ZIP", "f");
   mkfile("FILES1/NEAR.ZIP", "n");
