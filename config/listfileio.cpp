@@ -28,7 +28,7 @@ int readlines(const char* path, std::vector<std::string>* out, Take take) {
   out->clear();
   BufFile file = {};
   if (bopen(path, O_READ | SH_DENYNONE, &file) != 0) return -1;
-  static char line[CONFIGLINESIZE];
+  char line[CONFIGLINESIZE];
   while (breadline(line, CONFIGLINESIZE, &file) == 0) out->push_back(take(line));
   bclose(&file);
   return 0;
