@@ -238,8 +238,10 @@ std::string backupname(const char* path, int ordinal) {
   char extension[8];
   if (ordinal <= 0)
     std::snprintf(extension, sizeof extension, ".BAK");
+  else if (ordinal < 100)
+    std::snprintf(extension, sizeof extension, ".B%02d", ordinal);
   else
-    std::snprintf(extension, sizeof extension, ".B%02d", ordinal % 100);
+    std::snprintf(extension, sizeof extension, ".%03d", ordinal % 1000);
   return std::string(dir) + basepart(path) + extension;
 }
 

@@ -57,8 +57,8 @@ bool parsechangeddir(const std::string& line, ChangedDir* dir);
 
 // Backup file of a DIR text file: the backup directory (or the current one)
 // + its base name + ".BAK". ordinal counts the DIR files of one list that
-// share the base name (0 first): later ones get ".B01", ".B02", ... so no
-// backup of a run is overwritten by another.
+// share the base name (0 first): later ones get ".B01" to ".B99", then
+// ".100" on, so no backup of a run is overwritten by another.
 std::string backupname(const char* path, int ordinal);
 // The backup files of the DIR lines of a list, in list order.
 std::vector<std::string> backupnames(const std::vector<ChangedDir>& dirs);
