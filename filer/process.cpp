@@ -243,6 +243,11 @@ void moveentry(const RunArgs& run, DirLine& rec, bool operate, bool& write, Chai
     }
     chain.following = true;
     if (moved && addmove(copy ? '+' : '=', from.c_str(), targetpath.c_str()) != 0) {
+      // Not on the list, so the undo would not find it: put it back now.
+      if (copy)
+        dos::remove(targetpath.c_str());
+      else
+        movefile(targetpath.c_str(), from.c_str());
       processlog.abort = true;
       return;
     }
@@ -315,6 +320,7 @@ void fileline(const RunArgs& run, uint32_t index, DirLine& rec, bool& write, Cha
       copytext(f.name, sizeof f.name, f.origname);
     } else {
       if (addmove('=', from.c_str(), to.c_str()) != 0) {
+        movefile(to.c_str(), from.c_str());
         processlog.abort = true;
         return;
       }
