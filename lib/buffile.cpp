@@ -115,6 +115,10 @@ int bopen(const char* path, int flags, BufFile* file) {
     }
   } else {
     h = dosopen(path, mode);
+    // A reader of a file that is not there decides itself what to say (the
+    // configuration and DIR readers ask their own questions); bopenretry
+    // still shows the error.
+    if (h < 0 && access == 0 && !exists) return -1;
     if (h < 0) {
       h = access != 0 && !exists ? createretry(path, mode, 0) : openretry(path, mode);
       if (h < 0) {

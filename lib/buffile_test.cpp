@@ -131,6 +131,11 @@ TEST_F(BufFileTest, OpenModes) {
   EXPECT_EQ(f.flags, W);  // only the access bits are kept
   bclose(&f);
   EXPECT_EQ(slurp("MADE.TXT"), "");
+  // A plain bopen of a missing file for reading says nothing: its caller asks.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(bopen(path("NONE.TXT").c_str(), R | DNONE, &f), -1);
+  EXPECT_EQ(fileerror.errcode, 2);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   testing::internal::CaptureStderr();
   EXPECT_EQ(bopenretry(path("NONE.TXT").c_str(), R | DNONE, &f), -1);
   std::string err = testing::internal::GetCapturedStderr();
