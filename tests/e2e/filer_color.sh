@@ -3,7 +3,8 @@
 # their own order with secondary lines kept under their entry, colour copies
 # for every DIR but the upload DIRs, the change list with backups (or, when
 # nothing was sorted, with the mark that there is nothing to undo); the colour
-# copy shown with cat in tmux in the colours of the defaults; and a DIR file
+# copy shown with cat in tmux in the colours of the defaults; the main-menu
+# item with its question and closing pause; and a DIR file
 # held deny-all by a node, where /RETRY:1 ends the run with code 1 and every
 # DIR file as it was.
 . "$QVX_E2E_LIB"
@@ -124,6 +125,30 @@ bad = [f"{what}: {attr(t, o):02X}h, expected {want:02X}h" for t, o, want, what i
 if bad:
     sys.exit("; ".join(bad))
 EOF
+
+# ---- the main-menu item: ESC at the question does nothing; without sorting
+# the log ends with a pause before the menu comes back ----
+tmux -S "$SOCK" kill-server
+cp "$H/changed.lst" "$T/changed.before"
+start 80 25 "cd '$H' && '$F'"
+wait_for "Main Menu"
+keys B
+wait_for "Sort DIR files before colorizing (ESC to abort)"
+keys Escape
+wait_gone "Sort DIR files before colorizing"
+cmp -s "$H/changed.lst" "$T/changed.before" || fail "ESC at the question still wrote the change list"
+keys B
+wait_for "Sort DIR files before colorizing (ESC to abort)"
+keys Enter
+wait_for "press any key to continue"
+screen | grep -qF 'Colorizing: C:\QVX\CONF01\DIR2' || fail "last DIR not colorized on screen"
+screen | grep -qF "Sort / Colorize DIR Files" || fail "no title"
+keys Enter
+wait_for "Main Menu"
+keys Escape
+wait_for "[exit 0]"
+tmux -S "$SOCK" kill-server
+head -1 "$H/changed.lst" | grep -q '^=! ' || fail "no nothing-to-undo mark after the menu item"
 
 # ---- a DIR file held deny-all by a node ----
 mkfifo "$T/fifo"
