@@ -1,7 +1,6 @@
 // The filer's frame: start-up in the suite's fixed order, the three menus
 // (or the batch words when run unattended), and the end, which hands control
 // back to the system manager when it started us.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +22,7 @@
 #include "lib/pathsearch.h"
 #include "lib/scale.h"
 #include "lib/screen.h"
-#include "platform/dosfs.h"
+#include "platform/exec.h"
 #include "platform/terminal.h"
 
 Settings filersettings;
@@ -121,15 +120,12 @@ void startsysmgr(int altprefix) {
   char path[260];
   std::snprintf(path, sizeof path, "%s", sysmgrname(altprefix));
   if (findonpath(path, sizeof path) != 0 || !path[0]) return;
-  std::string host = dos::hostpath(path);
   // The exit handlers run now, since exec replaces the process without them.
   restorehandlers();
   helpclose();
   clearscreen();
   setcursor(0, 0);
-  term::close();
-  char* argv[] = {host.data(), nullptr};
-  ::execv(host.c_str(), argv);
+  proc::execprogram(path, {});
 }
 
 void missingconfig() {

@@ -1,0 +1,24 @@
+// Exec of a sibling program: no shell is involved, so no name can inject a
+// command; the terminal is restored before the new program takes it over.
+#include "platform/exec.h"
+
+#include <unistd.h>
+
+#include "platform/dosfs.h"
+#include "platform/terminal.h"
+
+namespace proc {
+
+int execprogram(const char* dospath, const std::vector<std::string>& args) {
+  std::string host = dos::hostpath(dospath);
+  std::vector<char*> argv;
+  argv.push_back(host.data());
+  std::vector<std::string> copy(args);
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  term::close();
+  ::execv(host.c_str(), argv.data());
+  return -1;
+}
+
+}  // namespace proc
