@@ -14,8 +14,14 @@ trap cleanup EXIT INT TERM
 fail() { echo "FAIL: $*" >&2; echo "--- screen ---" >&2; screen >&2 || true; exit 1; }
 
 # start COLS ROWS COMMAND...: runs the command in a fresh tmux session.
+# Each start gets a server of its own: a server just killed may still hold
+# its socket, and a new one on the same path can die with it.
+STARTS=0
 start() {
   cols=$1; rows=$2; shift 2
+  tmux -S "$SOCK" kill-server >/dev/null 2>&1 || true
+  STARTS=$((STARTS + 1))
+  SOCK="$T/tmux.$STARTS.sock"
   # The status line goes off before the program starts, so it sees all rows.
   tmux -S "$SOCK" -f /dev/null new-session -d -s $SESSION -x "$cols" -y "$rows" \
     "sleep 0.2; cd '$T' && $* ; echo \"[exit \$?]\"; sleep 600" \; set-option -g status off >/dev/null
