@@ -1,12 +1,14 @@
 // Message boxes.
 #include "lib/msgbox.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
 #include "lib/colors.h"
 #include "lib/keyboard.h"
 #include "lib/screen.h"
+#include "platform/terminal.h"
 
 MsgBox msgblock;
 
@@ -18,8 +20,23 @@ int clampcol(int col) { return col < 0 ? 0 : col > 79 ? 79 : col; }
 
 }  // namespace
 
+// Without a terminal or key script (a batch run from cron) nobody can answer:
+// the texts go to standard error and the box takes its default at once.
+static void msgboxunattended(const MsgBox& b) {
+  for (const char* t : {b.text1, b.text2, b.text3})
+    if (t && *t) std::fprintf(stderr, "%s\n", t);
+  if (b.promptrow) {
+    std::fprintf(stderr, "%s %s\n", b.prompttext ? b.prompttext : "", b.answer);
+    fieldexit = 3;
+  }
+}
+
 void msgbox() {
   MsgBox& b = msgblock;
+  if (!term::haskeysource()) {
+    msgboxunattended(b);
+    return;
+  }
   uint8_t screen[4000];
   int col = 0, row = 0;
   int shape = getcursorshape();

@@ -1,5 +1,8 @@
 #include "lib/msgbox.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "lib/field_test.h"
 
 namespace {
@@ -54,6 +57,30 @@ TEST(MsgBox, OneCharacterQuestion) {
       }
     }
   });
+}
+
+// A batch run with nobody to answer: the box tells standard error and takes
+// its default instead of ending the program for want of a key.
+TEST(MsgBox, UnattendedRunsTakeTheDefault) {
+  auto child = [](int prompt) {
+    ::unsetenv("QVX_KEYS");
+    ::unsetenv("QVX_KEYFILE");
+    if (!std::freopen("/dev/null", "r", stdin)) std::_Exit(9);
+    term::reset();
+    msgblock = MsgBox{};
+    msgblock.autosize = 1;
+    msgblock.row1 = 18;
+    msgblock.text1 = "Error: reached maximum number of records";
+    if (prompt) {
+      msgblock.promptrow = 20;
+      msgblock.prompttext = "Do you want to create it";
+      msgblock.answer[0] = 'N';
+    }
+    msgbox();
+    std::_Exit(msgblock.answer[0] == (prompt ? 'N' : 0) && (!prompt || fieldexit == FE_ENTER) ? 0 : 1);
+  };
+  EXPECT_EXIT(child(0), ::testing::ExitedWithCode(0), "reached maximum number of records");
+  EXPECT_EXIT(child(1), ::testing::ExitedWithCode(0), "Do you want to create it N");
 }
 
 }  // namespace
