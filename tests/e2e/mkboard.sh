@@ -14,6 +14,12 @@ grep -q "no DIR given" "$T/err" || fail "no DIR: message missing"
 "$mk" "$T/x" --users lots >/dev/null 2>"$T/err"; [ $? -eq 2 ] || fail "bad number: expected exit 2"
 grep -q "bad value for --users: lots" "$T/err" || fail "bad number: message missing"
 "$mk" "$T/x" --conferences 41 >/dev/null 2>&1; [ $? -eq 2 ] || fail "41 conferences accepted"
+# A today whose registrations would run past 2079 (read back as the 1980s), or no day at all.
+for day in 2075-01-01 2026-02-30 2026-12-12x 1987-12-31; do
+  "$mk" "$T/x" --today $day >/dev/null 2>&1; [ $? -eq 2 ] || fail "--today $day accepted"
+done
+"$mk" "$T/t" --today 2074-12-31 --conferences 0 --dirs 1 --entries 1 --users 5 >/dev/null || fail "--today 2074-12-31 refused"
+rm -rf "$T/t"
 set -e
 
 "$mk" "$T/a" --seed 5 --conferences 2 --dirs 2 --entries 12 --users 50 >"$T/out" || fail "generation failed"

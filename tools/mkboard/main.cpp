@@ -27,8 +27,8 @@ const char* const usage =
     "                    can be reached through the name indexes\n"
     "  --nodes N         nodes in USERNET.DAT, 1-99 (default 8; 15 or more show every status)\n"
     "  --seed N          random seed (default 1): the same options give the same board\n"
-    "  --today YYYY-MM-DD  the board's today, around which registrations expire\n"
-    "                    (default 2026-12-12)\n"
+    "  --today YYYY-MM-DD  the board's today, around which registrations expire,\n"
+    "                    1988-01-01 to 2074-12-31 (default 2026-12-12)\n"
     "  --disk-files N    entries per DIR that get a file in the download directory\n"
     "                    (default all; the rest are listed only)\n"
     "  --no-zip-tool     write every ZIP archive here instead of with the zip program\n"
@@ -55,6 +55,18 @@ bool emptyorabsent(const std::string& dir) {
   }
   closedir(d);
   return empty;
+}
+
+// A calendar day the board's two-digit years can carry: registrations run up
+// to four years past today, and "80" and later read as the 1980s.
+bool dayof(const char* text, Ymd* out) {
+  int y = 0, m = 0, d = 0, end = 0;
+  if (sscanf(text, "%4d-%2d-%2d%n", &y, &m, &d, &end) != 3 || text[end] != 0) return false;
+  if (y < 1988 || y > 2074 || m < 1 || m > 12 || d < 1) return false;
+  Ymd back = civilfromdays(daysfromcivil(y, m, d));
+  if (back.month != m || back.day != d) return false;  // 2026-02-30
+  *out = back;
+  return true;
 }
 
 int bad(const char* what, const char* value) {
@@ -88,9 +100,7 @@ int main(int argc, char** argv) {
       else if (a == "--nodes" && number(v, 1, 99, &n)) o.nodes = static_cast<int>(n);
       else if (a == "--seed" && number(v, 0, LONG_MAX, &n)) o.seed = static_cast<uint64_t>(n);
       else if (a == "--disk-files" && number(v, 0, 100000, &n)) o.diskfiles = static_cast<int>(n);
-      else if (a == "--today" && sscanf(v, "%d-%d-%d", &o.today.year, &o.today.month, &o.today.day) == 3 &&
-               o.today.year >= 1988 && o.today.year <= 2079 && o.today.month >= 1 && o.today.month <= 12 &&
-               o.today.day >= 1 && o.today.day <= 31) {
+      else if (a == "--today" && dayof(v, &o.today)) {
       } else {
         return bad(("bad value for " + a).c_str(), v);
       }
