@@ -4,21 +4,26 @@ JOBS ?= $(shell nproc)
 BUILD := build
 RELEASE := build-release
 
-.PHONY: all deps build test demo bench release clean
+.PHONY: all deps configure build programs test demo bench release clean
 
 all: build
 
 deps:
 	@./scripts/install-deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DQVX_SANITIZE=ON -DQVX_WERROR=ON >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+programs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target programs
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-demo: build
+demo: programs
 	@./scripts/demo.sh $(BUILD)
 
 release: deps

@@ -12,6 +12,8 @@ for p in qvxsm qvxfiler qvxdiag qvxmoni qvx-libdemo; do
     export PATH="$bin:$PATH"
     if [ -f "$board/QVX/quorvex.dat" ]; then
       export QVX_DRIVES="C=$board"
+      # The help file goes beside the board: it must match this build.
+      [ -f "$bin/QVXSM.HLP" ] && cp "$bin/QVXSM.HLP" "$board/QVX/"
       cd "$board/QVX"
     fi
     if [ "$p" = qvxmoni ]; then
