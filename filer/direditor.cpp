@@ -38,6 +38,16 @@ void subdirpath(char* dest, size_t size, const char* subdir) {
   addslash(dest, size);
 }
 
+// A line inserted or deleted moves the lines below it; the range of newly
+// typed bars must keep naming the same lines for processing.
+void shiftbars(uint32_t at, bool inserted) {
+  if (direditor.barfirst == 0xFFFF) return;
+  for (uint16_t* bar : {&direditor.barfirst, &direditor.barlast}) {
+    if (inserted && *bar >= at && *bar < 0xFFFE) ++*bar;
+    if (!inserted && *bar > at) --*bar;
+  }
+}
+
 }  // namespace
 
 int searchdlpaths(const char* filename) {
@@ -163,13 +173,17 @@ void insertline(uint32_t index) {
              "\xB3\xFA" "filename" "\xFA\xB3 \xB3\xFA" "size" "\xFA\xB3  \xB3\xFA" "date" "\xFA\xB3  \xB3"
              "\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA" "description for this file"
              "\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xB3");
-  if (vinsert(&rec, index + 1, filer.linecount) == 0) filer.linecount++;
+  if (vinsert(&rec, index + 1, filer.linecount) == 0) {
+    filer.linecount++;
+    shiftbars(index + 1, true);
+  }
 }
 
 void deleteline(uint32_t index) {
   if (index >= filer.linecount) return;
   vdelete(index, filer.linecount);
   filer.linecount--;
+  shiftbars(index, false);
 }
 
 void filetotext(uint32_t index) {

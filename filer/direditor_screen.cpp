@@ -490,6 +490,9 @@ int editdirfile(const char* description, const char* subdir, const char* dlpathl
         break;
       case EK_SORT:
         if (inmemorysort() == -1) {
+          // The new order lives in the store only: leaving without saving
+          // it must ask, as for any other change.
+          screen.modified = true;
           // The sort has written over the listing rows; draw the whole screen.
           direditor.top = direditor.row = 0;
           redrawall();

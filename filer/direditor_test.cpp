@@ -467,6 +467,21 @@ TEST_F(DirEditor, NavigationKeys) {
   }
 }
 
+TEST_F(DirEditor, ASortedListingIsAChange) {
+  // The sorted order is in the store only: ESC asks, and "Y" keeps it.
+  RUN_WITH_KEYS("ALT-S \"1\" ENTER ESC ENTER", {
+    fill({entry("B.ZIP", 1, "01-01-90", "b"), entry("A.ZIP", 1, "01-01-90", "a")});
+    EXPECT_EQ(edit(), 1);
+    EXPECT_STREQ(line(0).file.name, "A.ZIP");
+  });
+  // No sort order: nothing changed, no question.
+  RUN_WITH_KEYS("ALT-S ENTER ESC", {
+    fill({entry("B.ZIP", 1, "01-01-90", "b"), entry("A.ZIP", 1, "01-01-90", "a")});
+    EXPECT_EQ(edit(), 0);
+    EXPECT_STREQ(line(0).file.name, "B.ZIP");
+  });
+}
+
 TEST_F(DirEditor, FieldsOfAnEntryWithEnterAndTab) {
   // TAB from the conference goes to the description of the same line.
   RUN_WITH_KEYS("TAB \"tabbed\" ENTER ENTER ENTER ESC ENTER", {
@@ -525,6 +540,27 @@ TEST_F(DirEditor, NewBarsWidenTheSecondaryRange) {
     EXPECT_EQ(edit(), 0);
     EXPECT_EQ(direditor.barfirst, 0xFFFF);
     EXPECT_EQ(direditor.barlast, 0);
+  });
+}
+
+TEST_F(DirEditor, TheBarRangeFollowsInsertedAndDeletedLines) {
+  // Bars typed into lines 3 and 4; then one line inserted above them and
+  // two deleted above them: the range names the same two lines.
+  RUN_WITH_KEYS("DOWN DOWN DOWN END \" |a\" DOWN END \" |b\" UP UP UP ALT-I ENTER"
+                " ALT-D ALT-D ESC ENTER", {
+    fill({ENTRY, "text", "text", "text", "text", "text"});
+    EXPECT_EQ(edit(), 1);
+    EXPECT_STREQ(line(2).plain.text, "text |a");
+    EXPECT_STREQ(line(3).plain.text, "text |b");
+    EXPECT_EQ(direditor.barfirst, 2);
+    EXPECT_EQ(direditor.barlast, 3);
+  });
+  // Lines inserted and deleted below the range leave it alone.
+  RUN_WITH_KEYS("DOWN END \" |a\" DOWN ALT-I ENTER DOWN ALT-D ESC ENTER", {
+    fill({ENTRY, "text", "text", "text"});
+    EXPECT_EQ(edit(), 1);
+    EXPECT_EQ(direditor.barfirst, 1);
+    EXPECT_EQ(direditor.barlast, 1);
   });
 }
 
