@@ -177,7 +177,9 @@ int breadline(char* dest, int size, BufFile* file) {
   int room = std::max(size - 1, 0);
   for (;;) {
     if (file->pos >= file->count) {
-      if (file->flags & F_EOF) return -1;
+      // A last line without its CR LF is still a line: delivering it keeps a
+      // file that is read and written back from losing its last entry.
+      if (file->flags & F_EOF) return out > dest ? 0 : -1;
       int n = readretry(file->handle, file->buffer, file->bufsize);
       if (n < 0) return -1;
       file->pos = 0;
@@ -189,7 +191,7 @@ int breadline(char* dest, int size, BufFile* file) {
       } else {
         file->count = static_cast<uint16_t>(n);
         if (n < file->bufsize) file->flags |= F_EOF;
-        if (n == 0) return -1;
+        if (n == 0) return out > dest ? 0 : -1;
       }
     }
     if (file->pos < file->count && file->buffer[file->pos] == '\n') ++file->pos;

@@ -66,7 +66,9 @@ TEST_F(BufFileTest, ReadLinePieces) {
   } cases[] = {
       {"pieces of size - 1", "0123456789\r\n", 4, {"012", "345", "678", "9", "<eof>"}},
       {"end mark hides the rest", "AB\r\nCD\r\n\x1A" "EF\r\n", 80, {"AB", "CD", "<eof>"}},
-      {"last line without CR is not delivered", "A\r\nB", 80, {"A", "<eof>"}},
+      {"last line without CR is still delivered", "A\r\nB", 80, {"A", "B", "<eof>"}},
+      {"last line without CR before the end mark", "A\r\nB\x1A" "C", 80, {"A", "B", "<eof>"}},
+      {"last line without CR in pieces", "A\r\n0123456", 4, {"A", "012", "345", "6", "<eof>"}},
       {"empty lines", "\r\n\r\nX\r\n", 80, {"", "", "X", "<eof>"}},
       {"empty file", "", 80, {"<eof>"}},
       {"lone CR keeps the next byte", "AB\rCD\r\n", 80, {"AB", "CD", "<eof>"}},
