@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "lib/fileio.h"
 #include "lib/screen.h"
 #include "platform/terminal.h"
 
@@ -60,6 +63,39 @@ TEST(FatalError, ReportsModuleLineAndCause) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
   }
+}
+
+// The configuration file held by a node: the report names the access error
+// the failed open left behind.
+TEST(FatalError, NamesTheCauseOfAFailedOpen) {
+  char tmpl[] = "/tmp/qvx-fatal.XXXXXX";
+  std::string dir = ::mkdtemp(tmpl);
+  std::string file = dir + "/quorvex.dat";
+  std::fclose(std::fopen(file.c_str(), "w"));
+  int held = dosopen(file.c_str(), O_RDWR | SH_DENYALL);
+  ASSERT_GT(held, 0);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    ::close(fds[0]);
+    errno = 0;
+    if (dosopen(file.c_str(), O_READ | SH_DENYNONE) >= 0) _exit(9);
+    fatalerror(319, "datafile", "unable to open", "quorvex.dat");
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  dosclose(held);
+  std::system(("rm -rf '" + dir + "'").c_str());
+  EXPECT_EQ(out, "FILE: datafile, LINE: 319\n(quorvex.dat) unable to open: Permission denied\n");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 
 TEST(FatalError, ClearsTheScreenFirst) {

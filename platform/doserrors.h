@@ -6,10 +6,12 @@
 
 namespace dos {
 
-// Records code/action and returns -1, so a failing call can end with it.
+// Records code/action, sets errno as a DOS C library would for the code, and
+// returns -1, so a failing call can end with it.
 int fail(uint16_t code, uint8_t action);
-// Records the DOS form of a host errno. host is the path involved, used to
-// tell "file not found" (2) from "path not found" (3).
+// Records the DOS form of a host errno (errno keeps the host's value). host
+// is the path involved, used to tell "file not found" (2) from "path not
+// found" (3).
 int failerrno(int err, const std::string& host);
 
 }  // namespace dos

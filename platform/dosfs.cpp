@@ -128,34 +128,68 @@ bool overlaps(const std::pair<uint32_t, uint32_t>& a, uint64_t off, uint64_t len
 
 }  // namespace
 
+namespace {
+
+// The runtime's errno for a DOS error, as a DOS C library sets it, so that
+// a report in the system-error form names the cause ("Permission denied"
+// for a sharing violation).
+int errnoof(uint16_t code) {
+  switch (code) {
+    case 2: case 3: case 15: case 18: return ENOENT;
+    case 4: return EMFILE;
+    case 6: return EBADF;
+    case 8: return ENOMEM;
+    case 17: return EXDEV;
+    case 5: case 16: return EACCES;
+    default: return code >= 19 && code <= 36 ? EACCES : EINVAL;
+  }
+}
+
+}  // namespace
+
 int fail(uint16_t code, uint8_t action) {
   table.err = {code, action};
+  errno = errnoof(code);
   return -1;
 }
 
 void seterror(uint16_t code, uint8_t action) { table.err = {code, action}; }
 
-int failerrno(int err, const std::string& host) {
+namespace {
+
+// The DOS code of a host errno. host is the path involved, used to tell
+// "file not found" (2) from "path not found" (3).
+ExtError doserrorof(int err, const std::string& host) {
   switch (err) {
-    case ENOENT: return fail(isdir(parentof(host)) ? 2 : 3, 3);
+    case ENOENT: return {static_cast<uint16_t>(isdir(parentof(host)) ? 2 : 3), 3};
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return fail(3, 3);
+    case ELOOP: return {3, 3};
     case EMFILE:
-    case ENFILE: return fail(4, 3);
+    case ENFILE: return {4, 3};
     case EACCES:
     case EPERM:
     case EISDIR:
     case EEXIST:
     case ENOTEMPTY:
-    case ETXTBSY: return fail(5, 3);
-    case EBADF: return fail(6, 3);
-    case EXDEV: return fail(17, 3);
-    case EROFS: return fail(19, 3);
-    case EBUSY: return fail(16, 3);
-    case EAGAIN: return fail(32, 2);
-    default: return fail(31, 3);
+    case ETXTBSY: return {5, 3};
+    case EBADF: return {6, 3};
+    case EXDEV: return {17, 3};
+    case EROFS: return {19, 3};
+    case EBUSY: return {16, 3};
+    case EAGAIN: return {32, 2};
+    default: return {31, 3};
   }
+}
+
+}  // namespace
+
+// The host's own errno stays for the report: it names the cause best.
+int failerrno(int err, const std::string& host) {
+  ExtError e = doserrorof(err, host);
+  fail(e.code, e.action);
+  errno = err;
+  return -1;
 }
 
 ExtError lasterror() { return table.err; }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -239,8 +240,10 @@ TEST_F(DosFs, SharingModesBetweenOpens) {
     int a = dos::open(d("share.dat").c_str(), c.first);
     ASSERT_GE(a, 5) << std::hex << c.first;
     int b = dos::open(d("share.dat").c_str(), c.second);
+    int err = errno;
     EXPECT_EQ(b >= 0, c.allowed) << std::hex << c.first << " then " << c.second;
     if (b < 0) {
+      EXPECT_EQ(err, EACCES);  // what a DOS C library reports for it
       EXPECT_EQ(dos::lasterror().code, 32);
       EXPECT_EQ(dos::lasterror().action, 2);
     }
