@@ -513,9 +513,10 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
       closechangelist();
       return -1;
     }
-    dos::remove(entry.path);
     copytext(process.rebuilt, sizeof process.rebuilt, entry.path);
-    if (bopenretry(entry.path, O_WRITE | SH_DENYALL, &files.rebuilt) != 0) {
+    // Deleted and created anew: a file a node held past the delete is
+    // truncated once it is let go, so no tail of the old listing stays.
+    if (bopenretry(entry.path, O_WRITE | SH_DENYALL | O_CREATEBIT, &files.rebuilt) != 0) {
       closechangelist();
       // The DIR file was deleted for the rewrite: bring it back.
       restorechanges();

@@ -20,6 +20,7 @@
 #include "lib/field.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
+#include "lib/ioretry.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
 
@@ -442,6 +443,27 @@ TEST_F(Process, UndescribedUnlistedFilesStayOut) {
   ASSERT_EQ(addunlisted("D:\\FILES1", 1, 1), 0);
   ASSERT_EQ(run('Y'), 0);
   EXPECT_EQ(slurp("DIRS/DIR1"), joined({DIRHEADING1}));
+}
+
+// A node still reading the DIR file keeps it from being deleted; once it
+// lets go (while the retry dialogue waits) the rewrite starts from an empty
+// file, so no tail of the old listing stays behind.
+int heldhandle = -1;
+void releasehold() {
+  if (heldhandle >= 0) dos::close(heldhandle);
+  heldhandle = -1;
+}
+
+TEST_F(Process, RewriteOfAFileANodeHeldLeavesNoOldTail) {
+  load({FOO, BAR});
+  edit(1, [](DirFileEntry& f) { f.mark = MARK_DELETE; });
+  heldhandle = dos::open("D:\\DIRS\\DIR1", O_READ | SH_DENYNONE);
+  ASSERT_GE(heldhandle, 0);
+  errordialogdrawn = releasehold;
+  EXPECT_EQ(run('N'), 0);
+  errordialogdrawn = nullptr;
+  releasehold();
+  EXPECT_EQ(slurp("DIRS/DIR1"), joined({FOO}));
 }
 
 TEST_F(Process, EscDuringProcessingRestoresAtOnce) {
