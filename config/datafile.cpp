@@ -25,6 +25,12 @@ namespace {
 }
 
 int askwithfield(char* name) {
+  // An unattended run (a batch file from a scheduler) has nobody to type a
+  // name: it says what is missing and goes on as ESC would.
+  if (!term::haskeysource()) {
+    fprintf(stderr, "Unable to open the Conference Data File %s\n", name);
+    return FE_ESC;
+  }
   char result[32] = {};
   askfield(15, 20, 31, "New path\\filename", name, result, cs_filename, 1, 0, 0);
   if (fieldexit != FE_ESC) copyfield(name, 32, result);

@@ -13,6 +13,7 @@
 
 #include "lib/fileio.h"
 #include "lib/screen.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -290,6 +291,26 @@ TEST_F(DataFile, MissingConferenceFileAsksForAnother) {
   EXPECT_EQ(mainconfig.numconf, 0);
   ConferenceEntry zero = {};
   EXPECT_EQ(memcmp(&mainconfig.conftable[0], &zero, sizeof zero), 0);
+}
+
+TEST_F(DataFile, UnattendedRunGoesOnWithoutTheConferenceFile) {
+  writeconfig(0, "", 2);
+  std::string out;
+  int code = inchild(
+      [] {
+        term::close();  // as from a scheduler: no terminal, no key script
+        unsetenv("QVX_KEYS");
+        if (!freopen("child.err", "w", stderr)) _exit(97);
+        int rc = readconfig(VERSION_FILER, CONFIG_CONFERENCES);
+        fflush(stderr);
+        _exit(rc == 0 && mainconfig.numconf == 0 && strcmp(mainconfig.conftable[0].confname, "") == 0 ? 0 : 1);
+      },
+      &out);
+  EXPECT_EQ(code, 0);
+  std::ifstream in("child.err");
+  std::stringstream err;
+  err << in.rdbuf();
+  EXPECT_EQ(err.str(), "Unable to open the Conference Data File CNAMES\n");
 }
 
 TEST_F(DataFile, DamagedFilesGiveDefinedResults) {
