@@ -324,10 +324,11 @@ TEST_F(DataFile, DamagedFilesGiveDefinedResults) {
   EXPECT_STREQ(mainconfig.boardname, "");
   ASSERT_NE(mainconfig.conftable, nullptr);
 
-  // A last line without its line end is not delivered.
+  // A last line without its line end is read like the others.
   write("quorvex.dat", std::string(CONFIGVERSIONTEXT) + "\r\nSYSOP");
   ASSERT_EQ(readconfig(VERSION_FILER, CONFIG_MAINONLY), 0);
-  EXPECT_STREQ(mainconfig.sysopname, "");
+  EXPECT_STREQ(mainconfig.sysopname, "SYSOP");
+  EXPECT_STREQ(mainconfig.localpassword, "");
 
   // Binary rubbish after a good first line, and as conference data.
   std::string junk;
