@@ -75,11 +75,12 @@ int readdirfile(const char* path, int conf, int dir, int indicator) {
     return -1;
   }
   BufFile f{};
-  // A file that is not there is asked about at once; only a file that exists
-  // and still cannot be opened goes through the retry dialogue.
-  bool opened = dos::getattr(path) >= 0 && bopen(path, READBACK_FLAGS, &f) == 0;
-  if (!opened) {
-    if (f.handle > 0) bclose(&f);
+  // A file that is not there is asked about at once. One that exists and
+  // still cannot be opened (a node holds it) has had the retry dialogue and
+  // is never "created": that would write the headings over the listing.
+  bool exists = dos::getattr(path) >= 0;
+  if (exists && bopen(path, READBACK_FLAGS, &f) != 0) return -1;
+  if (!exists) {
     if (!askcreate(path)) return -1;
     if (createdirfile(path) != 0) return -1;
     if (bopenretry(path, READBACK_FLAGS, &f) != 0) return -1;

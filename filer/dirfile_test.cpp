@@ -1,6 +1,6 @@
-// Reading DIR files into the line store: pieces of long lines, the unread
-// last line without CR LF, the end-of-file mark, and a missing file with its
-// create question.
+// Reading DIR files into the line store: pieces of long lines, the last line
+// without CR LF, the end-of-file mark, and a missing file with its create
+// question.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,7 +13,10 @@
 #include "filer/operations.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
+#include "lib/fileio.h"
+#include "lib/keyboard.h"
 #include "lib/virtual.h"
+#include "platform/dosfs.h"
 
 namespace {
 
@@ -46,7 +49,7 @@ TEST_F(DirFile, LinesBecomeRecordsInFileOrder) {
   mkfile("DIR1", std::string(DIRHEADING1) + "\r\n" + ENTRY + "\r\n" +
                      "   | secondary text\r\n" + longline + "\r\n" + "unfinished last line");
   ASSERT_EQ(readdirfile("D:\\DIR1", 3, 7, 0), 0);
-  ASSERT_EQ(filer.linecount, 6u);
+  ASSERT_EQ(filer.linecount, 7u);
   EXPECT_EQ(line(0).kind, LINE_TEXT);
   DirLine e = line(1);
   ASSERT_EQ(e.kind, LINE_FILE);
@@ -62,6 +65,8 @@ TEST_F(DirFile, LinesBecomeRecordsInFileOrder) {
   EXPECT_EQ(std::string(line(3).plain.text), std::string(101, 'x'));
   EXPECT_EQ(std::string(line(4).plain.text), std::string(101, 'x'));
   EXPECT_EQ(std::string(line(5).plain.text), std::string(48, 'x'));
+  // Read back and written, a last line without CR LF must not be lost.
+  EXPECT_STREQ(line(6).plain.text, "unfinished last line");
 }
 
 TEST_F(DirFile, EmptyFileAndEndOfFileMark) {
@@ -96,6 +101,23 @@ TEST_F(DirFile, MissingFileLeftAloneWhenDeclined) {
       EXPECT_FALSE(exists("NEWDIR"));
     });
   }
+}
+
+// A listing that exists but is held by a node is not offered for creation:
+// "creating" it would write the two heading lines over the listing.
+TEST_F(DirFile, ExistingFileThatCannotBeOpenedIsNeverCreatedAgain) {
+  mkfile("DIR1", ENTRY + "\r\n");
+  RUN_WITH_KEYS("\"Y\" ENTER", {
+    int h = dos::open("D:\\DIR1", O_READ | SH_DENYALL);
+    ASSERT_GE(h, 0);
+    retry.retrylimit = 0 + 3;
+    EXPECT_EQ(readdirfile("D:\\DIR1", 0, 1, 0), -1);
+    EXPECT_EQ(retry.retryabort, 1);
+    dos::close(h);
+    EXPECT_EQ(slurp("DIR1"), ENTRY + "\r\n");
+    // The answer meant for a create question is still waiting.
+    EXPECT_EQ(getkey(nullptr, 0), 'Y');
+  });
 }
 
 TEST_F(DirFile, IndicatorMarksLinesThatWentToTheSpillFile) {
