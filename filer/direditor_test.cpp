@@ -664,4 +664,23 @@ TEST(Locate, ListLinePausesEveryTwentyLines) {
   });
 }
 
+TEST_F(DirEditor, ADirFileThatCannotBeOpenedIsReported) {
+  // DIR 1 of the main board is its public upload DIR; a node holds its
+  // DIR file deny-all, and ESC ends the retry countdown.
+  snprintf(conferences[0].pubdirfile, sizeof conferences[0].pubdirfile, "D:\\DIR1");
+  mainconfig.numconf = 0;
+  filer.dircount = {0};
+  mkfile("DIR1", entry("FOO.ZIP", 1, "01-01-90", "foo") + "\r\n");
+  RUN_WITH_KEYS("\"*.zip\" ENTER ESC SPACE", {
+    int h = dos::open("D:\\DIR1", O_READ | SH_DENYALL);
+    ASSERT_GE(h, 0);
+    locateindirs(0);
+    dos::close(h);
+    std::string screen;
+    for (int r = 1; r <= 25; r++) screen += row(r) + "\n";
+    EXPECT_NE(screen.find("Conf:  0  Numb:   1  unable to open file"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("FOO.ZIP"), std::string::npos) << screen;
+  });
+}
+
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
+#include <unordered_set>
 
 #include "config/datafile.h"
 #include "filer/defaults.h"
@@ -165,17 +165,8 @@ void closingpause() {
   listline("", 0);
 }
 
-bool alreadyseen(std::vector<std::string>& seen, const char* path) {
-  for (const std::string& s : seen)
-    if (s == path) return true;
-  seen.emplace_back(path);
-  return false;
-}
-
-// One DIR file of the board-wide search, matching lines into the window.
-void searchdirfile(const char* path, bool text) {
-  BufFile f{};
-  if (findfile(path) < 0 || bopen(path, O_READ | SH_DENYNONE, &f) != 0) return;
+// One open DIR file of the board-wide search, matching lines into the window.
+void searchdirfile(BufFile& f, bool text) {
   char line[80], upper[80], name[13];
   while (!locate.aborted && breadline(line, sizeof line, &f) >= 0) {
     bool hit;
@@ -191,7 +182,6 @@ void searchdirfile(const char* path, bool text) {
     if (hit) listline(line, clr(11));
     if (escpressed()) locate.aborted = true;
   }
-  bclose(&f);
 }
 
 }  // namespace
@@ -253,7 +243,7 @@ void locateindirs(int textvariant) {
   upcase(value);
   // Every distinct DIR file path, at any length: a DIR file that several
   // DIR numbers share is searched once.
-  std::vector<std::string> seen;
+  std::unordered_set<std::string> seen;
   char title[64];
   snprintf(title, sizeof title, "Scan DIR files for %s", value);
   startlisting(title);
@@ -268,17 +258,22 @@ void locateindirs(int textvariant) {
       if (getdirentry(c, d, &e) != 0) continue;
       char line[160];
       int len = snprintf(line, sizeof line, "Conf: %2d  Numb: %3d  ", c, d);
-      if (alreadyseen(seen, e.path)) {
+      if (!seen.insert(e.path).second) {
         snprintf(line + len, sizeof line - size_t(len), "duplicate - not searched");
         listline(line, clr(13));
-      } else if (!e.path[0] || findfile(e.path) < 0) {
+        continue;
+      }
+      // A file held by a node counts as not opened, like a missing one.
+      BufFile f{};
+      if (!e.path[0] || findfile(e.path) < 0 || bopen(e.path, O_READ | SH_DENYNONE, &f) != 0) {
         snprintf(line + len, sizeof line - size_t(len), "unable to open file");
         listline(line, clr(2));
-      } else {
-        snprintf(line + len, sizeof line - size_t(len), "%s", e.description);
-        listline(line, clr(10));
-        searchdirfile(e.path, textvariant != 0);
+        continue;
       }
+      snprintf(line + len, sizeof line - size_t(len), "%s", e.description);
+      listline(line, clr(10));
+      searchdirfile(f, textvariant != 0);
+      bclose(&f);
     }
   }
   if (!locate.aborted) closingpause();
