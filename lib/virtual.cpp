@@ -188,12 +188,15 @@ int vstore(uint32_t entry, const void* data) {
     if (r != 0) eraseentry(entry);
     return r;
   }
-  VirtualEntry* e = at(entry);
-  if (e->kind == VK_OWNER) keepdeleted(*e);
+  // The old entry leaves the table only once the new record has a home, so
+  // its chunk is freed once, at close, whichever way this goes.
   VirtualEntry fresh{};
   int r = place(&fresh, data);
-  if (r == 0) *at(entry) = fresh;
-  return r;
+  if (r != 0) return r;
+  VirtualEntry* e = at(entry);
+  if (e->kind == VK_OWNER) keepdeleted(*e);
+  *e = fresh;
+  return 0;
 }
 
 int vread(uint32_t entry, void* buffer) {

@@ -184,3 +184,17 @@ TEST_F(Store, RandomEditsAgreeWithAModel) {
   // Backwards too, so lookups walk the table in both directions.
   for (uint32_t i = static_cast<uint32_t>(model.size()); i-- > 0;) ASSERT_EQ(readback(i), model[i]) << i;
 }
+
+// A record that cannot be rewritten (the work file refuses it) keeps its old
+// home: the chunk it owns is freed once, at close.
+TEST_F(Store, FailedOverwriteKeepsTheOldRecord) {
+  vopen(100, RECSIZE);
+  for (uint32_t i = 0; i < 64; ++i) ASSERT_EQ(vinsert(record(i).data(), i, i), 0);
+  ASSERT_EQ(ventry(0)->kind, VK_OWNER);
+  virtualstore.budget = 0;               // the next record must go to the work file,
+  virtualstore.disknext = 0x7FFFFFF0u;   // which has no room left for it
+  EXPECT_EQ(vstore(0, record(50).data()), -1);
+  EXPECT_EQ(readback(0), 0);
+  EXPECT_EQ(virtualstore.dltecount, 0u);
+  vclose(64);
+}
