@@ -135,13 +135,6 @@ long filesize(const std::string& path) {
   return size;
 }
 
-void drawrule(int row) {
-  char rule[79];
-  std::memset(rule, 0xC4, 78);
-  rule[78] = 0;
-  printxy(1, row, rule, clr(13));
-}
-
 }  // namespace
 
 // ---- writing ----
@@ -354,9 +347,7 @@ void undochanges() {
   msgblock.autosize = 1;
   msgbox();
   if (fieldexit == 5 || msgblock.answer[0] != 'Y') return;
-  clearwindow(1, 2, 78, 23, clr(0));
-  drawrule(4);
-  drawrule(20);
+  drawlogwindow();
   if (restorechanges() != 0 && !fileexists(CHANGELISTNAME))
     logline("Nothing to undo: no change list", clr(13));
   processlog.linecount = 99;
@@ -366,6 +357,22 @@ void undochanges() {
 // ---- the log ----
 
 void setloglinecount(int count) { processlog.linecount = count; }
+
+void drawlogwindow() {
+  clearwindow(1, 2, 78, 23, clr(0));
+  char rule[79];
+  std::memset(rule, 0xC4, 78);
+  rule[78] = 0;
+  printxy(1, 4, rule, clr(13));
+  printxy(1, 20, rule, clr(13));
+}
+
+void logstatus(const char* text) {
+  clearwindow(2, LOGBOTTOM, 45, LOGBOTTOM, clr(13));
+  if (!text[0]) return;
+  printxy(2, LOGBOTTOM, text, clr(13));
+  setcursor(2 + int(std::strlen(text)) + 1, LOGBOTTOM);
+}
 
 void logline(const char* text, int attr) {
   processlog.linecount++;

@@ -65,6 +65,10 @@ std::vector<std::string> backupnames(const std::vector<ChangedDir>& dirs);
 
 // The log window: one line, pausing every 15 lines unless continuous.
 void logline(const char* text, int attr);
+// Clears rows 2-23 and draws the rules above and below the log window.
+void drawlogwindow();
+// The progress word below the log window (row 19, columns 2-45); "" clears it.
+void logstatus(const char* text);
 void setloglinecount(int count);
 // Backs a DIR text file up before its first change of the run and lists it.
 int backupdirfile(const char* path, int sort, const char* description);

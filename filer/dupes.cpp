@@ -24,15 +24,6 @@
 
 namespace {
 
-constexpr int STATUSROW = 19;
-
-void status(const char* text) {
-  clearwindow(2, STATUSROW, 45, STATUSROW, clr(13));
-  if (!text[0]) return;
-  printxy(2, STATUSROW, text, clr(13));
-  setcursor(2 + int(std::strlen(text)) + 1, STATUSROW);
-}
-
 bool candidate(const DirLine& d) { return d.kind == LINE_FILE && d.file.mark != MARK_DELETE; }
 
 // Marks every duplicate the sysop drops; true when one was marked.
@@ -109,21 +100,21 @@ void checkdupes() {
     logline(text, clr(11));
     if (!dirfilereadable(path)) continue;
     vopen(defaults.work.maxeditorlines, sizeof(DirLine));
-    status("Reading");
+    logstatus("Reading");
     activitystart('.', 0, 32);
     if (readdirfile(path, 0, 0, 1) == 0 && filer.linecount > 0) {
-      status("Scanning");
+      logstatus("Scanning");
       activityrestart('.', 0, 256);
       bool changed = scanfile();
-      status("");
+      logstatus("");
       if (changed) {
-        status("Writing");
+        logstatus("Writing");
         activitystart('.', 0, 32);
         writedirfile(path, 0);
         if (defaults.work.colorize) writedirfile(path, 1);
-        status("");
+        logstatus("");
       } else {
-        printxy(2, STATUSROW, "No changes made", clr(13));
+        logstatus("No changes made");
       }
     }
     vclose(filer.linecount);

@@ -137,12 +137,7 @@ bool askprocess(const DirEntry& entry) {
 }
 
 void drawrun(const DirEntry& entry) {
-  clearwindow(1, 2, 78, 23, clr(0));
-  char rule[79];
-  std::memset(rule, 0xC4, 78);
-  rule[78] = 0;
-  printxy(1, 4, rule, clr(13));
-  printxy(1, 20, rule, clr(13));
+  drawlogwindow();
   clearwindow(2, 3, 78, 3, clr(10));
   printxy(2, 3, "Processing", clr(10));
   printxy(14, 3, entry.path[0] ? entry.path : entry.subdirectory, clr(10));
@@ -383,20 +378,17 @@ int locatefile(char choice, const char* subdirectory, const char* dlpathlist, co
   return found;
 }
 
-void closetarget() {
-  closefile(&files.target, process.target);
+int closetarget() {
+  int rc = closefile(&files.target, process.target);
   process.target[0] = 0;
+  return rc;
 }
 
 int appendtotarget(const char* target, const DirLine& line, int sort, const char* description) {
   if (target && target[0]) {
     if (samepath(target, process.rebuilt)) return -1;
     if (files.target.handle <= 0 || std::strcmp(target, process.target) != 0) {
-      if (closefile(&files.target, process.target) != 0) {
-        process.target[0] = 0;
-        return -1;
-      }
-      process.target[0] = 0;
+      if (closetarget() != 0) return -1;
       if (!isfile(target)) {
         if (bopenretry(target, O_RDWR | SH_DENYWRITE, &files.target) != 0) return -1;
       } else {
@@ -557,8 +549,7 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
     if (escpressed()) processlog.abort = true;
   }
 
-  if (closefile(&files.target, process.target) != 0) processlog.abort = true;
-  process.target[0] = 0;
+  if (closetarget() != 0) processlog.abort = true;
   if (mode == PROCESS_NORMAL && closefile(&files.rebuilt, process.rebuilt) != 0) processlog.abort = true;
   closechangelist();
   if (processlog.abort) {

@@ -25,8 +25,8 @@ int locatefile(char choice, const char* subdirectory, const char* dlpathlist, co
 // Appends one line to the target DIR file (backed up first when it exists);
 // an empty target means the one already open. 0 or -1.
 int appendtotarget(const char* target, const DirLine& line, int sort, const char* description);
-// Closes the target DIR file if one is open.
-void closetarget();
+// Closes the target DIR file if one is open, flushed to disk: 0 or -1.
+int closetarget();
 // Makes "|" text lines typed below an entry its secondary lines.
 void reattachsecondary();
 // Deletes the files the list marks for deletion, after one question.

@@ -33,7 +33,6 @@ namespace {
 
 constexpr const char* ANSIDIGITS = "04261537";  // PC colour number to ANSI digit
 constexpr char ESC = '\x1B';
-constexpr int STATUSROW = 19;
 
 int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
@@ -203,19 +202,6 @@ std::string workname(const std::string& path) {
   return path.substr(0, dot) + ".$$$";
 }
 
-void status(const char* text) {
-  clearwindow(2, STATUSROW, 45, STATUSROW, clr(13));
-  printxycursor(2, STATUSROW, text, clr(13));
-  setcursor(2 + int(std::strlen(text)) + 1, STATUSROW);
-}
-
-void hline(int row) {
-  char line[79];
-  std::memset(line, 0xC4, 78);
-  line[78] = '\0';
-  printxy(1, row, line, clr(13));
-}
-
 }  // namespace
 
 // The reader would take a file it cannot open for a missing one and offer to
@@ -370,24 +356,24 @@ int changedpass() {
       logline(text, clr(11));
       if (!dirfilereadable(path)) continue;
       vopen(defaults.work.maxeditorlines, sizeof(DirLine));
-      status("Reading");
+      logstatus("Reading");
       activitystart('.', 0, 32);
       if (readdirfile(path, 0, 0, 1) == 0) {
         bool sorted = false;
         if (sort && sortablelines() > 0) {
-          status("Sorting");
+          logstatus("Sorting");
           activityrestart('.', 0, 256);
           sortdirlines(order);
           sorted = true;
         }
-        status("Writing");
+        logstatus("Writing");
         activityrestart('.', 0, 32);
         if (sorted) writedirfile(path, 0);
         if (color) writedirfile(path, 1);
       }
       vclose(filer.linecount);
       filer.linecount = 0;
-      clearwindow(2, STATUSROW, 45, STATUSROW, clr(13));
+      logstatus("");
     }
     if (escpressed()) {
       processlog.abort = true;
@@ -413,9 +399,7 @@ void sortcolorizeall(int sort) {
   defaults.work.colorize = 1;
   if (openchangelist() != 0) return;
 
-  clearwindow(1, 2, 78, 23, clr(0));
-  hline(4);
-  hline(20);
+  drawlogwindow();
   printxy(1, 3, "Sort / Colorize DIR Files", clr(10));
   processlog.abort = false;
   setloglinecount(0);
