@@ -1,7 +1,8 @@
 // The editor's speed on a long DIR file, run by bench/filer_editor.bench.sh
-// (disabled in the test run): it fills the line store with 100,000 lines,
-// runs the editor on the keys of QVX_KEYS and prints the CPU time the editor
-// took. The script compares runs with and without the keystrokes.
+// (disabled in the test run): it writes a DIR file of 100,000 lines, reads
+// it into the line store, runs the editor on the keys of QVX_KEYS and prints
+// the CPU time the reading and the editor took. The script compares runs
+// with and without the keystrokes.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -45,28 +46,27 @@ TEST(DirEditorBench, DISABLED_KeystrokesOnALongFile) {
   filer.dircount = {3, 3};
   memset(&defaults.work, 0, sizeof defaults.work);
 
-  vopen(lines + 16, sizeof(DirLine));
-  filer.linecount = 0;
-  DirLineReader reader;
-  reader.conf = 1;
-  reader.dir = 1;
-  char text[128];
+  FILE* out = fopen("DIR1", "wb");
+  ASSERT_NE(out, nullptr);
   for (uint32_t i = 0; i < lines; i++) {
     if (i % 10 == 4)
-      snprintf(text, sizeof text, "                               | more about file %u", i);
+      fprintf(out, "                               | more about file %u\r\n", i);
     else if (i % 50 == 0)
-      snprintf(text, sizeof text, "---- section %u ----", i);
+      fprintf(out, "---- section %u ----\r\n", i);
     else
-      snprintf(text, sizeof text, "FILE%04u.ZIP%9u  03-12-88  Description of file number %u", i % 10000,
-               i * 7, i);
-    DirLine d;
-    classifydirline(reader, text, uint16_t(i), &d);
-    ASSERT_EQ(vstore(i, &d), 0);
-    filer.linecount++;
+      fprintf(out, "FILE%04u.ZIP%9u  03-12-88  Description of file number %u\r\n", i % 10000, i * 7, i);
   }
+  ASSERT_EQ(fclose(out), 0);
+  vopen(lines + 16, sizeof(DirLine));
+  // The time counts reading the DIR file into the store, as the edit cycle
+  // does, and the editor on it.
+  double start = cpums();
+  ASSERT_EQ(readdirfile("DIR1", 1, 1, 0), 0);
+  ASSERT_EQ(filer.linecount, lines);
   double before = cpums();
   int result = editdirfile("Benchmark DIR", "", "", 1, 1);
   double after = cpums();
+  printf("read: %u lines, %.1f ms CPU\n", lines, before - start);
   printf("editor: %u lines, result %d, %.1f ms CPU\n", lines, result, after - before);
   vclose(filer.linecount);
   std::string rm = std::string("rm -rf '") + dir + "'";
