@@ -10,6 +10,7 @@
 #include "lib/fileutil.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
+#include "platform/terminal.h"
 
 PathCheckState pathcheck;
 
@@ -146,5 +147,8 @@ int checkpath(char* path, int kind, int show) {
     // A folder is made as a folder; a file's path gets the folders on its way.
     int again = (kind == PATH_DIREXISTS || kind == PATH_DIR) ? PATH_DIR : PATH_FILE;
     r = resolvepath(nullptr, path, full, sizeof full, again);
+    // A batch run answers with the preset Y every time: a folder that cannot
+    // be made would be asked about for ever.
+    if (r == PATH_NODIR && !term::haskeysource()) return r;
   }
 }

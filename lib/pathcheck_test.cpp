@@ -137,3 +137,22 @@ TEST_F(PathCheck, CheckAsksBeforeCreating) {
     EXPECT_EQ(checkpath(path, PATH_DIREXISTS, 0), PATH_FOUNDFILE);
   });
 }
+
+// A batch run with nobody to answer takes the preset Y; a folder that cannot
+// be made then ends the check instead of asking again for ever.
+TEST_F(PathCheck, UnattendedCheckOfAFolderThatCannotBeMadeEnds) {
+  std::string path = "D:\\" + std::string(300, 'X');
+  EXPECT_EXIT(
+      {
+        ::unsetenv("QVX_KEYS");
+        ::unsetenv("QVX_KEYFILE");
+        if (!std::freopen("/dev/null", "r", stdin)) std::_Exit(9);
+        term::reset();
+        ::alarm(10);  // a loop ends the child by its signal, not the test run
+        char buf[400];
+        std::snprintf(buf, sizeof buf, "%s", path.c_str());
+        pathcheck.checkpaths = 1;
+        std::_Exit(checkpath(buf, PATH_DIREXISTS, 0) == PATH_NODIR ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "does not exist");
+}
