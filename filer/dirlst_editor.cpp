@@ -291,7 +291,10 @@ int editloop(int conf) {
 }  // namespace
 
 int loaddirlst(DirEntry* entries, int count, const char* path) {
-  int handle = dosopen(path, O_READ | SH_DENYWRITE);
+  // A missing list is quietly empty; one that exists goes through the retry
+  // dialogue, since the configuration editor or a node may hold it.
+  if (dos::getattr(path) < 0) return -1;
+  int handle = openretry(path, O_READ | SH_DENYWRITE);
   if (handle < 0) return -1;
   int n = 0;
   uint8_t raw[DIRLISTRECSIZE];
@@ -381,7 +384,16 @@ void editdirlst(int conf, int ask) {
   }
   dirlsted.count = count;
   dirlsted.mode = ask ? 1 : 0;
-  loaddirlst(dirlsted.entries, count, path);
+  // A list that exists but cannot be read is not edited as if it were empty:
+  // saving would put the lines typed in place of all its DIRs.
+  bool exists = dos::getattr(path) >= 0;
+  if (loaddirlst(dirlsted.entries, count, path) < 0 && exists) {
+    beep();
+    std::free(dirlsted.entries);
+    dirlsted = DirLstEditor{};
+    restore();
+    return;
+  }
 
   ExitKey savedkeys[NUMEXITKEYS];
   std::memcpy(savedkeys, exitkeys, sizeof savedkeys);

@@ -18,7 +18,7 @@ extern DirLstEditor dirlsted;
 
 // Fills up to count entries (zeroed by the caller) from the records of path,
 // fields as they stand with their blanks; the records read, or -1 when the
-// file cannot be opened.
+// file is missing or cannot be opened (after the retry dialogue).
 int loaddirlst(DirEntry* entries, int count, const char* path);
 
 // Writes the entries that have a path as 96-byte records, through a work

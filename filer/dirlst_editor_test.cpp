@@ -17,7 +17,10 @@
 #include "filer/filer.h"
 #include "filer/operations.h"
 #include "lib/field_test.h"
+#include "lib/fileio.h"
 #include "lib/filetesting.h"
+#include "lib/keyboard.h"
+#include "platform/dosfs.h"
 
 namespace {
 
@@ -190,6 +193,24 @@ TEST_F(DirLst, AbortLeavesTheFileAlone) {
     editdirlst(1, 0);
     EXPECT_EQ(slurp("GAMES/DIR.LST"), before);
     EXPECT_EQ(filer.dircount[1], 5);
+  });
+}
+
+// A list that cannot be read (held by the configuration editor) is not
+// edited as if it were empty: a save would put the typed lines in its place.
+TEST_F(DirLst, AListThatCannotBeReadIsNotEdited) {
+  std::string before = slurp("GAMES/DIR.LST");
+  RUN_WITH_KEYS("ESC", {
+    int h = dos::open("D:\\GAMES\\DIR.LST", O_RDWR | SH_DENYALL);
+    ASSERT_GE(h, 0);
+    retry.retrylimit = 0 + 3;
+    editdirlst(1, 0);
+    dos::close(h);
+    EXPECT_EQ(retry.retryabort, 1);
+    EXPECT_EQ(slurp("GAMES/DIR.LST"), before);
+    EXPECT_EQ(filer.dircount[1], 5);
+    // The editor never ran, so its ESC is still waiting.
+    EXPECT_EQ(getkey(nullptr, 0), 27);
   });
 }
 
