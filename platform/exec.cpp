@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/dosfs.h"
 #include "platform/terminal.h"
 
@@ -17,6 +19,8 @@ int execprogram(const char* dospath, const std::vector<std::string>& args) {
   for (std::string& a : copy) argv.push_back(a.data());
   argv.push_back(nullptr);
   term::close();
+  // Lines a run has logged but not yet written out would vanish with us.
+  std::fflush(nullptr);
   ::execv(host.c_str(), argv.data());
   return -1;
 }
