@@ -76,25 +76,24 @@ int screenrows() { return term::rows(); }
 
 int celloffset(int col, int row) { return row * 160 + col * 2; }
 
-void printxy(int col, int row, const char* text, int attr) {
+namespace {
+
+// Writes text from (col, row), each character step bytes after the last.
+void printstep(int col, int row, const char* text, int attr, int step) {
   uint8_t* v = term::cells();
   int off = at(col, row);
   if (off < 0 || !text) return;
-  for (const char* p = text; *p && off + 1 < limit(); p++, off += 2) {
+  for (const char* p = text; *p && off + 1 < limit(); p++, off += step) {
     v[off] = static_cast<uint8_t>(*p);
     v[off + 1] = static_cast<uint8_t>(attr);
   }
 }
 
-void printdown(int col, int row, const char* text, int attr) {
-  uint8_t* v = term::cells();
-  int off = at(col, row);
-  if (off < 0 || !text) return;
-  for (const char* p = text; *p && off + 1 < limit(); p++, off += 160) {
-    v[off] = static_cast<uint8_t>(*p);
-    v[off + 1] = static_cast<uint8_t>(attr);
-  }
-}
+}  // namespace
+
+void printxy(int col, int row, const char* text, int attr) { printstep(col, row, text, attr, 2); }
+
+void printdown(int col, int row, const char* text, int attr) { printstep(col, row, text, attr, 160); }
 
 void printcenter(int row, const char* text, int attr) {
   int len = text ? static_cast<int>(std::strlen(text)) : 0;
