@@ -26,23 +26,43 @@ namespace {
 
 bool candidate(const DirLine& d) { return d.kind == LINE_FILE && d.file.mark != MARK_DELETE; }
 
-// Marks every duplicate the sysop drops; true when one was marked.
+// An entry taking part, with the name it is compared by.
+struct Candidate {
+  uint32_t index;
+  char name[13];
+};
+
+// Marks every duplicate the sysop drops; true when one was marked. The names
+// are read once, so the pairs are compared in memory and only a pair that
+// shares a name is read again from the store (which may lie on disk).
 bool scanfile() {
-  bool changed = false;
+  std::vector<Candidate> entries;
   DirLine a, b;
   for (uint32_t i = 0; i < filer.linecount; i++) {
     if (vread(i, &a) != 0 || !candidate(a)) continue;
-    for (uint32_t j = i + 1; j < filer.linecount; j++) {
+    Candidate c{i, {}};
+    std::memcpy(c.name, a.file.origname, sizeof c.name);
+    c.name[sizeof c.name - 1] = 0;
+    entries.push_back(c);
+  }
+  std::vector<bool> dropped(entries.size(), false);
+  bool changed = false;
+  for (size_t i = 0; i < entries.size(); i++) {
+    if (dropped[i]) continue;
+    for (size_t j = i + 1; j < entries.size(); j++) {
       activitystep();
-      if (vread(j, &b) != 0 || !candidate(b) || std::strcmp(a.file.origname, b.file.origname) != 0) continue;
+      if (dropped[j] || std::strcmp(entries[i].name, entries[j].name) != 0) continue;
+      if (vread(entries[i].index, &a) != 0 || vread(entries[j].index, &b) != 0) continue;
       int answer = askduplicate(a, b);
       if (answer == 1) {
         b.file.mark = MARK_DELETE;
-        vwrite(j, &b);
+        vwrite(entries[j].index, &b);
+        dropped[j] = true;
         changed = true;
       } else if (answer == 2) {
         a.file.mark = MARK_DELETE;
-        vwrite(i, &a);
+        vwrite(entries[i].index, &a);
+        dropped[i] = true;
         changed = true;
         break;
       }
