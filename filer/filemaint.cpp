@@ -100,13 +100,16 @@ int editcycle(int conf, int dir, const DirEntry& entry, char verify) {
       printxy(18, 19, "Verifying file existence, please wait", clr(13));
       verifydirfiles(verify, entry.subdirectory, ce.dlpathlist);
     }
+    // A store filled by the disk files skips the editor, yet the cycle is
+    // not cancelled: it still ends with the passes and the final pause.
+    bool full = false;
     if (defaults.work.includeunlisted && entry.subdirectory[0]) {
       activityrestart('.', 0, 32);
       clearrow(19);
       printxy(19, 19, "Checking disk for files, please wait", clr(13));
-      if (addunlisted(entry.subdirectory, conf, dir) != 0) cancelled = true;
+      full = addunlisted(entry.subdirectory, conf, dir) != 0;
     }
-    if (!cancelled && editdirfile(entry.description, entry.subdirectory, ce.dlpathlist, conf, dir) == 1 &&
+    if (!full && editdirfile(entry.description, entry.subdirectory, ce.dlpathlist, conf, dir) == 1 &&
         processmarked(entry, ce.dlpathlist, conf, dir, PROCESS_NORMAL) != 0)
       cancelled = true;
   }
