@@ -11,23 +11,13 @@
 #include "config/listfiles.h"
 #include "filer/defaults.h"
 #include "filer/dircount.h"
+#include "filer/dirlst_testing.h"
 #include "filer/direntry.h"
 #include "filer/filer.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
 
 namespace {
-
-std::string dirlistrecord(const char* file, const char* path, const char* desc, uint8_t sort) {
-  DirListRecord rec{};
-  std::snprintf(rec.dirfile, sizeof rec.dirfile, "%s", file);
-  std::snprintf(rec.dirpath, sizeof rec.dirpath, "%s", path);
-  std::snprintf(rec.dirdesc, sizeof rec.dirdesc, "%s", desc);
-  rec.dirsort = sort;
-  uint8_t raw[DIRLISTRECSIZE];
-  packdirlist(rec, raw);
-  return std::string(reinterpret_cast<char*>(raw), sizeof raw);
-}
 
 class DirEntryLookup : public ScratchDrive {
  protected:

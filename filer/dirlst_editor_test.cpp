@@ -14,6 +14,7 @@
 #include "config/datafile.h"
 #include "config/listfiles.h"
 #include "filer/dircount.h"
+#include "filer/dirlst_testing.h"
 #include "filer/filer.h"
 #include "filer/operations.h"
 #include "lib/field_test.h"
@@ -23,17 +24,6 @@
 #include "platform/dosfs.h"
 
 namespace {
-
-std::string record(const char* file, const char* path, const char* desc, uint8_t sort) {
-  DirListRecord rec{};
-  std::snprintf(rec.dirfile, sizeof rec.dirfile, "%s", file);
-  std::snprintf(rec.dirpath, sizeof rec.dirpath, "%s", path);
-  std::snprintf(rec.dirdesc, sizeof rec.dirdesc, "%s", desc);
-  rec.dirsort = sort;
-  uint8_t raw[DIRLISTRECSIZE];
-  packdirlist(rec, raw);
-  return std::string(reinterpret_cast<char*>(raw), sizeof raw);
-}
 
 DirEntry entry(const char* path, const char* subdir, const char* desc, uint8_t sort) {
   DirEntry e{};
@@ -63,7 +53,7 @@ class DirLst : public ScratchDrive {
     std::string five;
     for (int k = 1; k <= 5; k++) {
       std::string n = std::to_string(k);
-      five += record(("D:\\GAMES\\DIR" + n).c_str(), ("D:\\GAMES\\FILES" + n + "\\").c_str(),
+      five += dirlistrecord(("D:\\GAMES\\DIR" + n).c_str(), ("D:\\GAMES\\FILES" + n + "\\").c_str(),
                      ("Games " + n).c_str(), uint8_t(k % 5));
     }
     mkfile("GAMES/DIR.LST", five);
