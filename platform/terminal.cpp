@@ -100,6 +100,14 @@ void onwinch(int) {
   errno = saved;
 }
 
+// A program ended by a signal before it set handlers of its own still
+// gives the terminal back; the signal then ends it as it would have.
+void onterminate(int sig) {
+  term::signalrestore();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
 void appendcap(const char* name) {
   char* s = tigetstr(name);
   if (!s || s == reinterpret_cast<char*>(-1)) return;
@@ -331,6 +339,14 @@ void open() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &sa, nullptr);
+  for (int sig : {SIGTERM, SIGHUP}) {
+    struct sigaction now = {};
+    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
+    struct sigaction end = {};
+    end.sa_handler = onterminate;
+    sigemptyset(&end.sa_mask);
+    sigaction(sig, &end, nullptr);
+  }
 
   if (!newterm(nullptr, stdout, stdin)) {
     const char* t = std::getenv("TERM");

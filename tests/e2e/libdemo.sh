@@ -56,6 +56,20 @@ kill -TERM "$demo"
 wait_for "[exit 143]"
 screen | grep -q "QVX Console Library Demo\|║" && fail "screen not given back after SIGTERM"
 
+# A program without break handlers of its own (the node monitor) still gives
+# the terminal back when a signal ends it.
+tmux -S "$SOCK" kill-session -t $SESSION
+printf '%-53s' 'A' > "$T/USERNET.DAT"
+start 80 25 "echo before; $QVX_BIN/qvxmoni USERNET.DAT 1"
+wait_for "Quorvex Node Monitoring Utility Program"
+pane=$(tmux -S "$SOCK" display-message -p -t $SESSION '#{pane_pid}')
+moni=$(pgrep -P "$pane" | head -1)
+[ -n "$moni" ] || fail "monitor process not found"
+kill -TERM "$moni"
+wait_for "[exit 143]"
+screen | grep -q "Quorvex Node Monitoring" && fail "screen not given back after SIGTERM without handlers"
+screen | grep -q "^before" || fail "the shell's screen did not come back"
+
 # Without a terminal: no key script means a clear refusal, a script that runs
 # out ends the program with code 3.
 set +e
