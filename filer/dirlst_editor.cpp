@@ -8,6 +8,7 @@
 
 #include "config/datafile.h"
 #include "config/listfiles.h"
+#include "filer/dircount.h"
 #include "filer/filer.h"
 #include "filer/operations.h"
 #include "lib/colors.h"
@@ -359,7 +360,10 @@ void editdirlst(int conf, int ask) {
   }
   char path[64];
   std::snprintf(path, sizeof path, "%s", mainconfig.conftable[conf].dirlist);
-  int count = size_t(conf) < filer.dircount.size() ? filer.dircount[size_t(conf)] : 0;
+  // Counted afresh: DIRs added to the list since the last count would
+  // otherwise be left out of the editor and lost by a save.
+  recountdirs(conf);
+  int count = filer.dircount[size_t(conf)];
   if (count < 1) count = 1;
   // Without a list named for the conference there is nothing to edit or save.
   int check = checkpath(path, PATH_FILEINDIR, 0);

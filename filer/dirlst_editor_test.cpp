@@ -204,6 +204,19 @@ TEST_F(DirLst, AListThatCannotBeReadIsNotEdited) {
   });
 }
 
+// DIRs added to the list since it was counted are loaded too, so that a
+// save keeps them.
+TEST_F(DirLst, DirsAddedSinceTheCountAreKept) {
+  RUN_WITH_KEYS("ALT-R ESC ENTER", {
+    filer.dircount[1] = 3;
+    editdirlst(1, 0);
+    std::vector<DirListRecord> r = records("GAMES/DIR.LST");
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_STREQ(r[5].dirfile, "D:\\GAMES\\DIR5");
+    EXPECT_EQ(filer.dircount[1], 6);
+  });
+}
+
 TEST_F(DirLst, AskedConferenceMustExistAndOpensOnTheDescriptions) {
   RUN_WITH_KEYS("ESC", {
     printxy(0, 0, "underneath", 7);
