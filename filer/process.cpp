@@ -100,6 +100,17 @@ int closefile(BufFile* file, const char* path) {
   return rc;
 }
 
+// A listing whose last line has no line end (typed by hand, say) would take
+// an appended line into that last line: the line end is added first.
+int endlastline(BufFile* file) {
+  int32_t end = dosseek(file->handle, 0, 1);
+  if (end <= 0) return 0;
+  char last = 0;
+  bool read = dosseek(file->handle, end - 1, 0) == end - 1 && dosread(file->handle, &last, 1) == 1;
+  if (dosseek(file->handle, end, 0) != end) return -1;
+  return read && last != '\n' ? bwrite("\r\n", file) : 0;
+}
+
 // One letter; the prefilled one when the field is left empty or with Esc
 // (the caller looks at fieldexit).
 char askchar(int row, const char* prompt, char initial, const CharSet* allowed, int help) {
@@ -394,6 +405,10 @@ int appendtotarget(const char* target, const DirLine& line, int sort, const char
       } else {
         if (backupdirfile(target, sort, description) != 0) return -1;
         if (bopenretry(target, O_RDWR | SH_DENYWRITE | O_APPENDBIT, &files.target) != 0) return -1;
+        if (endlastline(&files.target) != 0) {
+          bclose(&files.target);
+          return -1;
+        }
       }
       copytext(process.target, sizeof process.target, target);
     }

@@ -323,6 +323,30 @@ TEST_F(Process, SecondaryLinesFollowTheirEntry) {
   EXPECT_EQ(slurp("DIRS/DIR1"), joined({DIRHEADING1, "plain text", "  | stays as text", "after"}));
 }
 
+// An entry appended to a DIR file always starts a line of its own, also
+// when the file's last line has no line end.
+TEST_F(Process, AppendedEntryStartsALineOfItsOwn) {
+  const std::string OLD = entry("OLD.ZIP", 1, "01-01-90", "Already there");
+  const std::string MOVED = entry("MOVE.ZIP", 1, "01-01-90", "moved") + "\r\n";
+  struct Case {
+    std::string before, after;
+  } cases[] = {
+      {OLD + "\r\n", OLD + "\r\n" + MOVED},
+      {OLD, OLD + "\r\n" + MOVED},
+      {OLD + "\x1A", OLD + "\r\n" + MOVED},
+      {"", MOVED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    mkfile("DIRS/DIR2", c.before);
+    load({entry("MOVE.ZIP", 1, "01-01-90", "moved")});
+    edit(0, [](DirFileEntry& f) { f.dir = 2; });
+    ASSERT_EQ(run('N'), 0);
+    EXPECT_EQ(slurp("DIRS/DIR2"), c.after);
+    vclose(filer.linecount);
+  }
+}
+
 TEST_F(Process, RenameThenMoveIsUndoneToTheFirstName) {
   mkfile("DIRS/DIR2", "");
   mkfile("FILES1/A.ZIP", "a");
