@@ -125,6 +125,23 @@ int findfirst(const char* spec, int attributes, FindData* out) {
   struct stat dst;
   if (::stat(r.host.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode)) return fail(3, 3);
   if (pattern.empty() || attributes == A_LABEL) return fail(18, 3);
+  // A name without wildcards that the host spells as given, or in upper or
+  // lower case, is found without reading the folder: checking every entry
+  // of a large listing would otherwise read the whole folder for each.
+  if (pattern.find_first_of("?*") == std::string::npos && valid83(pattern.c_str())) {
+    std::string upper = pattern, lower = pattern;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string* name : {&pattern, &upper, &lower}) {
+      struct stat st;
+      if (::stat(((r.host == "/" ? "/" : r.host + "/") + *name).c_str(), &st) != 0) continue;
+      FindData fd;
+      fillentry(name->c_str(), st, &fd);
+      if (fd.attrib & ~attributes & (A_HIDDEN | A_SYSTEM | A_DIR)) break;  // another spelling may fit
+      *out = fd;
+      return 0;
+    }
+  }
   char want[11];
   fcbform(pattern.c_str(), want);
 

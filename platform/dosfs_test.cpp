@@ -127,6 +127,9 @@ TEST_F(DosFs, FindWithWildcardsSeesOnly83Names) {
       {d("*.txt"), 0, {"A.TXT", "AB.TXT"}},
       {d("a*x.d*"), 0, {"ABC.DOC"}},  // text after "*" is ignored
       {d("README"), 0, {"README"}},
+      {d("AB.TXT"), 0, {"AB.TXT"}},    // one name, whatever case either side has
+      {d("abc.DOC"), 0, {"ABC.DOC"}},
+      {d("a.txt"), 0, {"A.TXT"}},
       {d("sub"), 0, {}},
       {d("sub"), dos::A_DIR, {"SUB"}},
       {d("sub\\*.*"), dos::A_DIR, {"IN.TXT", "INNER"}},
