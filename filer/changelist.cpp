@@ -86,25 +86,6 @@ void currentlines(std::vector<std::string>* lines) {
   readchangelines(lines);
 }
 
-// Ordinal of path among the DIR files of the list sharing its base name.
-int backupordinal(const std::vector<std::string>& lines, const char* path) {
-  std::vector<ChangedDir> dirs;
-  ChangedDir d;
-  for (const std::string& l : lines)
-    if (parsechangeddir(l, &d)) dirs.push_back(d);
-  std::string base = upper(basepart(path));
-  std::vector<std::string> seen;
-  for (const ChangedDir& c : dirs) {
-    if (upper(basepart(c.path.c_str())) != base) continue;
-    bool known = false;
-    for (const std::string& s : seen) known = known || samepath(s, c.path);
-    if (!known) seen.push_back(c.path);
-  }
-  for (size_t i = 0; i < seen.size(); i++)
-    if (samepath(seen[i], path)) return int(i);
-  return int(seen.size());
-}
-
 void logf(int attr, const char* format, const char* a, const char* b = "") {
   char text[600];
   std::snprintf(text, sizeof text, format, a, b);
@@ -264,9 +245,14 @@ int backupdirfile(const char* path, int sort, const char* description) {
   int result = 0;
   std::vector<std::string> lines;
   currentlines(&lines);
+  std::vector<ChangedDir> dirs;
   ChangedDir d;
   bool listed = false;
-  for (const std::string& l : lines) listed = listed || (parsechangeddir(l, &d) && samepath(d.path, path));
+  for (const std::string& l : lines) {
+    if (!parsechangeddir(l, &d)) continue;
+    listed = listed || samepath(d.path, path);
+    dirs.push_back(d);
+  }
   if (!listed) {
     logf(clr(10), "Backing up: %s", path);
     char dir[64];
@@ -275,7 +261,9 @@ int backupdirfile(const char* path, int sort, const char* description) {
     if (dir[0] && checkpath(dir, PATH_DIREXISTS, 0) != 0) {
       result = -1;
     } else {
-      std::string backup = backupname(path, backupordinal(lines, path));
+      // Named as undo will name it: by its place among the list's DIR files.
+      dirs.push_back(ChangedDir{path, sort, false});
+      std::string backup = backupnames(dirs).back();
       if (copyfile(path, backup.c_str(), 0) != COPY_OK || addchangeddir(path, sort, description) != 0)
         result = -1;
     }
