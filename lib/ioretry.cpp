@@ -47,8 +47,7 @@ int countdown() {
     while (!keywaiting(0)) {
       int64_t now = clk::monotonicms();
       if (now < next) {
-        // The time slice, but never a busy wait (giveslice returns at once
-        // when multitasker support is switched off).
+        // Sleeps to the next step, woken early by a key.
         term::idle(static_cast<int>(std::min<int64_t>(next - now, 50)));
         continue;
       }

@@ -53,7 +53,6 @@ int secondsofday() {
 
 void libinit() {
   videoinit();
-  term::shiftstate();  // the shift byte lives in the platform layer
 
   lib.nomultitasker = 0;
   if (const char* q = std::getenv("QVX")) {
