@@ -205,6 +205,10 @@ int decode(const uint8_t* bytes, int length, bool final, Key* out, int* what) {
     *out = Key{8, 0};
     return 1;
   }
+  if (b == 0x00) {  // Ctrl-@: the BIOS reports it as extended 3, never as character 0
+    *out = ext(3);
+    return 1;
+  }
   if (b < 0x80) {
     *out = Key{b, 0};
     return 1;

@@ -49,6 +49,14 @@ TEST(KeyDecode, TerminalSequencesBecomeBiosPairs) {
   }
 }
 
+TEST(KeyDecode, CtrlAtIsNoCharacterZero) {
+  keys::clearsequences();
+  Decoded d = run(std::string(1, '\0'));
+  EXPECT_EQ(d.used, 1);
+  EXPECT_EQ(d.key.code, 3);
+  EXPECT_EQ(d.key.ext, 1);
+}
+
 TEST(KeyDecode, PartialSequencesWaitUnlessFinal) {
   keys::clearsequences();
   for (const char* partial : {"\x1b", "\x1b[", "\x1b[6;5", "\x1bO", "\xc3"}) {
