@@ -103,7 +103,9 @@ int bopen(const char* path, int flags, BufFile* file) {
   int h;
   if (flags & O_APPENDBIT) {
     h = dosopen(path, mode);
-    if (h < 0) h = doscreate(path, mode, 0);
+    // Only a missing file is created: creating truncates, and an existing
+    // file that would not open (held, or asked for wrongly) keeps its text.
+    if (h < 0 && !exists) h = doscreate(path, mode, 0);
     if (h < 0) return -1;
     skipmarks(h);
   } else if (flags & O_CREATEBIT) {

@@ -107,6 +107,12 @@ TEST_F(BufFileTest, AppendWritesOverEndMarks) {
     EXPECT_EQ(bclose(&f), 0);
     EXPECT_EQ(slurp("LOG.TXT"), c.after) << c.before.size();
   }
+  // An existing file that will not open is never truncated by the attempt.
+  mkfile("LOG.TXT", "kept");
+  BufFile bad;
+  EXPECT_EQ(bopen(path("LOG.TXT").c_str(), RW | APPEND | 0x50, &bad), -1);  // no such sharing mode
+  EXPECT_EQ(fileerror.errcode, 12);
+  EXPECT_EQ(slurp("LOG.TXT"), "kept");
   // A missing file is created.
   BufFile f;
   ASSERT_EQ(bopen(path("NEW.LOG").c_str(), W | DALL | APPEND, &f), 0);
