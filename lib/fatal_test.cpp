@@ -15,9 +15,10 @@
 
 namespace {
 
-// Runs fatalerror in a child and returns its standard output and exit code.
-std::string report(int line, const char* module, const char* message, const char* detail, int err,
-                   int* status) {
+// Runs body (which ends in fatalerror) in a child on a screen with text on
+// it; returns the child's standard output and sets its exit status.
+template <class Body>
+std::string childreport(Body body, int* status) {
   int fds[2];
   EXPECT_EQ(pipe(fds), 0);
   pid_t pid = fork();
@@ -27,8 +28,8 @@ std::string report(int line, const char* module, const char* message, const char
     term::reset();
     videoinit();
     printxy(0, 0, "old screen", 7);
-    errno = err;
-    fatalerror(line, module, message, detail);
+    body();
+    _exit(9);  // fatalerror returned
   }
   ::close(fds[1]);
   std::string out;
@@ -38,6 +39,16 @@ std::string report(int line, const char* module, const char* message, const char
   ::close(fds[0]);
   waitpid(pid, status, 0);
   return out;
+}
+
+std::string report(int line, const char* module, const char* message, const char* detail, int err,
+                   int* status) {
+  return childreport(
+      [&] {
+        errno = err;
+        fatalerror(line, module, message, detail);
+      },
+      status);
 }
 
 TEST(FatalError, ReportsModuleLineAndCause) {
@@ -74,24 +85,14 @@ TEST(FatalError, NamesTheCauseOfAFailedOpen) {
   std::fclose(std::fopen(file.c_str(), "w"));
   int held = dosopen(file.c_str(), O_RDWR | SH_DENYALL);
   ASSERT_GT(held, 0);
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    ::close(fds[0]);
-    errno = 0;
-    if (dosopen(file.c_str(), O_READ | SH_DENYNONE) >= 0) _exit(9);
-    fatalerror(319, "datafile", "unable to open", "quorvex.dat");
-  }
-  ::close(fds[1]);
-  std::string out;
-  char buf[256];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-  ::close(fds[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  std::string out = childreport(
+      [&] {
+        errno = 0;
+        if (dosopen(file.c_str(), O_READ | SH_DENYNONE) >= 0) return;
+        fatalerror(319, "datafile", "unable to open", "quorvex.dat");
+      },
+      &status);
   dosclose(held);
   std::system(("rm -rf '" + dir + "'").c_str());
   EXPECT_EQ(out, "FILE: datafile, LINE: 319\n(quorvex.dat) unable to open: Permission denied\n");
