@@ -40,7 +40,7 @@ int askwithfield(char* name) {
 // Opens the conference data file, asking for another name while it fails.
 // 0, or -1 when the sysop gave up with ESC.
 int openconferences(MainConfig* config, BufFile* file) {
-  while (bopen(config->confdatafile, O_READ | SH_DENYNONE, file) != 0) {
+  while (bopen(config->confdatafile, OPEN_READ | SH_DENYNONE, file) != 0) {
     beep();
     openwindow(4, 14, 75, 22, clr(0), 1);
     printcenter(16, "Unable to open the Conference Data File", clr(2));
@@ -120,7 +120,7 @@ int readconfig(const char* version, int mode) {
   MainConfig* config = &mainconfig;
   freeconfig();
   BufFile file = {};
-  if (bopen("quorvex.dat", O_READ | SH_DENYNONE, &file) != 0) {
+  if (bopen("quorvex.dat", OPEN_READ | SH_DENYNONE, &file) != 0) {
     if (fileerror.errcode == 2) return -1;
     fatalerror(319, "datafile", "unable to open", "quorvex.dat");
   }

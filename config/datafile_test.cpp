@@ -217,7 +217,7 @@ TEST_F(DataFile, VersionCheck) {
 
 TEST_F(DataFile, LockedConfigGivesTheFatalReport) {
   writeconfig();
-  int held = dosopen("quorvex.dat", O_RDWR | SH_DENYALL);
+  int held = dosopen("quorvex.dat", OPEN_RDWR | SH_DENYALL);
   ASSERT_GT(held, 0);
   std::string out;
   int code = inchild(

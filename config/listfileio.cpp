@@ -12,7 +12,7 @@ template <typename Record, typename Unpack>
 int readrecords(const char* path, int recsize, std::vector<Record>* out, Unpack unpack) {
   out->clear();
   BufFile file = {};
-  if (bopen(path, O_READ | SH_DENYNONE, &file) != 0) return -1;
+  if (bopen(path, OPEN_READ | SH_DENYNONE, &file) != 0) return -1;
   uint8_t raw[128];
   while (bread(raw, static_cast<unsigned>(recsize), &file) == recsize) {
     Record rec = {};
@@ -27,7 +27,7 @@ template <typename Take>
 int readlines(const char* path, std::vector<std::string>* out, Take take) {
   out->clear();
   BufFile file = {};
-  if (bopen(path, O_READ | SH_DENYNONE, &file) != 0) return -1;
+  if (bopen(path, OPEN_READ | SH_DENYNONE, &file) != 0) return -1;
   char line[CONFIGLINESIZE];
   while (breadline(line, CONFIGLINESIZE, &file) == 0) out->push_back(take(line));
   bclose(&file);

@@ -109,7 +109,7 @@ bool fileexists(const std::string& path) {
 }
 
 long filesize(const std::string& path) {
-  int h = dos::open(path.c_str(), O_READ | SH_DENYNONE);
+  int h = dos::open(path.c_str(), OPEN_READ | SH_DENYNONE);
   if (h < 0) return -1;
   long size = dos::filelength(h);
   dos::close(h);
@@ -163,7 +163,7 @@ bool changelisted(const char* path) {
 int readchangelines(std::vector<std::string>* lines) {
   lines->clear();
   if (!fileexists(CHANGELISTNAME)) return -1;
-  int h = openretry(CHANGELISTNAME, O_READ | SH_DENYNONE);
+  int h = openretry(CHANGELISTNAME, OPEN_READ | SH_DENYNONE);
   if (h < 0) return -1;
   std::string data;
   char buffer[4096];

@@ -76,7 +76,7 @@ void defaultviewers(FilerDefaults* d) {
 // Deletes and creates the file, then writes the record; 0 or -1.
 int writedefaults(const FilerDefaults& d) {
   dos::remove(defaults.path);
-  int handle = createretry(defaults.path, O_WRITE | SH_DENYALL, 0);
+  int handle = createretry(defaults.path, OPEN_WRITE | SH_DENYALL, 0);
   if (handle < 0) return -1;
   int r = writeretry(handle, &d, sizeof d);
   if (r == 0 && dos::commit(handle) != 0) r = -1;
@@ -263,7 +263,7 @@ void normalizedefaults(FilerDefaults* d) {
 int loaddefaults() {
   FilerDefaults& s = defaults.saved;
   bool missing = true, upgrade = false;
-  int handle = dosopen(defaults.path, O_READ | SH_DENYWRITE);
+  int handle = dosopen(defaults.path, OPEN_READ | SH_DENYWRITE);
   if (handle >= 0) {
     int32_t length = dosseek(handle, 0, 2);
     if (length == int32_t(sizeof s) || length == OLDSIZE) {

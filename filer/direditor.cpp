@@ -73,7 +73,7 @@ int searchdlpaths(const char* filename) {
 
 int verifydirfiles(char mode, const char* subdir, const char* dlpathlist) {
   if (mode == 'A') {
-    if (bopenretry(dlpathlist ? dlpathlist : "", O_READ | SH_DENYNONE, &dlpaths) != 0) return -1;
+    if (bopenretry(dlpathlist ? dlpathlist : "", OPEN_READ | SH_DENYNONE, &dlpaths) != 0) return -1;
   }
   char dir[100];
   subdirpath(dir, sizeof dir, subdir);

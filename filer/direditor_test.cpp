@@ -672,7 +672,7 @@ TEST_F(DirEditor, ADirFileThatCannotBeOpenedIsReported) {
   filer.dircount = {0};
   mkfile("DIR1", entry("FOO.ZIP", 1, "01-01-90", "foo") + "\r\n");
   RUN_WITH_KEYS("\"*.zip\" ENTER ESC SPACE", {
-    int h = dos::open("D:\\DIR1", O_READ | SH_DENYALL);
+    int h = dos::open("D:\\DIR1", OPEN_READ | SH_DENYALL);
     ASSERT_GE(h, 0);
     locateindirs(0);
     dos::close(h);

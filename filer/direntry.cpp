@@ -21,7 +21,7 @@ void copyfield(char* dest, size_t size, const char* text) {
 }
 
 int readdirlist(const char* listpath, int dir, DirEntry* out) {
-  int h = openretry(listpath, O_READ | SH_DENYWRITE);
+  int h = openretry(listpath, OPEN_READ | SH_DENYWRITE);
   if (h < 0) return -1;
   if (dosseek(h, int32_t(dir - 1) * DIRLISTRECSIZE, 0) < 0) {
     dosclose(h);

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int READBACK_FLAGS = O_READ | SH_DENYNONE;  // 40h
-constexpr int CREATE_FLAGS = O_WRITE | SH_DENYALL;    // 11h
+constexpr int READBACK_FLAGS = OPEN_READ | SH_DENYNONE;  // 40h
+constexpr int CREATE_FLAGS = OPEN_WRITE | SH_DENYALL;    // 11h
 constexpr uint8_t BUF_EOF = 0x80;
 
 void nofilename(int dir) {

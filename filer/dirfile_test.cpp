@@ -108,7 +108,7 @@ TEST_F(DirFile, MissingFileLeftAloneWhenDeclined) {
 TEST_F(DirFile, ExistingFileThatCannotBeOpenedIsNeverCreatedAgain) {
   mkfile("DIR1", ENTRY + "\r\n");
   RUN_WITH_KEYS("\"Y\" ENTER", {
-    int h = dos::open("D:\\DIR1", O_READ | SH_DENYALL);
+    int h = dos::open("D:\\DIR1", OPEN_READ | SH_DENYALL);
     ASSERT_GE(h, 0);
     retry.retrylimit = 0 + 3;
     EXPECT_EQ(readdirfile("D:\\DIR1", 0, 1, 0), -1);

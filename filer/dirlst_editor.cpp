@@ -295,7 +295,7 @@ int loaddirlst(DirEntry* entries, int count, const char* path) {
   // A missing list is quietly empty; one that exists goes through the retry
   // dialogue, since the configuration editor or a node may hold it.
   if (dos::getattr(path) < 0) return -1;
-  int handle = openretry(path, O_READ | SH_DENYWRITE);
+  int handle = openretry(path, OPEN_READ | SH_DENYWRITE);
   if (handle < 0) return -1;
   int n = 0;
   uint8_t raw[DIRLISTRECSIZE];
@@ -313,7 +313,7 @@ int loaddirlst(DirEntry* entries, int count, const char* path) {
 int savedirlst(const DirEntry* entries, int count, const char* path) {
   std::string work = workname(path);
   dos::remove(work.c_str());
-  int handle = createretry(work.c_str(), O_WRITE | SH_DENYALL, 0);
+  int handle = createretry(work.c_str(), OPEN_WRITE | SH_DENYALL, 0);
   if (handle < 0) return -1;
   int written = 0;
   bool failed = false;

@@ -191,7 +191,7 @@ TEST_F(DirLst, AbortLeavesTheFileAlone) {
 TEST_F(DirLst, AListThatCannotBeReadIsNotEdited) {
   std::string before = slurp("GAMES/DIR.LST");
   RUN_WITH_KEYS("ESC", {
-    int h = dos::open("D:\\GAMES\\DIR.LST", O_RDWR | SH_DENYALL);
+    int h = dos::open("D:\\GAMES\\DIR.LST", OPEN_RDWR | SH_DENYALL);
     ASSERT_GE(h, 0);
     retry.retrylimit = 0 + 3;
     editdirlst(1, 0);

@@ -335,7 +335,7 @@ void fileline(const RunArgs& run, uint32_t index, DirLine& rec, bool& write, Cha
   }
   if (f.date != f.origdate && f.date != DATE_OFFLINE && f.date != DATE_DELETED && operate &&
       locatefile(process.opchoice, subdir, run.dlpathlist, f.name)) {
-    int h = openretry(process.foundpath, O_RDWR | SH_DENYNONE);
+    int h = openretry(process.foundpath, OPEN_RDWR | SH_DENYNONE);
     uint16_t date = 0, time = 0;
     bool ok = h >= 0 && dos::getftime(h, &date, &time) == 0 && dos::setftime(h, f.date, time) == 0;
     if (h >= 0 && dosclose(h) != 0) ok = false;
@@ -373,7 +373,7 @@ int locatefile(char choice, const char* subdirectory, const char* dlpathlist, co
   }
   if (choice != 'A' || !dlpathlist || !dlpathlist[0]) return 0;
   BufFile list{};
-  if (bopen(dlpathlist, O_READ | SH_DENYNONE, &list) != 0) return 0;
+  if (bopen(dlpathlist, OPEN_READ | SH_DENYNONE, &list) != 0) return 0;
   char line[66];
   int found = 0;
   while (!found && breadline(line, sizeof line, &list) >= 0) {
@@ -401,10 +401,10 @@ int appendtotarget(const char* target, const DirLine& line, int sort, const char
     if (files.target.handle <= 0 || std::strcmp(target, process.target) != 0) {
       if (closetarget() != 0) return -1;
       if (!isfile(target)) {
-        if (bopenretry(target, O_RDWR | SH_DENYWRITE, &files.target) != 0) return -1;
+        if (bopenretry(target, OPEN_RDWR | SH_DENYWRITE, &files.target) != 0) return -1;
       } else {
         if (backupdirfile(target, sort, description) != 0) return -1;
-        if (bopenretry(target, O_RDWR | SH_DENYWRITE | O_APPENDBIT, &files.target) != 0) return -1;
+        if (bopenretry(target, OPEN_RDWR | SH_DENYWRITE | OPEN_APPEND, &files.target) != 0) return -1;
         if (endlastline(&files.target) != 0) {
           bclose(&files.target);
           return -1;
@@ -523,7 +523,7 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
     copytext(process.rebuilt, sizeof process.rebuilt, entry.path);
     // Deleted and created anew: a file a node held past the delete is
     // truncated once it is let go, so no tail of the old listing stays.
-    if (bopenretry(entry.path, O_WRITE | SH_DENYALL | O_CREATEBIT, &files.rebuilt) != 0) {
+    if (bopenretry(entry.path, OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &files.rebuilt) != 0) {
       closechangelist();
       // The DIR file was deleted for the rewrite: bring it back.
       restorechanges();

@@ -481,7 +481,7 @@ void releasehold() {
 TEST_F(Process, RewriteOfAFileANodeHeldLeavesNoOldTail) {
   load({FOO, BAR});
   edit(1, [](DirFileEntry& f) { f.mark = MARK_DELETE; });
-  heldhandle = dos::open("D:\\DIRS\\DIR1", O_READ | SH_DENYNONE);
+  heldhandle = dos::open("D:\\DIRS\\DIR1", OPEN_READ | SH_DENYNONE);
   ASSERT_GE(heldhandle, 0);
   errordialogdrawn = releasehold;
   EXPECT_EQ(run('N'), 0);

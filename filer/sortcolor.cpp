@@ -209,7 +209,7 @@ std::string workname(const std::string& path) {
 bool dirfilereadable(const char* path) {
   if (dos::getattr(path) < 0) return true;
   BufFile f{};
-  if (bopenretry(path, O_READ | SH_DENYNONE, &f) != 0) return false;
+  if (bopenretry(path, OPEN_READ | SH_DENYNONE, &f) != 0) return false;
   bclose(&f);
   return true;
 }
@@ -298,7 +298,7 @@ int writedirfile(const char* path, int color) {
   bool inheading = true;
   std::string work = workname(target);
   BufFile f{};
-  if (bopenretry(work.c_str(), O_WRITE | SH_DENYALL | O_CREATEBIT, &f) != 0) return -1;
+  if (bopenretry(work.c_str(), OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &f) != 0) return -1;
   int rc = 0;
   bool skipping = false;
   DirLine d;

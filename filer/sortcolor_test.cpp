@@ -299,7 +299,7 @@ TEST_F(SortColor, ColourCopyWritesEveryRoleInItsColour) {
 TEST_F(SortColor, AFileHeldByAnotherProgramStaysAsItWas) {
   fill(LISTING);
   mkfile("DIR1", "old content\r\n");
-  int h = dos::open("D:\\DIR1", O_READ | SH_DENYALL);
+  int h = dos::open("D:\\DIR1", OPEN_READ | SH_DENYALL);
   ASSERT_GE(h, 0);
   retry = RetrySettings{};
   retry.retrylimit = 1 + 3;
@@ -380,7 +380,7 @@ TEST_F(ChangedPass, AHeldFileIsSkippedAndTheRetryLimitEndsThePass) {
   mkfile("DIR1", UNSORTED);
   mkfile("DIR2", UNSORTED);
   mkfile("changed.lst", "D:\\DIR1 1\r\nD:\\DIR2 1\r\n");
-  int h = dos::open("D:\\DIR1", O_READ | SH_DENYALL);
+  int h = dos::open("D:\\DIR1", OPEN_READ | SH_DENYALL);
   ASSERT_GE(h, 0);
   retry.retrylimit = 1 + 3;
   EXPECT_EQ(changedpass(), 0);

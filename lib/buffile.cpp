@@ -101,14 +101,14 @@ int bopen(const char* path, int flags, BufFile* file) {
   int mode = flags & 0x73;
   bool exists = dos::getattr(path) >= 0;
   int h;
-  if (flags & O_APPENDBIT) {
+  if (flags & OPEN_APPEND) {
     h = dosopen(path, mode);
     // Only a missing file is created: creating truncates, and an existing
     // file that would not open (held, or asked for wrongly) keeps its text.
     if (h < 0 && !exists) h = doscreate(path, mode, 0);
     if (h < 0) return -1;
     skipmarks(h);
-  } else if (flags & O_CREATEBIT) {
+  } else if (flags & OPEN_CREATE) {
     if (exists) dos::remove(path);
     h = createretry(path, mode, 0);
     if (h < 0) {

@@ -25,7 +25,7 @@ constexpr int COLORFILESIZE = 2 * NUMROLES;
 
 void loadcolors() {
   const char* name = app.colorfile;
-  int handle = name ? dosopen(name, O_READ | SH_DENYNONE) : -1;
+  int handle = name ? dosopen(name, OPEN_READ | SH_DENYNONE) : -1;
   int32_t size = -1;
   if (handle > 0) {
     size = dosseek(handle, 0, 2);
@@ -46,7 +46,7 @@ void loadcolors() {
 
 void savecolors(const uint8_t* colorset, const uint8_t* monoset) {
   if (!app.colorfile) return;
-  int handle = doscreate(app.colorfile, O_WRITE, 0);
+  int handle = doscreate(app.colorfile, OPEN_WRITE, 0);
   if (handle <= 0) return;  // the file is simply absent next time
   doswrite(handle, colorset, NUMROLES);
   doswrite(handle, monoset, NUMROLES);

@@ -83,13 +83,13 @@ TEST(FatalError, NamesTheCauseOfAFailedOpen) {
   std::string dir = ::mkdtemp(tmpl);
   std::string file = dir + "/quorvex.dat";
   std::fclose(std::fopen(file.c_str(), "w"));
-  int held = dosopen(file.c_str(), O_RDWR | SH_DENYALL);
+  int held = dosopen(file.c_str(), OPEN_RDWR | SH_DENYALL);
   ASSERT_GT(held, 0);
   int status = 0;
   std::string out = childreport(
       [&] {
         errno = 0;
-        if (dosopen(file.c_str(), O_READ | SH_DENYNONE) >= 0) return;
+        if (dosopen(file.c_str(), OPEN_READ | SH_DENYNONE) >= 0) return;
         fatalerror(319, "datafile", "unable to open", "quorvex.dat");
       },
       &status);

@@ -77,12 +77,12 @@ std::string listingdate(uint16_t date) {
 
 int copyfile(const char* source, const char* destination, int stopeof) {
   if (samefile(source, destination)) return COPY_OK;
-  int from = openretry(source, O_READ | SH_DENYWRITE);
+  int from = openretry(source, OPEN_READ | SH_DENYWRITE);
   if (from < 0) return -1;
   uint16_t date = 0, time = 0;
   int dated = dos::getftime(from, &date, &time) == 0;
   dos::remove(destination);
-  int to = createretry(destination, O_WRITE | SH_DENYALL, 0);
+  int to = createretry(destination, OPEN_WRITE | SH_DENYALL, 0);
   if (to < 0) {
     dosclose(from);
     return -1;
@@ -100,9 +100,9 @@ int copyfile(const char* source, const char* destination, int stopeof) {
 
 int appendfile(const char* source, const char* destination, int stopeof) {
   if (std::strcmp(source, destination) == 0) return COPY_OK;
-  int from = openretry(source, O_READ | SH_DENYWRITE);
+  int from = openretry(source, OPEN_READ | SH_DENYWRITE);
   if (from < 0) return -1;
-  int to = openretry(destination, O_WRITE | SH_DENYALL);
+  int to = openretry(destination, OPEN_WRITE | SH_DENYALL);
   if (to < 0) {
     dosclose(from);
     return -1;

@@ -22,8 +22,8 @@ extern RetrySettings retry;
 // Open mode bytes: access in bits 0-1, sharing in bits 4-6, plus the buffered
 // layer's append (bit 2) and create (bit 3).
 enum : int {
-  O_READ = 0x00, O_WRITE = 0x01, O_RDWR = 0x02,
-  O_APPENDBIT = 0x04, O_CREATEBIT = 0x08,
+  OPEN_READ = 0x00, OPEN_WRITE = 0x01, OPEN_RDWR = 0x02,
+  OPEN_APPEND = 0x04, OPEN_CREATE = 0x08,
   SH_COMPAT = 0x00, SH_DENYALL = 0x10, SH_DENYWRITE = 0x20, SH_DENYREAD = 0x30, SH_DENYNONE = 0x40,
 };
 

@@ -99,7 +99,7 @@ int helpnext(int n, uint8_t kind, int key, int ext) {
 int helpopen() {
   helpclose();
   if (!app.helpfile || !*app.helpfile) return -1;
-  int handle = dosopen(app.helpfile, O_READ | SH_DENYNONE);
+  int handle = dosopen(app.helpfile, OPEN_READ | SH_DENYNONE);
   if (handle <= 0) return -1;
   uint8_t sig[HELP_SIGSIZE];
   if (dosread(handle, sig, HELP_SIGSIZE) != HELP_SIGSIZE || !app.helpsignature ||

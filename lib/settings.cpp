@@ -23,7 +23,7 @@ void terminate(Settings* s) {
 
 int savesettings(const Settings* settings, const char* path) {
   dos::remove(path);
-  int handle = createretry(path, O_WRITE | SH_DENYALL, 0);
+  int handle = createretry(path, OPEN_WRITE | SH_DENYALL, 0);
   if (handle < 0) return -1;
   int r = writeretry(handle, settings, sizeof(Settings));
   if (r == 0 && dos::commit(handle) != 0) r = -1;
@@ -33,7 +33,7 @@ int savesettings(const Settings* settings, const char* path) {
 
 int loadsettings(Settings* settings, const char* path) {
   std::memset(settings, 0, sizeof(Settings));
-  int handle = dosopen(path, O_READ | SH_DENYWRITE);
+  int handle = dosopen(path, OPEN_READ | SH_DENYWRITE);
   if (handle < 0) {
     std::strcpy(settings->printer, "prn");
     // Only a file that is not there is created; one that is busy or unreadable

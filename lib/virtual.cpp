@@ -143,7 +143,7 @@ int createworkfile(const char* name, char* path, size_t size) {
   full += name;
   if (full.size() + 1 > size) full = name;
   std::memcpy(path, full.c_str(), full.size() + 1);
-  int handle = createretry(path, O_RDWR | SH_DENYALL, 0);
+  int handle = createretry(path, OPEN_RDWR | SH_DENYALL, 0);
   if (handle < 0) std::exit(1);
   return handle;
 }

@@ -5,7 +5,7 @@
 
 #include "lib/fileio.h"
 
-int opennodefile(const char* path) { return dosopen(path, O_READ | SH_DENYNONE); }
+int opennodefile(const char* path) { return dosopen(path, OPEN_READ | SH_DENYNONE); }
 
 int32_t nodefilesize(int handle) {
   int32_t size = dosseek(handle, 0, 2);

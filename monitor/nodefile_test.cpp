@@ -58,7 +58,7 @@ TEST(NodeFile, OpensBesideAWritingNode) {
   NodeTable disk = blanktable(1);
   writefile(disk, 1);
   // A node holds the file open for writing, sharing it with everyone.
-  int node = dosopen(FILE_NAME, O_RDWR | SH_DENYNONE);
+  int node = dosopen(FILE_NAME, OPEN_RDWR | SH_DENYNONE);
   ASSERT_GE(node, 0);
   int h = opennodefile(FILE_NAME);
   EXPECT_GE(h, 0);
