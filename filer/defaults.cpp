@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "filer/direntry.h"
 #include "filer/operations.h"
 #include "lib/colors.h"
 #include "lib/field.h"
+#include "lib/filecopy.h"
 #include "lib/fileio.h"
 #include "lib/fileutil.h"
 #include "lib/form.h"
@@ -74,13 +76,18 @@ void defaultviewers(FilerDefaults* d) {
 }
 
 // Deletes and creates the file, then writes the record; 0 or -1.
+// Written beside the old file and put in its place only when complete, so a
+// full disk never leaves the sysop without settings.
 int writedefaults(const FilerDefaults& d) {
-  dos::remove(defaults.path);
-  int handle = createretry(defaults.path, OPEN_WRITE | SH_DENYALL, 0);
+  std::string work = workname(defaults.path);
+  dos::remove(work.c_str());
+  int handle = createretry(work.c_str(), OPEN_WRITE | SH_DENYALL, 0);
   if (handle < 0) return -1;
   int r = writeretry(handle, &d, sizeof d);
   if (r == 0 && dos::commit(handle) != 0) r = -1;
   dosclose(handle);
+  if (r == 0) r = replacefile(work.c_str(), defaults.path);
+  if (r != 0) dos::remove(work.c_str());
   return r;
 }
 

@@ -13,6 +13,7 @@
 #include "filer/operations.h"
 #include "lib/colors.h"
 #include "lib/field.h"
+#include "lib/filecopy.h"
 #include "lib/fileio.h"
 #include "lib/fileutil.h"
 #include "lib/keyboard.h"
@@ -52,27 +53,6 @@ std::string cut(const char* text) {
   std::string s = text;
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
-}
-
-// The work file beside the list: same name with the extension "$$$".
-std::string workname(const char* path) {
-  std::string s = path;
-  size_t base = s.find_last_of("\\/:");
-  size_t dot = s.find('.', base == std::string::npos ? 0 : base + 1);
-  if (dot != std::string::npos) s.erase(dot);
-  return s + ".$$$";
-}
-
-// The complete work file takes the place of the list.
-int replacelist(const char* work, const char* path) {
-  for (int count = 0;;) {
-    if (dos::remove(path) == 0 || dos::lasterror().code == 2) {
-      if (dos::rename(work, path) == 0) return 0;
-    }
-    doserror();
-    count = ioretry(count, path, "Writing");
-    if (count < 0) return -1;
-  }
 }
 
 void drawheadings() {
@@ -335,7 +315,7 @@ int savedirlst(const DirEntry* entries, int count, const char* path) {
   }
   if (!failed && dos::commit(handle) != 0) failed = true;
   dosclose(handle);
-  if (failed || replacelist(work.c_str(), path) != 0) {
+  if (failed || replacefile(work.c_str(), path) != 0) {
     dos::remove(work.c_str());
     return -1;
   }

@@ -18,6 +18,7 @@
 #include "filer/operations.h"
 #include "lib/colors.h"
 #include "lib/field.h"
+#include "lib/filecopy.h"
 #include "lib/fileio.h"
 #include "lib/keyboard.h"
 #include "lib/msgbox.h"
@@ -176,32 +177,6 @@ std::string colorline(const DirLine& d, bool* inheading) {
   return out;
 }
 
-// Puts the finished work file in place of the old file. The old one goes
-// only once the new one is complete on disk; a file another program holds
-// is waited for by the retry policy and stays as it was when that gives up.
-int replacefile(const char* work, const char* path) {
-  for (int count = 0; dos::getattr(path) >= 0 && dos::remove(path) != 0;) {
-    doserror();
-    count = ioretry(count, path, "Deleting");
-    if (count < 0) return -1;
-  }
-  for (int count = 0; dos::rename(work, path) != 0;) {
-    doserror();
-    count = ioretry(count, path, "Renaming");
-    if (count < 0) return -1;
-  }
-  dos::commitdir(path);
-  return 0;
-}
-
-// The work name beside a file: its extension replaced by "$$$".
-std::string workname(const std::string& path) {
-  size_t base = path.find_last_of("\\/:");
-  base = base == std::string::npos ? 0 : base + 1;
-  size_t dot = path.find('.', base);
-  return path.substr(0, dot) + ".$$$";
-}
-
 }  // namespace
 
 // The reader would take a file it cannot open for a missing one and offer to
@@ -296,7 +271,7 @@ int writedirfile(const char* path, int color) {
     ansistate = AnsiState{};
   }
   bool inheading = true;
-  std::string work = workname(target);
+  std::string work = workname(target.c_str());
   BufFile f{};
   if (bopenretry(work.c_str(), OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &f) != 0) return -1;
   int rc = 0;

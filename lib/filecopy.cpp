@@ -168,3 +168,21 @@ int movefile(const char* source, const char* destination) {
   }
   return r;
 }
+
+std::string workname(const char* path) {
+  std::string s = path;
+  size_t base = s.find_last_of("\\/:");
+  size_t dot = s.find('.', base == std::string::npos ? 0 : base + 1);
+  if (dot != std::string::npos) s.erase(dot);
+  return s + ".$$$";
+}
+
+int replacefile(const char* work, const char* path) {
+  for (int count = 0; dos::replace(work, path) != 0;) {
+    doserror();
+    count = ioretry(count, path, "Writing");
+    if (count < 0) return -1;
+  }
+  dos::commitdir(path);
+  return 0;
+}

@@ -12,3 +12,12 @@ int appendfile(const char* source, const char* destination, int stopeof);
 // Moves a file, asking before it overwrites one: 0 moved, -1 the sysop refused
 // (or a file failed to open), otherwise a resolvepath or copyfile code.
 int movefile(const char* source, const char* destination);
+
+#include <string>
+
+// The work file beside a file: the same name with the extension "$$$".
+std::string workname(const char* path);
+// Puts a complete work file (written and flushed) in place of path in one
+// step, waiting through the retry policy while another program holds either
+// file; the old file stays whole until then. 0, or -1 when given up.
+int replacefile(const char* work, const char* path);

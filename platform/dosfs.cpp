@@ -405,6 +405,23 @@ int rename(const char* from, const char* to) {
   return 0;
 }
 
+int replace(const char* from, const char* to) {
+  Resolved a = resolve(from), b = resolve(to);
+  if (!a.valid || !b.valid) return fail(3, 3);
+  if (a.drive != b.drive) return fail(17, 3);
+  struct stat sa, sb;
+  if (::lstat(a.host.c_str(), &sa) != 0) return failerrno(errno, a.host);
+  if (!S_ISREG(sa.st_mode)) return fail(5, 3);
+  if (inuse(a.host)) return fail(32, 2);
+  if (::lstat(b.host.c_str(), &sb) == 0) {
+    if (!S_ISREG(sb.st_mode)) return fail(5, 3);
+    if (inuse(b.host)) return fail(32, 2);
+  }
+  // One rename: the old file stays whole until the new one has its name.
+  if (::rename(a.host.c_str(), b.host.c_str()) != 0) return failerrno(errno, b.host);
+  return 0;
+}
+
 int mkdir(const char* path) {
   Resolved r = resolve(path);
   if (!r.valid) return fail(3, 3);

@@ -38,6 +38,9 @@ int filelength(int handle);  // -1 on failure
 // Names and folders.
 int remove(const char* path);
 int rename(const char* from, const char* to);  // 17 when across file systems
+// Puts a file in place of another in one step (an existing target is
+// replaced); 32 while either is open elsewhere, 17 across drives.
+int replace(const char* from, const char* to);
 int mkdir(const char* path);
 int rmdir(const char* path);
 int chdir(const char* path);

@@ -371,6 +371,32 @@ TEST_F(DosFs, SharingAndLocksBetweenProcesses) {
   dos::close(h);
 }
 
+// A finished work file takes the old file's place in one step: the old one
+// is never gone before the new one is there, and a held file is left alone.
+TEST_F(DosFs, ReplaceTakesTheOldFilesPlaceInOneStep) {
+  mkfile("dir.lst", "old list");
+  mkfile("DIR.$$$", "new list");
+  int h = dos::open(d("DIR.LST").c_str(), R | DNONE);  // a node reading the list
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(dos::replace(d("DIR.$$$").c_str(), d("DIR.LST").c_str()), -1);
+  EXPECT_EQ(dos::lasterror().code, 32);
+  EXPECT_EQ(slurp("dir.lst"), "old list");
+  EXPECT_EQ(slurp("DIR.$$$"), "new list");
+  dos::close(h);
+  EXPECT_EQ(dos::replace(d("DIR.$$$").c_str(), d("DIR.LST").c_str()), 0);
+  EXPECT_EQ(slurp("dir.lst"), "new list");  // the existing spelling stays
+  EXPECT_EQ(dos::getattr(d("DIR.$$$").c_str()), -1);
+  mkfile("NEW.$$$", "x");
+  EXPECT_EQ(dos::replace(d("NEW.$$$").c_str(), d("FRESH.LST").c_str()), 0);  // no old file
+  EXPECT_EQ(slurp("FRESH.LST"), "x");
+  mkdirs("SUB");
+  mkfile("ANY.$$$", "y");
+  EXPECT_EQ(dos::replace(d("ANY.$$$").c_str(), d("SUB").c_str()), -1);  // never a folder
+  EXPECT_EQ(dos::lasterror().code, 5);
+  EXPECT_EQ(dos::replace(d("ANY.$$$").c_str(), "C:\\tmp\\qvx-elsewhere.lst"), -1);
+  EXPECT_EQ(dos::lasterror().code, 17);
+}
+
 TEST_F(DosFs, NameServices) {
   mkfile("OLD.TXT", "old");
   mkfile("TAKEN.TXT", "taken");
