@@ -220,16 +220,11 @@ void sortdirlines(int order) {
   if (n == 0) return;
   followparentdates(f, f + n);
   std::vector<uint32_t> handles(n);
-  std::vector<VirtualEntry> entries(n);
-  for (uint32_t k = 0; k < n; k++) {
-    handles[k] = f + k;
-    entries[k] = *ventry(f + k);
-  }
+  for (uint32_t k = 0; k < n; k++) handles[k] = f + k;
   sortwork.order = order;
   sortarray(handles.data(), n, sizeof(uint32_t), comparedirlines, swaphandles);
   // The entries take their new places; the records do not move.
-  for (uint32_t k = 0; k < n; k++)
-    *const_cast<VirtualEntry*>(ventry(f + k)) = entries[handles[k] - f];
+  vreorder(f, handles.data(), n);
 }
 
 void ansicolor(uint8_t attr, std::string* dest, int linestart) {

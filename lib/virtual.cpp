@@ -278,3 +278,18 @@ void vclose(uint32_t count) {
 }
 
 const VirtualEntry* ventry(uint32_t position) { return at(position); }
+
+int vreorder(uint32_t first, const uint32_t* order, uint32_t n) {
+  if (n == 0) return 0;
+  if (first + n < first || at(first + n - 1) == nullptr) return -1;
+  std::vector<VirtualEntry> old(n);
+  std::vector<uint8_t> seen(n, 0);
+  for (uint32_t k = 0; k < n; k++) {
+    uint32_t from = order[k] - first;
+    if (order[k] < first || from >= n || seen[from]) return -1;
+    seen[from] = 1;
+    old[k] = *at(first + k);
+  }
+  for (uint32_t k = 0; k < n; k++) *at(first + k) = old[order[k] - first];
+  return 0;
+}

@@ -66,5 +66,9 @@ int vdelete(uint32_t position, uint32_t count);
 // Frees every chunk, deletes both work files and clears the state.
 void vclose(uint32_t count);
 
+// Puts records first .. first + n - 1 in a new order: position first + k
+// gets the record that stood at order[k] (each of that range once). Only
+// table entries move, never record data. 0, or -1 for a bad order.
+int vreorder(uint32_t first, const uint32_t* order, uint32_t n);
 // The entry of a position, nullptr beyond the table (for tests and tools).
 const VirtualEntry* ventry(uint32_t position);

@@ -115,6 +115,23 @@ TEST_F(Store, InsertAndDeleteKeepTheOrder) {
   EXPECT_EQ(fs::file_size("virtdlte.$$$"), sizeof(VirtualEntry));
 }
 
+// A sort hands the store a new order for a range; a bad order changes nothing.
+TEST_F(Store, ReorderMovesOnlyTheRange) {
+  setenv("QVX_STORE_KB", "1", 1);  // most records go to the work file
+  vopen(200, RECSIZE);
+  for (uint32_t i = 0; i < 150; ++i) ASSERT_EQ(vstore(i, record(int(i)).data()), 0);
+  std::vector<uint32_t> order;
+  for (uint32_t i = 149; i >= 10; --i) order.push_back(i);  // reverse 10..149
+  ASSERT_EQ(vreorder(10, order.data(), uint32_t(order.size())), 0);
+  for (uint32_t i = 0; i < 150; ++i) ASSERT_EQ(readback(i), i < 10 ? int(i) : int(159 - i)) << i;
+  const uint32_t twice[] = {0, 0}, outside[] = {0, 200}, past[] = {150, 149};
+  EXPECT_EQ(vreorder(0, twice, 2), -1);
+  EXPECT_EQ(vreorder(0, outside, 2), -1);
+  EXPECT_EQ(vreorder(149, past, 2), -1);  // the range runs past the table
+  EXPECT_EQ(readback(0), 0);
+  EXPECT_EQ(readback(1), 1);
+}
+
 TEST_F(Store, FullStoreRefusesAndKeepsTheList) {
   setenv("QVX_KEYS", "ENTER ENTER", 1);
   term::reset();
