@@ -30,6 +30,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/keyscript.h"
+#include "platform/termcheck.h"
 
 namespace {
 
@@ -348,7 +349,9 @@ void open() {
     sigaction(sig, &end, nullptr);
   }
 
-  if (!newterm(nullptr, stdout, stdin)) {
+  // A type unknown to terminfo, or one that cannot place the cursor (dumb),
+  // cannot show the screen. Asked before newterm, whose failure leaks.
+  if (!termcheck::usable() || !newterm(nullptr, stdout, stdin)) {
     const char* t = std::getenv("TERM");
     std::fprintf(stderr, "qvx: cannot use the terminal type '%s'\n", t ? t : "");
     return;

@@ -1,0 +1,27 @@
+#!/bin/sh
+# The terminal types a sysop logs in with: each usable one shows the framed
+# screen and decodes the function and cursor keys; one that cannot place the
+# cursor (dumb) or that terminfo does not know is refused with a clear message.
+. "$QVX_E2E_LIB"
+
+for t in xterm xterm-256color screen tmux-256color linux vt100; do
+  start 80 25 "TERM=$t $QVX_BIN/qvx-libdemo"
+  wait_for "QVX Console Library Demo"
+  row 0 | grep -q '^╔══' || fail "TERM=$t: no frame on row 0"
+  keys F1
+  wait_for "key: 59 ext: 1" 5
+  keys Home
+  wait_for "key: 71 ext: 1" 5
+  keys M-x
+  wait_for "key: 45 ext: 1" 5
+  keys Escape
+  wait_for "[exit 0]"
+done
+
+for t in dumb nosuchterminal; do
+  start 80 25 "TERM=$t $QVX_BIN/qvx-libdemo"
+  wait_for "[exit 2]"
+  wait_for "cannot use the terminal type '$t'"
+  screen | grep -q "Console Library Demo\|key:" && fail "TERM=$t: a screen was drawn"
+done
+exit 0
