@@ -13,6 +13,7 @@ namespace {
 
 enum : uint8_t {
   F_ACCESS = 0x03,
+  F_AFTERCR = 0x08,  // the last line ended with the buffer's last byte, a CR: its LF may come next
   F_FAILED = 0x20,   // a write of the buffer was given up: bclose reports it
   F_PENDING = 0x40,  // the buffer holds unwritten data
   F_EOF = 0x80,
@@ -196,18 +197,35 @@ int breadline(char* dest, int size, BufFile* file) {
         if (n == 0) return out > dest ? 0 : -1;
       }
     }
-    if (file->pos < file->count && file->buffer[file->pos] == '\n') ++file->pos;
+    if (file->pos < file->count && (file->flags & F_AFTERCR)) {
+      if (file->buffer[file->pos] == '\n') ++file->pos;
+      file->flags &= static_cast<uint8_t>(~F_AFTERCR);
+    }
     const uint8_t* start = file->buffer + file->pos;
     int avail = file->count - file->pos;
-    auto* cr = static_cast<const uint8_t*>(std::memchr(start, '\r', static_cast<size_t>(std::max(avail, 0))));
-    if (cr) {
-      int len = static_cast<int>(cr - start);
+    // A line ends at CR LF, a lone CR or a lone LF: a listing written on the
+    // host with LF line ends is read line by line, not in 101-byte pieces.
+    const uint8_t* end = nullptr;
+    for (int i = 0; i < avail; ++i) {
+      if (start[i] == '\r' || start[i] == '\n') {
+        end = start + i;
+        break;
+      }
+    }
+    if (end) {
+      int len = static_cast<int>(end - start);
       if (len < room) {
         std::memcpy(out, start, static_cast<size_t>(len));
         out[len] = '\0';
-        // Past the CR and its LF; a lone CR does not swallow the next byte.
         file->pos = static_cast<uint16_t>(file->pos + len + 1);
-        if (file->pos < file->count && file->buffer[file->pos] == '\n') ++file->pos;
+        if (*end == '\r') {
+          // Past the CR and its LF; a lone CR does not swallow the next byte.
+          if (file->pos < file->count) {
+            if (file->buffer[file->pos] == '\n') ++file->pos;
+          } else {
+            file->flags |= F_AFTERCR;
+          }
+        }
         return 0;
       }
       std::memcpy(out, start, static_cast<size_t>(room));
@@ -276,7 +294,7 @@ int brewind(BufFile* file) {
   if (dosseek(file->handle, 0, 0) < 0) rc = -1;
   file->pos = 0;
   file->count = 0;
-  file->flags &= static_cast<uint8_t>(~(F_PENDING | F_EOF));
+  file->flags &= static_cast<uint8_t>(~(F_PENDING | F_EOF | F_AFTERCR));
   fileerror.errcode = 0;
   return rc;
 }

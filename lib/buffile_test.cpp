@@ -73,6 +73,9 @@ TEST_F(BufFileTest, ReadLinePieces) {
       {"empty file", "", 80, {"<eof>"}},
       {"lone CR keeps the next byte", "AB\rCD\r\n", 80, {"AB", "CD", "<eof>"}},
       {"a line of exactly size - 1 leaves its end for the next call", "ABC\r\nD\r\n", 4, {"ABC", "", "D", "<eof>"}},
+      {"LF line ends, as a host editor writes them", "AB\nCD\n\nEF\n", 80, {"AB", "CD", "", "EF", "<eof>"}},
+      {"LF line ends in pieces", "0123456\nX\n", 4, {"012", "345", "6", "X", "<eof>"}},
+      {"LF CR is two line ends", "A\n\rB\r\n", 80, {"A", "", "B", "<eof>"}},
   };
   for (auto& c : cases) EXPECT_EQ(lines(c.content, c.size), c.want) << c.name;
 
@@ -86,6 +89,20 @@ TEST_F(BufFileTest, ReadLinePieces) {
   }
   want.push_back("<eof>");
   EXPECT_EQ(lines(big, 4096), want);
+
+  // The same with LF line ends, and with a CR as the last byte of a buffer
+  // whose LF comes in the next one, followed by an empty line.
+  std::string lf;
+  V lfwant;
+  for (int i = 0; lf.size() < 6000; ++i) {
+    std::string line(37 + i % 50, static_cast<char>('a' + i % 26));
+    lf += line + "\n";
+    lfwant.push_back(line);
+  }
+  lfwant.push_back("<eof>");
+  EXPECT_EQ(lines(lf, 4096), lfwant);
+  std::string split = std::string(2047, 'x') + "\r\n\r\nY\r\n";
+  EXPECT_EQ(lines(split, 4096), (V{std::string(2047, 'x'), "", "Y", "<eof>"}));
 }
 
 TEST_F(BufFileTest, AppendWritesOverEndMarks) {
