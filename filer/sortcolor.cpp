@@ -20,6 +20,7 @@
 #include "lib/field.h"
 #include "lib/filecopy.h"
 #include "lib/fileio.h"
+#include "lib/openfiles.h"
 #include "lib/keyboard.h"
 #include "lib/msgbox.h"
 #include "lib/screen.h"
@@ -269,6 +270,7 @@ int writedirfile(const char* path, int color) {
   std::string work = workname(target.c_str());
   BufFile f{};
   if (bopenretry(work.c_str(), OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &f) != 0) return -1;
+  trackworkfile(work.c_str());
   int rc = 0;
   bool skipping = false;
   DirLine d;
@@ -304,6 +306,7 @@ int writedirfile(const char* path, int color) {
   if (bclose(&f) != 0) rc = -1;
   if (rc == 0) rc = replacefile(work.c_str(), target.c_str());
   if (rc != 0) dos::remove(work.c_str());
+  untrackworkfile(work.c_str());
   return rc;
 }
 

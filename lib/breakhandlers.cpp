@@ -1,7 +1,8 @@
 // Break keys and termination. Ctrl-C and Ctrl-\ from the terminal must not
 // kill a program halfway through rewriting a data file, so SIGINT and SIGQUIT
 // are ignored while it runs. SIGTERM and SIGHUP (shutdown, a closed terminal)
-// end it cleanly: terminal restored, buffered output written out, then exit;
+// end it cleanly: terminal restored, buffered output written out, work files
+// removed, then exit;
 // the open handles, and with them their sharing and record locks, go with
 // the process.
 #include <signal.h>
@@ -28,6 +29,7 @@ Handlers handlers;
 void terminate(int sig) {
   term::signalrestore();
   flushbuffiles_atsignal();
+  removeworkfiles_atsignal();
   ::_exit(128 + sig);
 }
 

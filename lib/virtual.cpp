@@ -14,6 +14,7 @@
 #include "lib/fatal.h"
 #include "lib/filedialog.h"
 #include "lib/fileio.h"
+#include "lib/openfiles.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
 
@@ -145,6 +146,7 @@ int createworkfile(const char* name, char* path, size_t size) {
   std::memcpy(path, full.c_str(), full.size() + 1);
   int handle = createretry(path, OPEN_RDWR | SH_DENYALL, 0);
   if (handle < 0) std::exit(1);
+  trackworkfile(path);
   return handle;
 }
 
@@ -272,6 +274,8 @@ void vclose(uint32_t count) {
   for (const auto& e : vs.dltelost) freeowned(e);
   dosclose(vs.diskhandle);
   dosclose(vs.dltehandle);
+  untrackworkfile(vs.diskpath);
+  untrackworkfile(vs.dltepath);
   dos::remove(vs.diskpath);
   dos::remove(vs.dltepath);
   vs = VirtualStore{};
