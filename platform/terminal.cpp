@@ -109,13 +109,28 @@ void onterminate(int sig) {
   ::raise(sig);
 }
 
-void appendcap(const char* name) {
+// False when the terminal has no such capability (or it does not fit).
+bool appendcap(const char* name) {
   char* s = tigetstr(name);
-  if (!s || s == reinterpret_cast<char*>(-1)) return;
-  size_t n = std::strlen(s);
-  if (restorelen + n >= sizeof restoreseq) return;
-  std::memcpy(restoreseq + restorelen, s, n);
+  if (!s || s == reinterpret_cast<char*>(-1)) return false;
+  // Copied without terminfo's padding marks ("$<50>"), which only tputs
+  // understands; written raw they would show as text.
+  char out[sizeof restoreseq];
+  size_t n = 0;
+  for (const char* c = s; *c && n < sizeof out; ++c) {
+    if (c[0] == '$' && c[1] == '<') {
+      const char* end = std::strchr(c, '>');
+      if (end) {
+        c = end;
+        continue;
+      }
+    }
+    out[n++] = *c;
+  }
+  if (restorelen + n >= sizeof restoreseq) return false;
+  std::memcpy(restoreseq + restorelen, out, n);
   restorelen += n;
+  return true;
 }
 
 void loadterminfokeys() {
@@ -371,7 +386,9 @@ void open() {
   restorelen = 0;
   appendcap("sgr0");
   appendcap("cnorm");
-  appendcap("rmcup");
+  // Without an alternate screen to leave (linux console, vt100) the frame
+  // would stay and the shell would go on writing inside it.
+  if (!appendcap("rmcup")) appendcap("clear");
   loadterminfokeys();
   std::memset(S.pairready, 0, sizeof S.pairready);
   S.shadowvalid = false;

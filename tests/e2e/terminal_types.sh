@@ -18,6 +18,20 @@ for t in xterm xterm-256color screen tmux-256color linux vt100; do
   wait_for "[exit 0]"
 done
 
+# Ended by a signal on a terminal without an alternate screen: the frame is
+# cleared away, and terminfo's padding marks are not written out as text.
+for t in linux vt100; do
+  start 80 25 "TERM=$t $QVX_BIN/qvx-libdemo"
+  wait_for "QVX Console Library Demo"
+  pane=$(tmux -S "$SOCK" display-message -p -t $SESSION '#{pane_pid}')
+  demo=$(pgrep -P "$pane" | head -1)
+  [ -n "$demo" ] || fail "demo process not found"
+  kill -TERM "$demo"
+  wait_for "[exit 143]"
+  screen | grep -q "Console Library Demo\|║\|╚" && fail "TERM=$t: frame left on the screen after SIGTERM"
+  screen | grep -qF '$<' && fail "TERM=$t: padding written as text"
+done
+
 for t in dumb nosuchterminal; do
   start 80 25 "TERM=$t $QVX_BIN/qvx-libdemo"
   wait_for "[exit 2]"
