@@ -145,6 +145,10 @@ int filermain(int argc, char** argv) {
   filer.batchmode = cmd.batchmode != 0;
   filer.exitcode = 0;
   if (!cmd.batchmode) requireinteractive();
+  // The batch log goes out a line at a time: cron's mail or a log file gets
+  // it in order with the errors on standard error, and a run ended by a
+  // signal loses no line it logged.
+  if (cmd.batchmode) std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
   locate(files.help, sizeof files.help);
   locate(files.colors, sizeof files.colors);
