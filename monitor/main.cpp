@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   // (a folder, a failing disk) is as unusable as a missing one.
   static NodeTable table;
   table.count = nodecount;
-  if (readnodes(handle, table) < 0) return unreadable(handle);
+  if (readnodesfirst(handle, table) < 0) return unreadable(handle);
 
   if (args.mode == MM_ONCE || args.mode == MM_JSON) {
     std::string out = args.mode == MM_ONCE ? nodetabletext(table) : nodetablejson(table);

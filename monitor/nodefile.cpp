@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "lib/fileio.h"
+#include "lib/screen.h"
 
 int opennodefile(const char* path) { return dosopen(path, OPEN_READ | SH_DENYNONE); }
 
@@ -22,4 +23,15 @@ int readnodes(int handle, NodeTable& table) {
   // rewriting) leaves no stale bytes behind.
   std::memset(table.data + got, ' ', length - static_cast<unsigned>(got));
   return got;
+}
+
+int readnodesfirst(int handle, NodeTable& table, void (*between)()) {
+  for (int tries = 0;; tries++) {
+    int got = readnodes(handle, table);
+    if (got >= 0 || tries == 3 || (fileerror.errcode != 32 && fileerror.errcode != 33)) return got;
+    if (between)
+      between();
+    else
+      delayhs(25);
+  }
 }

@@ -15,3 +15,9 @@ int32_t nodefilesize(int handle);
 // buffer held before. Returns the bytes read, or -1 when the read failed
 // (the table then keeps its previous contents).
 int readnodes(int handle, NodeTable& table);
+
+// The read before anything is shown. A node updating its record holds a
+// lock on it for a moment: a sharing or lock violation is tried again after
+// each of the library's three silent waits (between, a quarter second by
+// default) before the file counts as unreadable. Result as readnodes.
+int readnodesfirst(int handle, NodeTable& table, void (*between)() = nullptr);

@@ -8,6 +8,7 @@
 
 #include "lib/fileio.h"
 #include "monitor/nodetesting.h"
+#include "platform/dosfs.h"
 
 namespace {
 
@@ -73,4 +74,39 @@ TEST(NodeFile, OpensBesideAWritingNode) {
   std::remove(FILE_NAME);
 
   EXPECT_LT(opennodefile("moni_no_such_file.dat"), 0);
+}
+
+namespace {
+int lockholder = -1;
+int waits = 0;
+void releaseafterwait() {
+  if (++waits == 2) dos::unlock(lockholder, 0, NODERECSIZE);
+}
+}  // namespace
+
+// A node holding a lock on its record while it updates it is waited for at
+// start-up; one that keeps it past the silent retries makes the file unreadable.
+TEST(NodeFile, FirstReadWaitsForANodesRecordLock) {
+  NodeTable disk = blanktable(2);
+  putnode(disk, 1, 'T', ' ', 'Y', "CALLER", "TOWN");
+  writefile(disk, 2);
+  lockholder = dosopen(FILE_NAME, OPEN_RDWR | SH_DENYNONE);
+  ASSERT_GE(lockholder, 0);
+  ASSERT_EQ(dos::lock(lockholder, 0, NODERECSIZE), 0);
+  int h = opennodefile(FILE_NAME);
+  ASSERT_GE(h, 0);
+  NodeTable t = blanktable(2);
+  waits = 0;
+  EXPECT_EQ(readnodesfirst(h, t, releaseafterwait), 2 * NODERECSIZE);
+  EXPECT_EQ(waits, 2);
+  EXPECT_STREQ(noderecord(t, 1).username, "CALLER");
+
+  ASSERT_EQ(dos::lock(lockholder, 0, NODERECSIZE), 0);
+  waits = -100;  // never released
+  EXPECT_EQ(readnodesfirst(h, t, releaseafterwait), -1);
+  EXPECT_EQ(waits, -97);
+  EXPECT_EQ(fileerror.errcode, 33);
+  dosclose(h);
+  dosclose(lockholder);
+  std::remove(FILE_NAME);
 }
