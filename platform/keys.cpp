@@ -174,6 +174,34 @@ int decodeescape(const uint8_t* b, int len, bool final, Key* out, int* what) {
       *out = ext(altscan('O'));  // ESC then O typed as Alt-O
       return 2;
     }
+    if ((b[2] >= '0' && b[2] <= '9') || b[2] == ';') {
+      // ESC O 5 D, ESC O 1 ; 2 P: the modifier in the ESC O form, whose
+      // final byte must not be left behind as a typed letter.
+      int mod = 0;
+      for (int i = 2; i < len; i++) {
+        uint8_t c = b[i];
+        if (c >= '0' && c <= '9') {
+          if (mod < 100) mod = mod * 10 + (c - '0');
+        } else if (c == ';') {
+          mod = 0;
+        } else if (c >= 0x40 && c <= 0x7E) {
+          int m = mod > 0 ? mod - 1 : 0;
+          bool handled = cursorkey(c, (m & 4) != 0, out);
+          if (!handled && c >= 'P' && c <= 'S') {
+            *out = functionkey(c - 'P', m);
+            handled = true;
+          }
+          if (!handled) *what = D_IGNORED;
+          return i + 1;
+        } else {
+          *what = D_IGNORED;
+          return i;
+        }
+      }
+      if (!final) return 0;
+      *what = D_IGNORED;
+      return len;
+    }
     if (!ss3key(b[2], out)) *what = D_IGNORED;
     return 3;
   }

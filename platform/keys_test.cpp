@@ -39,6 +39,9 @@ TEST(KeyDecode, TerminalSequencesBecomeBiosPairs) {
       {"\x1b" "1", 120, 1},    {"\x1b" "0", 129, 1},    {"\x1b", 27, 0},       {"\r", 13, 0},
       {"\t", 9, 0},            {"\x7f", 8, 0},          {"\x08", 8, 0},        {"A", 65, 0},
       {"\x03", 3, 0},          {"\xc3\xa9", 0x82, 0},   {"\xe2\x96\x91", 0xB0, 0},
+      // Older xterm, Konsole and VTE put the modifier into the ESC O form.
+      {"\x1bO5D", 115, 1},     {"\x1bO5C", 116, 1},    {"\x1bO2P", 84, 1},   {"\x1bO1;2P", 84, 1},
+      {"\x1bO5R", 96, 1},
   };
   for (const Case& c : cases) {
     Decoded d = run(c.bytes);
@@ -59,7 +62,7 @@ TEST(KeyDecode, CtrlAtIsNoCharacterZero) {
 
 TEST(KeyDecode, PartialSequencesWaitUnlessFinal) {
   keys::clearsequences();
-  for (const char* partial : {"\x1b", "\x1b[", "\x1b[6;5", "\x1bO", "\xc3"}) {
+  for (const char* partial : {"\x1b", "\x1b[", "\x1b[6;5", "\x1bO", "\x1bO5", "\x1bO1;", "\xc3"}) {
     EXPECT_EQ(run(partial, false).used, 0) << partial + 1;
     EXPECT_GT(run(partial, true).used, 0) << partial + 1;
   }
