@@ -569,6 +569,10 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
   closechangelist();
   if (processlog.abort) {
     restorechanges();
+    // The edits are gone with the cancelled cycle: the sysop reads why the
+    // run stopped and what was put back before the screen is left.
+    setloglinecount(99);
+    logline("", clr(13));
     return -1;
   }
   deferreddeletion();

@@ -21,6 +21,7 @@
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
 #include "lib/ioretry.h"
+#include "lib/keyboard.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
 
@@ -371,6 +372,26 @@ TEST_F(Process, MoveIntoTheRewrittenFileAbortsAndRestores) {
   const auto before = snapshot();
   EXPECT_EQ(run('Y'), -1);
   EXPECT_EQ(snapshot(), before);
+}
+
+// An aborted run ends with a pause, so that the reason and the restoring
+// stay on the screen until the sysop has read them.
+TEST_F(Process, AbortedRunPausesBeforeItEnds) {
+  // One key for the look for Esc after the first line, one for the pause.
+  RUN_WITH_KEYS("SPACE SPACE", {
+    defaults.work.nonstop = 0;
+    mkfile("FILES1/MOVE.ZIP", "m");
+    mkfile("FILES1/OLD.ZIP", "o");
+    load({entry("OLD.ZIP", 1, "01-01-90", "renamed"), entry("MOVE.ZIP", 1, "01-01-90", "moved")});
+    edit(0, [](DirFileEntry& f) { strcpy(f.name, "NEW.ZIP"); });
+    edit(1, [](DirFileEntry& f) { f.dir = 3; });
+    EXPECT_EQ(run('Y'), -1);
+    EXPECT_EQ(keywaiting(0), 0);
+    bool shown = false;
+    for (int row = 5; row <= 19; row++)
+      shown = shown || uitest::text(2, row, 38) == "Unchanged : unable to move description";
+    EXPECT_TRUE(shown);
+  });
 }
 
 // Names that reach outside their directory, and targets that cannot take the

@@ -100,7 +100,8 @@ cmp "$H/changed.lst" "$T/changed.want" || fail "changed.lst after A"
 cp "$H/MAIN/DIR1" "$T/DIR1.before"
 
 # Esc at the first pause: all 14 entries were marked for deletion; the log
-# pauses on its 15th line and Esc restores the DIR file from its backup.
+# pauses on its 15th line and Esc restores the DIR file from its backup; a
+# last pause shows what was put back.
 editdir
 keys Down Down
 i=0
@@ -110,6 +111,9 @@ process y
 wait_for "(C = continuous)"
 expect_row 19 "press any key to continue (C = continuous)"
 keys Escape
+wait_for "Restoring : C:\\QVX\\MAIN\\DIR1 from backup"
+expect_row 19 "press any key to continue "
+keys Space
 wait_for "Enter Number of Main Board DIR to Edit"
 cmp "$H/MAIN/DIR1" "$T/DIR1.before" || fail "DIR1 not restored after Esc"
 for f in 01 04 15; do [ -f "$D/FILE$f.ZIP" ] || fail "FILE$f.ZIP deleted after Esc"; done
