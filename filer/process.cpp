@@ -21,11 +21,13 @@
 #include "filer/operations.h"
 #include "lib/colors.h"
 #include "lib/field.h"
+#include "lib/filecopy.h"
 #include "lib/filedialog.h"
 #include "lib/fileio.h"
 #include "lib/fileutil.h"
 #include "lib/keyboard.h"
 #include "lib/msgbox.h"
+#include "lib/openfiles.h"
 #include "lib/screen.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
@@ -512,6 +514,7 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
   process.rebuilt[0] = 0;
   process.target[0] = 0;
   files = RunFiles{};
+  std::string rebuiltwork;
   drawrun(entry);
 
   if (openchangelist() != 0) return -1;
@@ -521,14 +524,15 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
       return -1;
     }
     copytext(process.rebuilt, sizeof process.rebuilt, entry.path);
-    // Deleted and created anew: a file a node held past the delete is
-    // truncated once it is let go, so no tail of the old listing stays.
-    if (bopenretry(entry.path, OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &files.rebuilt) != 0) {
+    // Written beside the DIR file and put in its place only when the run
+    // completes: a run ended half-way (a closed terminal, a shutdown) never
+    // leaves the listing cut off where it stopped.
+    rebuiltwork = workname(entry.path);
+    if (bopenretry(rebuiltwork.c_str(), OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &files.rebuilt) != 0) {
       closechangelist();
-      // The DIR file was deleted for the rewrite: bring it back.
-      restorechanges();
       return -1;
     }
+    trackworkfile(rebuiltwork.c_str());
   }
 
   reattachsecondary();
@@ -565,7 +569,12 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
   }
 
   if (closetarget() != 0) processlog.abort = true;
-  if (mode == PROCESS_NORMAL && closefile(&files.rebuilt, process.rebuilt) != 0) processlog.abort = true;
+  if (mode == PROCESS_NORMAL) {
+    if (closefile(&files.rebuilt, rebuiltwork.c_str()) != 0) processlog.abort = true;
+    if (!processlog.abort && replacefile(rebuiltwork.c_str(), entry.path) != 0) processlog.abort = true;
+    if (processlog.abort) dos::remove(rebuiltwork.c_str());
+    untrackworkfile(rebuiltwork.c_str());
+  }
   closechangelist();
   if (processlog.abort) {
     restorechanges();
