@@ -413,12 +413,23 @@ int replace(const char* from, const char* to) {
   if (::lstat(a.host.c_str(), &sa) != 0) return failerrno(errno, a.host);
   if (!S_ISREG(sa.st_mode)) return fail(5, 3);
   if (inuse(a.host)) return fail(32, 2);
+  std::string target = b.host;
   if (::lstat(b.host.c_str(), &sb) == 0) {
+    if (S_ISLNK(sb.st_mode)) {
+      // A listing the sysop shares through a symbolic link: the file it
+      // names is replaced and the link stays, as an editor writing through
+      // the link would leave it.
+      char* real = ::realpath(b.host.c_str(), nullptr);
+      if (!real) return failerrno(errno, b.host);
+      target = real;
+      std::free(real);
+      if (::stat(target.c_str(), &sb) != 0) return failerrno(errno, target);
+    }
     if (!S_ISREG(sb.st_mode)) return fail(5, 3);
-    if (inuse(b.host)) return fail(32, 2);
+    if (inuse(target)) return fail(32, 2);
   }
   // One rename: the old file stays whole until the new one has its name.
-  if (::rename(a.host.c_str(), b.host.c_str()) != 0) return failerrno(errno, b.host);
+  if (::rename(a.host.c_str(), target.c_str()) != 0) return failerrno(errno, target);
   return 0;
 }
 

@@ -395,6 +395,21 @@ TEST_F(DosFs, ReplaceTakesTheOldFilesPlaceInOneStep) {
   EXPECT_EQ(dos::lasterror().code, 5);
   EXPECT_EQ(dos::replace(d("ANY.$$$").c_str(), "C:\\tmp\\qvx-elsewhere.lst"), -1);
   EXPECT_EQ(dos::lasterror().code, 17);
+  // A DIR file shared through a symbolic link: the file it names gets the
+  // new text and the link stays a link.
+  mkdirs("MAIN");
+  mkfile("MAIN/SHARED", "old listing");
+  ASSERT_EQ(::symlink("MAIN/SHARED", (root + "/LINKED").c_str()), 0);
+  mkfile("LINKED.$$$", "sorted listing");
+  EXPECT_EQ(dos::replace(d("LINKED.$$$").c_str(), d("LINKED").c_str()), 0);
+  EXPECT_EQ(slurp("MAIN/SHARED"), "sorted listing");
+  struct stat st;
+  ASSERT_EQ(::lstat((root + "/LINKED").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  // A link to a folder is still never replaced.
+  ASSERT_EQ(::symlink("SUB", (root + "/TOSUB").c_str()), 0);
+  EXPECT_EQ(dos::replace(d("ANY.$$$").c_str(), d("TOSUB").c_str()), -1);
+  EXPECT_EQ(dos::lasterror().code, 5);
 }
 
 TEST_F(DosFs, NameServices) {
