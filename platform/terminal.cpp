@@ -366,6 +366,9 @@ void open() {
 
   // A type unknown to terminfo, or one that cannot place the cursor (dumb),
   // cannot show the screen. Asked before newterm, whose failure leaks.
+  // The window's own size, not LINES and COLUMNS left in the environment by
+  // a shell or `resize`, which go stale when the window changes.
+  use_tioctl(TRUE);
   if (!termcheck::usable() || !newterm(nullptr, stdout, stdin)) {
     const char* t = std::getenv("TERM");
     std::fprintf(stderr, "qvx: cannot use the terminal type '%s'\n", t ? t : "");

@@ -18,6 +18,20 @@ for t in xterm xterm-256color screen tmux-256color linux vt100; do
   wait_for "[exit 0]"
 done
 
+# LINES and COLUMNS left in the environment by a shell go stale when the
+# window changes: the window's own size counts.
+start 100 30 "LINES=24 COLUMNS=80 $QVX_BIN/qvx-libdemo"
+wait_for "QVX Console Library Demo"
+screen | grep -q "Please enlarge" && fail "stale LINES=24 taken for the window's size"
+keys Escape
+wait_for "[exit 0]"
+printf '%-53s' 'A' > "$T/USERNET.DAT"
+start 80 25 "LINES=50 $QVX_BIN/qvxmoni USERNET.DAT 60"
+wait_for "Quorvex Node Monitoring Utility Program"
+expect_row 24 "(Esc) to End"
+keys Escape
+wait_for "[exit 0]"
+
 # Ended by a signal on a terminal without an alternate screen: the frame is
 # cleared away, and terminfo's padding marks are not written out as text.
 for t in linux vt100; do
