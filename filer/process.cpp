@@ -311,13 +311,6 @@ void fileline(const RunArgs& run, uint32_t index, DirLine& rec, bool& write, Cha
     }
     return;
   }
-  if (f.mark == MARK_REMOVE && operate && locatefile(process.opchoice, subdir, run.dlpathlist, f.origname)) {
-    std::string line = std::string("-+ ") + process.foundpath;
-    if (addchangeline(line.c_str()) != 0) {
-      processlog.abort = true;
-      return;
-    }
-  }
   if (std::strcmp(f.name, f.origname) != 0 && operate &&
       locatefile(process.opchoice, subdir, run.dlpathlist, f.origname)) {
     std::string from = process.foundpath;
@@ -333,6 +326,15 @@ void fileline(const RunArgs& run, uint32_t index, DirLine& rec, bool& write, Cha
         return;
       }
       logtext(clr(11), "Renamed   : %-12.12s to %s", f.origname, f.name);
+    }
+  }
+  // After the rename: the file removed is the one under the name the
+  // listing keeps, not a new 0-byte file beside the renamed one.
+  if (f.mark == MARK_REMOVE && operate && locatefile(process.opchoice, subdir, run.dlpathlist, f.name)) {
+    std::string line = std::string("-+ ") + process.foundpath;
+    if (addchangeline(line.c_str()) != 0) {
+      processlog.abort = true;
+      return;
     }
   }
   if (f.date != f.origdate && f.date != DATE_OFFLINE && f.date != DATE_DELETED && operate &&
@@ -515,6 +517,7 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
   process.target[0] = 0;
   files = RunFiles{};
   std::string rebuiltwork;
+  int listinghold = -1;
   drawrun(entry);
 
   if (openchangelist() != 0) return -1;
@@ -533,6 +536,20 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
       return -1;
     }
     trackworkfile(rebuiltwork.c_str());
+    // The listing stays held, deny all, until its new text takes its place:
+    // a move into it under another spelling of its path meets a sharing
+    // violation, as it did while the file itself was rewritten, instead of
+    // going into text that is about to be replaced.
+    if (dos::getattr(entry.path) >= 0) {
+      listinghold = openretry(entry.path, OPEN_READ | SH_DENYALL);
+      if (listinghold < 0) {
+        bclose(&files.rebuilt);
+        dos::remove(rebuiltwork.c_str());
+        untrackworkfile(rebuiltwork.c_str());
+        closechangelist();
+        return -1;
+      }
+    }
   }
 
   reattachsecondary();
@@ -571,6 +588,7 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
   if (closetarget() != 0) processlog.abort = true;
   if (mode == PROCESS_NORMAL) {
     if (closefile(&files.rebuilt, rebuiltwork.c_str()) != 0) processlog.abort = true;
+    if (listinghold >= 0) dosclose(listinghold);
     if (!processlog.abort && replacefile(rebuiltwork.c_str(), entry.path) != 0) processlog.abort = true;
     if (processlog.abort) dos::remove(rebuiltwork.c_str());
     untrackworkfile(rebuiltwork.c_str());

@@ -267,6 +267,20 @@ TEST_F(Process, DeferredDeletionRemovesFilesAndLeavesZeroByteFiles) {
   }
 }
 
+// An entry renamed and marked for removal in the same edit: the file that
+// is removed is the one under the new name, the name the listing shows.
+TEST_F(Process, RenamedEntryMarkedForRemovalRemovesTheRenamedFile) {
+  defaults.work.zerobytefiles = 1;
+  mkfile("FILES1/OLD.ZIP", "data");
+  load({entry("OLD.ZIP", 4, "01-01-90", "renamed and removed")});
+  edit(0, [](DirFileEntry& f) { strcpy(f.name, "NEW.ZIP"), f.mark = MARK_REMOVE, f.date = DATE_DELETED; });
+  ASSERT_EQ(run('Y'), 0);
+  EXPECT_FALSE(exists("FILES1/OLD.ZIP"));
+  ASSERT_TRUE(exists("FILES1/NEW.ZIP"));
+  EXPECT_EQ(slurp("FILES1/NEW.ZIP"), "");
+  EXPECT_EQ(slurp("DIRS/DIR1"), joined({entry("NEW.ZIP", 4, "DELETED ", "renamed and removed")}));
+}
+
 // With N, and for an entry whose file is missing, only the listings change.
 TEST_F(Process, ListingsOnlyTouchNoFile) {
   for (int missing = 0; missing <= 1; missing++) {
