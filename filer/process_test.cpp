@@ -388,6 +388,26 @@ TEST_F(Process, MoveIntoTheRewrittenFileAbortsAndRestores) {
   EXPECT_EQ(snapshot(), before);
 }
 
+// The same through a symbolic link: the listing being rewritten stays held,
+// so the move meets a sharing violation instead of going into text that the
+// rewrite then replaces.
+TEST_F(Process, MoveIntoTheRewrittenFileByALinkAbortsAndRestores) {
+  writedirlst("DIRS/DIR.LST", {{"D:\\DIRS\\DIR1", "D:\\FILES1", "Games", 1},
+                               {"D:\\DIRS\\DIR2", "D:\\FILES2", "Utilities", 2},
+                               {"D:\\DIRS\\DIR1", "D:\\FILES1", "Games again", 1},
+                               {"D:\\DIRS\\ALIAS", "D:\\FILES2", "Games by link", 1}});
+  filer.dircount[1] = 4;
+  ASSERT_EQ(::symlink("DIR1", (root + "/DIRS/ALIAS").c_str()), 0);
+  mkfile("FILES1/MOVE.ZIP", "m");
+  load({FOO, entry("MOVE.ZIP", 1, "01-01-90", "moved")});
+  edit(1, [](DirFileEntry& f) { f.dir = 4; });
+  const auto before = snapshot();
+  retry.retrylimit = 3;
+  EXPECT_EQ(run('N'), -1);
+  retry = RetrySettings{};
+  EXPECT_EQ(snapshot(), before);
+}
+
 // An aborted run ends with a pause, so that the reason and the restoring
 // stay on the screen until the sysop has read them.
 TEST_F(Process, AbortedRunPausesBeforeItEnds) {
