@@ -402,6 +402,9 @@ void open() {
 
 void close() {
   if (!S.present) return;
+  // The program's last screen (usually cleared) is shown before curses lets
+  // go: a terminal without an alternate screen keeps what was drawn last.
+  render();
   S.present = false;
   sigpresent = 0;
   curs_set(1);

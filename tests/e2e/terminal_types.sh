@@ -32,6 +32,21 @@ expect_row 24 "(Esc) to End"
 keys Escape
 wait_for "[exit 0]"
 
+# Ended with ESC on a terminal without an alternate screen: the cleared
+# screen the program leaves is what stays, not its last frame.
+for t in linux vt100; do
+  start 80 25 "TERM=$t $QVX_BIN/qvx-libdemo"
+  wait_for "QVX Console Library Demo"
+  keys Escape
+  wait_for "[exit 0]"
+  screen | grep -q "Console Library Demo\|║\|╚" && fail "TERM=$t: frame left on the screen after ESC"
+  start 80 25 "TERM=$t $QVX_BIN/qvxmoni USERNET.DAT 1"
+  wait_for "Quorvex Node Monitoring Utility Program"
+  keys Escape
+  wait_for "[exit 0]"
+  screen | grep -q "Quorvex Node Monitoring\|║\|╚" && fail "TERM=$t: monitor frame left after ESC"
+done
+
 # Ended by a signal on a terminal without an alternate screen: the frame is
 # cleared away, and terminfo's padding marks are not written out as text.
 for t in linux vt100; do
