@@ -7,6 +7,7 @@
 
 #include "config/datafile.h"
 #include "filer/activity.h"
+#include "filer/changelist.h"
 #include "filer/defaults.h"
 #include "filer/dircount.h"
 #include "filer/dirline.h"
@@ -47,7 +48,13 @@ void drawscreen() {
 void clearrow(int row) { clearwindow(1, row, 78, row, clr(0)); }
 
 // Duplicate check, the pass over the changed DIR files and the final pause.
-void finishcycle() {
+// Without a processing run nothing has drawn the log window, and the log
+// would scroll through the listing the sysop has just left.
+void finishcycle(bool logshown) {
+  if (!logshown) {
+    drawscreen();
+    drawlogwindow();
+  }
   if (dupchoice == 'Y') checkdupes();
   changedpass();
   setloglinecount(99);
@@ -86,7 +93,7 @@ int editcycle(int conf, int dir, const DirEntry& entry, char verify) {
   const ConferenceEntry& ce = mainconfig.conftable[conf];
   vopen(defaults.work.maxeditorlines, sizeof(DirLine));
   filer.linecount = 0;
-  bool cancelled = false;
+  bool cancelled = false, edited = false;
   clearwindow(1, 20, 78, 22, clr(0));
   printxy(30, 22, "free memory:     K", clr(13));
   printxycursor(24, 20, "Reading files, please wait", clr(13));
@@ -109,14 +116,13 @@ int editcycle(int conf, int dir, const DirEntry& entry, char verify) {
       printxy(19, 19, "Checking disk for files, please wait", clr(13));
       full = addunlisted(entry.subdirectory, conf, dir) != 0;
     }
-    if (!full && editdirfile(entry.description, entry.subdirectory, ce.dlpathlist, conf, dir) == 1 &&
-        processmarked(entry, ce.dlpathlist, conf, dir, PROCESS_NORMAL) != 0)
-      cancelled = true;
+    if (!full) edited = editdirfile(entry.description, entry.subdirectory, ce.dlpathlist, conf, dir) == 1;
+    if (edited && processmarked(entry, ce.dlpathlist, conf, dir, PROCESS_NORMAL) != 0) cancelled = true;
   }
   vclose(filer.linecount);
   filer.linecount = 0;
   if (cancelled) return -1;
-  finishcycle();
+  finishcycle(edited);
   return 0;
 }
 
@@ -148,7 +154,7 @@ void offlinecycle() {
     processed = processmarked(entry, "", OFFLINE_CONF, 0, PROCESS_OFFLINE) == 0;
   vclose(filer.linecount);
   filer.linecount = 0;
-  if (processed) finishcycle();
+  if (processed) finishcycle(true);
 }
 
 void filemaintenance(int conf) {
