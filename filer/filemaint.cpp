@@ -13,6 +13,7 @@
 #include "filer/dirline.h"
 #include "filer/filer.h"
 #include "filer/operations.h"
+#include "filer/process.h"
 #include "filer/program.h"
 #include "lib/colors.h"
 #include "lib/field.h"
@@ -122,7 +123,7 @@ int editcycle(int conf, int dir, const DirEntry& entry, char verify) {
   vclose(filer.linecount);
   filer.linecount = 0;
   if (cancelled) return -1;
-  finishcycle(edited);
+  finishcycle(edited && process.ran);
   return 0;
 }
 

@@ -505,6 +505,7 @@ void deferreddeletion() {
 }
 
 int processmarked(const DirEntry& entry, const char* dlpathlist, int conf, int dir, int mode) {
+  process.ran = false;
   if (!askprocess(entry)) return 0;
   return runprocess(entry, dlpathlist, conf, dir, mode);
 }
@@ -515,6 +516,7 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
   processlog.continuous = defaults.work.nonstop != 0;
   process.rebuilt[0] = 0;
   process.target[0] = 0;
+  process.ran = true;
   files = RunFiles{};
   std::string rebuiltwork;
   int listinghold = -1;
