@@ -57,6 +57,7 @@ struct TermState {
   bool toosmall = false;
   int shownvisibility = -1;
   int64_t lastrender = 0;
+  int64_t lastwake = 0;  // when the program last came back from a wait
   uint8_t pairready[128] = {};
   // terminal input
   std::string inbuf;
@@ -319,6 +320,7 @@ void waitinput(int ms, bool terminal) {
     // Nothing sensible to do but not to spin.
     poll(nullptr, 0, std::max(ms, 10));
   }
+  if (ms != 0) S.lastwake = clk::monotonicms();
 }
 
 }  // namespace
@@ -504,8 +506,9 @@ bool keyready(int timeout_ms) {
   open();
   loadscript();
   // A long operation that only looks for ESC is shown a few dozen times a
-  // second, not once per record.
-  if (timeout_ms != 0 || clk::monotonicms() - S.lastrender >= POLLRENDERMS) render();
+  // second, not once per record; a screen being drawn right after a wait is
+  // not shown half done.
+  if (timeout_ms != 0 || clk::monotonicms() - std::max(S.lastrender, S.lastwake) >= POLLRENDERMS) render();
   const int64_t start = clk::monotonicms();
   auto left = [&]() -> int64_t {
     return timeout_ms < 0 ? INT32_MAX : timeout_ms - (clk::monotonicms() - start);
