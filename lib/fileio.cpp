@@ -234,7 +234,7 @@ FILE* fopenretry(const char* path, const char* mode) {
       dos::failerrno(errno, host);
     }
     doserror();
-    errordialog(path, "Opening", 0);
+    retrygiveup(path, "Opening");
     return nullptr;
   }
   setname(names.stream, fileno(f), path);
@@ -252,6 +252,5 @@ int streamcheck(FILE* stream) {
     doserror();
   }
   int fd = fileno(stream);
-  errordialog(fd >= 0 && fd < NAMESLOTS ? names.stream[fd].c_str() : "", "Writing", 0);
-  return -1;
+  return retrygiveup(fd >= 0 && fd < NAMESLOTS ? names.stream[fd].c_str() : "", "Writing");
 }

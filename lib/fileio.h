@@ -71,6 +71,10 @@ int bcommit(BufFile* file);
 
 // Dialogue and policy.
 int ioretry(int count, const char* filename, const char* operation);
+// An error no retry will mend: without /RETRY the user reads it and presses
+// a key; with /RETRY the countdown runs and the run is abandoned
+// (retryabort). Always -1.
+int retrygiveup(const char* filename, const char* operation);
 int errordialog(const char* filename, const char* operation, int automatic);
 void installhandlers();
 void restorehandlers();

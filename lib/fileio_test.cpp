@@ -275,6 +275,26 @@ TEST_F(FileIo, UserErrorsShowOnceThenFail) {
   EXPECT_EQ(retry.retryabort, 0);
 }
 
+// Unattended (/RETRY given), a stream that cannot be opened or written ends
+// the run as a retry abort, so cron sees exit 1 instead of a quiet success.
+TEST_F(FileIo, StreamErrorsUnderRetryLimitAbortTheRun) {
+  retry.retrylimit = 1 + 3;  // /RETRY:1
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(fopenretry(path("nodir/changed.lst").c_str(), "w+b"), nullptr);
+  EXPECT_EQ(retry.retryabort, 1);
+  retry.retryabort = 0;
+  FILE* s = fopenretry("/dev/full", "w");
+  ASSERT_NE(s, nullptr);
+  std::fputs("text", s);
+  std::fflush(s);
+  EXPECT_EQ(streamcheck(s), -1);
+  std::fclose(s);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(retry.retryabort, 1);
+  EXPECT_EQ(occurrences(err, "(3:3) Error Opening File - Path not found\n"), 1);
+  EXPECT_EQ(occurrences(err, "forced an abort!"), 2);
+}
+
 // A board node (another process) holds the file; it lets go once our
 // retries have reached the countdown dialogue, which it reads from our
 // stderr. The caller must then succeed without ever seeing an error.

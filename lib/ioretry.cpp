@@ -126,6 +126,10 @@ int ioretry(int count, const char* filename, const char* operation) {
     if (errordialog(filename, operation, 1) == -1) return -1;
     return static_cast<int>(c);
   }
+  return retrygiveup(filename, operation);
+}
+
+int retrygiveup(const char* filename, const char* operation) {
   if (retry.retrylimit == NOLIMIT) {
     errordialog(filename, operation, 0);
     return -1;
