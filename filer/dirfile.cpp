@@ -36,21 +36,8 @@ void nofilename(int dir) {
 
 bool askcreate(const char* path) {
   beep();
-  msgblock = MsgBox{};
-  msgblock.row1 = 16;
-  msgblock.text1 = "Unable to open file";
-  msgblock.attr1 = clr(2);
-  msgblock.row2 = 18;
-  msgblock.text2 = path;
-  msgblock.attr2 = clr(13);
-  msgblock.promptrow = 20;
-  msgblock.prompttext = "Do you want to create it";
-  msgblock.answer[0] = 'N';
-  msgblock.allowed = cs_yesno;
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
-  return fieldexit != FE_ESC && msgblock.answer[0] == 'Y';
+  const MsgLine lines[] = {{16, "Unable to open file", clr(2)}, {18, path, clr(13)}};
+  return msgask(lines, 2, 20, "Do you want to create it", 'N', cs_yesno) == 'Y';
 }
 
 int createdirfile(const char* path) {

@@ -87,25 +87,10 @@ int askduplicate(const DirLine& a, const DirLine& b) {
   char line1[128], line2[128];
   duplicateline(line1, sizeof line1, 1, a.file);
   duplicateline(line2, sizeof line2, 2, b.file);
-  msgblock = MsgBox{};
-  msgblock.row1 = 15;
-  msgblock.text1 = "Found Duplicate File Names!";
-  msgblock.attr1 = clr(2);
-  msgblock.row2 = 17;
-  msgblock.text2 = line1;
-  msgblock.attr2 = clr(13);
-  msgblock.row3 = 18;
-  msgblock.text3 = line2;
-  msgblock.attr3 = clr(13);
-  msgblock.promptrow = 20;
-  msgblock.prompttext = "Keep which one?  (type 1 or 2, ESC to keep both)";
-  msgblock.answer[0] = '1';
-  msgblock.allowed = onetothree;
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
-  if (fieldexit == FE_ESC) return 3;
-  int answer = msgblock.answer[0] - '0';
+  const MsgLine lines[] = {{15, "Found Duplicate File Names!", clr(2)}, {17, line1, clr(13)}, {18, line2, clr(13)}};
+  char key = msgask(lines, 3, 20, "Keep which one?  (type 1 or 2, ESC to keep both)", '1', onetothree);
+  if (key == 0) return 3;
+  int answer = key - '0';
   return answer >= 1 && answer <= 3 ? answer : 3;
 }
 

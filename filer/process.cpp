@@ -169,27 +169,13 @@ bool mayoverwrite(const char* destination) {
 
 // The missing-subdirectory warning before a move to the root directory.
 bool rootmoveconfirmed() {
-  msgblock = MsgBox{};
-  msgblock.row1 = 14;
-  msgblock.text1 = "You do not have a hard disk subdirectory attached to the";
-  msgblock.attr1 = clr(2);
-  msgblock.row2 = 15;
-  msgblock.text2 = "Target DIR file.  If you continue now the file will instead be";
-  msgblock.attr2 = clr(2);
-  msgblock.row3 = 16;
-  msgblock.text3 = "moved to the ROOT directory of the current drive.";
-  msgblock.attr3 = clr(2);
-  msgblock.row4 = 20;
-  msgblock.text4 = "You can attach a subdirectory by pressing ESC once then F2 to edit";
-  msgblock.attr4 = clr(13);
-  msgblock.promptrow = 18;
-  msgblock.prompttext = "Do you want to continue";
-  msgblock.answer[0] = 'N';
-  msgblock.allowed = cs_yesno;
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
-  return fieldexit != FE_ESC && msgblock.answer[0] == 'Y';
+  const MsgLine lines[] = {
+      {14, "You do not have a hard disk subdirectory attached to the", clr(2)},
+      {15, "Target DIR file.  If you continue now the file will instead be", clr(2)},
+      {16, "moved to the ROOT directory of the current drive.", clr(2)},
+      {20, "You can attach a subdirectory by pressing ESC once then F2 to edit", clr(13)},
+  };
+  return msgask(lines, 4, 18, "Do you want to continue", 'N', cs_yesno) == 'Y';
 }
 
 // What one file line hands on to the secondary lines below it.

@@ -405,25 +405,14 @@ void sortcolorizeall(int sort) {
 
 int inmemorysort() {
   static const CharSet digits[] = {3, 0, '0', '9'};
-  msgblock = MsgBox{};
-  msgblock.row1 = 15;
-  msgblock.text1 = "In-Memory Sort";
-  msgblock.attr1 = clr(10);
-  msgblock.row2 = 17;
-  msgblock.text2 = "Sort orders:   1 = File Name (Ascending)    3 = File Name (Descending)";
-  msgblock.attr2 = clr(13);
-  msgblock.row3 = 18;
-  msgblock.text3 = "0 = No Sort    2 = File Date (Ascending)    4 = File Date (Descending)";
-  msgblock.attr3 = clr(13);
-  msgblock.promptrow = 20;
-  msgblock.prompttext = "Enter Sort Order (0 or ESC to cancel)";
-  msgblock.answer[0] = '0';
-  msgblock.allowed = digits;
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
-  if (fieldexit == FE_ESC) return 0;
-  int order = msgblock.answer[0] - '0';
+  const MsgLine lines[] = {
+      {15, "In-Memory Sort", clr(10)},
+      {17, "Sort orders:   1 = File Name (Ascending)    3 = File Name (Descending)", clr(13)},
+      {18, "0 = No Sort    2 = File Date (Ascending)    4 = File Date (Descending)", clr(13)},
+  };
+  char answer = msgask(lines, 3, 20, "Enter Sort Order (0 or ESC to cancel)", '0', digits);
+  if (answer == 0) return 0;
+  int order = answer - '0';
   if (order < 1 || order > 4) return 0;
   if (sortablelines() == 0) return 0;
   clearwindow(0, 5, 79, 19, clr(0));

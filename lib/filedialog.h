@@ -2,11 +2,9 @@
 /// them over a saved screen, either waiting for a key or asking Y or N.
 #pragma once
 
-struct FileDialogLine {
-  int row;  // 0: no line
-  const char* text;
-  int attr;
-};
+#include "lib/msgbox.h"
+
+using FileDialogLine = MsgLine;
 
 constexpr int FILEDIALOG_ESC = 27;
 

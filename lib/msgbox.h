@@ -24,3 +24,14 @@ extern MsgBox msgblock;
 // Shows the box; with a prompt the answer is left in msgblock.answer and the
 // key that ended it in fieldexit.
 void msgbox();
+
+struct MsgLine {
+  int row;  // 0: no line
+  const char* text;
+  int attr;
+};
+// The usual question box: up to four lines in a box sized to them over a
+// saved screen, and a one-character question on promptrow with the preset
+// answer. Returns the answer, or 0 when it was left with ESC.
+char msgask(const MsgLine* lines, int count, int promptrow, const char* prompt, char preset,
+            const CharSet* allowed);
