@@ -12,8 +12,10 @@
 #include "filer/activity.h"
 #include "filer/changelist.h"
 #include "filer/defaults.h"
+#include "filer/direditor.h"
 #include "filer/direntry.h"
 #include "filer/dirline.h"
+#include "filer/process.h"
 #include "filer/filer.h"
 #include "filer/operations.h"
 #include "lib/colors.h"
@@ -419,6 +421,11 @@ int inmemorysort() {
   printxycursor(33, 12, "Sorting ", clr(13));
   setcursor(41, 12);
   activitystart('.', 0, 256);
+  // Lines typed with a "|" join their entry now, or the sort would scatter
+  // them among the text lines before processing could attach them.
+  reattachsecondary();
+  direditor.barfirst = 0xFFFF;
+  direditor.barlast = 0;
   sortdirlines(order);
   return -1;
 }

@@ -16,6 +16,7 @@
 #include "filer/activity.h"
 #include "filer/changelist.h"
 #include "filer/defaults.h"
+#include "filer/direditor.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
 #include "filer/operations.h"
@@ -418,6 +419,23 @@ TEST_F(SortColor, InMemorySortAsksForTheOrder) {
   RUN_WITH_KEYS("\"1\" ENTER", {
     fill({"only", "text"});
     EXPECT_EQ(inmemorysort(), 0);
+  });
+}
+
+// A "|" line typed under an entry travels with it when the editor sorts,
+// instead of landing among the text lines.
+TEST_F(SortColor, InMemorySortKeepsNewlyTypedBarLinesWithTheirEntry) {
+  RUN_WITH_KEYS("\"1\" ENTER", {
+    fill({"head", entry("B.ZIP", 1, "01-01-90", "b"), "typed later", entry("A.ZIP", 1, "01-01-91", "a")});
+    DirLine d = line(2);
+    std::snprintf(d.plain.text, sizeof d.plain.text, "   | typed note");
+    ASSERT_EQ(vwrite(2, &d), 0);
+    direditor.barfirst = 2;
+    direditor.barlast = 2;
+    EXPECT_EQ(inmemorysort(), -1);
+    EXPECT_EQ(heads(), (std::vector<std::string>{"head", "A.ZIP", "B.ZIP", "   | typed n"}));
+    EXPECT_EQ(line(3).kind, LINE_SECONDARY);
+    EXPECT_EQ(direditor.barfirst, 0xFFFF);
   });
 }
 
