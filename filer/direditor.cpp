@@ -117,12 +117,12 @@ bool findlisted(const char* filename) {
 }
 
 int addunlisted(const char* subdir, int conf, int dir) {
-  char spec[100];
-  subdirpath(spec, sizeof spec, subdir);
+  char pattern[100];
+  subdirpath(pattern, sizeof pattern, subdir);
   // No directory: the pattern would list the current directory instead.
-  if (!spec[0]) return 0;
-  size_t len = strlen(spec);
-  snprintf(spec + len, sizeof spec - len, "*.*");
+  if (!pattern[0]) return 0;
+  size_t len = strlen(pattern);
+  snprintf(pattern + len, sizeof pattern - len, "*.*");
   // The names listed, gathered once: a lookup per disk file must not read
   // the whole store again.
   std::unordered_set<std::string> listed;
@@ -130,7 +130,7 @@ int addunlisted(const char* subdir, int conf, int dir) {
   for (uint32_t i = 0; i < filer.linecount; i++)
     if (vread(i, &rec) == 0 && rec.kind == LINE_FILE) listed.insert(rec.file.name);
   dos::FindData fd{};
-  for (int rc = dos::findfirst(spec, 0, &fd); rc == 0; rc = dos::findnext(&fd)) {
+  for (int rc = dos::findfirst(pattern, 0, &fd); rc == 0; rc = dos::findnext(&fd)) {
     activitystep();
     if (listed.count(fd.name)) continue;
     memset(&rec, 0, sizeof rec);

@@ -140,17 +140,7 @@ const char* textof(const DirLine& rec) {
 // back in result.
 int runfield(int col, int row, int width, const char* initial, char* result,
              const CharSet* allowed, int upper, int helppage) {
-  fieldedit = FieldEdit{};
-  fieldedit.start = col;
-  fieldedit.row = row;
-  fieldedit.column = col;
-  fieldedit.width = width;
-  fieldedit.helppage = helppage;
-  fieldedit.initial = initial;
-  fieldedit.result = result;
-  fieldedit.allowed = allowed;
-  fieldedit.upper = uint8_t(upper);
-  return editfield(&fieldedit);
+  return askfield(col, row, width, nullptr, initial, result, allowed, upper, 1, helppage);
 }
 
 void widenbar(uint32_t index) {

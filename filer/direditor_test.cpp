@@ -622,7 +622,7 @@ TEST_F(DirEditor, SearchesInTheListing) {
 
 TEST(Locate, FileSpecifications) {
   struct Case {
-    const char* spec;
+    const char* pattern;
     const char* name;
     bool match;
   };
@@ -632,7 +632,7 @@ TEST(Locate, FileSpecifications) {
       {"A?.T?T", "AB.TXT", true},  {"A?.T?T", "ABC.TXT", false}, {"*.*", "ANYTHING", true},
       {"VERYLONGNAME.TXT", "VERYLONGNAME.TXT", false}, {"", "X", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(specmatches(c.spec, c.name), c.match) << c.spec << " " << c.name;
+  for (const Case& c : cases) EXPECT_EQ(specmatches(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
   EXPECT_TRUE(textmatches("ZIP", "sprite.zip~desc"));
   EXPECT_FALSE(textmatches("ZAP", "sprite.zip~desc"));
 }

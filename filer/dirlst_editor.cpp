@@ -100,17 +100,7 @@ void drawscreen(int conf) {
 
 int editone(int col, int row, int width, const char* initial, char* result, const CharSet* allowed,
             int upper) {
-  fieldedit = FieldEdit{};
-  fieldedit.start = col;
-  fieldedit.row = row;
-  fieldedit.column = col;
-  fieldedit.width = width;
-  fieldedit.initial = initial;
-  fieldedit.result = result;
-  fieldedit.allowed = allowed;
-  fieldedit.upper = uint8_t(upper);
-  fieldedit.edited = 1;
-  return editfield(&fieldedit);
+  return askfield(col, row, width, nullptr, initial, result, allowed, upper, 0, 0);
 }
 
 // Edits the current field of entry i on screen row r; 1 when it changed.
