@@ -51,3 +51,26 @@ wait_gone() {
 # row N: the Nth screen row (0-based)
 row() { screen | sed -n "$(( $1 + 1 ))p"; }
 expect_row() { r=$(row "$1"); echo "$r" | grep -qF -- "$2" || fail "row $1 is '$r', expected '$2'"; }
+
+# rec STATUS STATUS2 NODEUP USER CITY: one 53-byte USERNET.DAT record.
+rec() { printf '%-1.1s%-1.1s%-1.1s %-25.25s%-24.24s' "$1" "$2" "$3" "$4" "$5"; }
+# allstatuses FILE: 15 nodes showing every status and both chat directions.
+allstatuses() {
+  {
+    rec ' ' ' ' ' ' '' ''
+    rec ' ' ' ' Y 'OLD NAME' 'OLD CITY'
+    rec A ' ' Y 'ALICE ADAMS' 'AUSTIN, TX'
+    rec D ' ' Y 'DAN DOS' 'DENVER, CO'
+    rec E ' ' Y 'EVE EDITOR' 'EUGENE, OR'
+    rec G ' ' Y 'GIL GROUP' 'GARY, IN'
+    rec L ' ' Y 'LEO LOGOFF' 'LIMA, OH'
+    rec O ' ' Y 'OLGA ONLINE' 'OMAHA, NE'
+    rec R ' ' Y 'RAY REQUEST' 'RENO, NV'
+    rec T ' ' Y 'TIM TRANSFER' 'TAMPA, FL'
+    rec U ' ' Y 'UMA UNAVAILABLE' 'UTICA, NY'
+    rec X ' ' Y 'XAVIER EXIT' 'XENIA, OH'
+    rec 1 4 Y 'CARL CHAT' 'CAIRO, GA'
+    rec 1 3 Y 'CORA CHAT' 'CORK'
+    rec 0 3 Y 'WALT WAITING' 'WACO, TX'
+  } > "$1"
+}

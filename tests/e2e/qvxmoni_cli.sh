@@ -2,26 +2,8 @@
 . "$QVX_E2E_LIB"
 M="$QVX_BIN/qvxmoni"
 
-# rec STATUS STATUS2 NODEUP USER CITY: one 53-byte USERNET.DAT record.
-rec() { printf '%-1.1s%-1.1s%-1.1s %-25.25s%-24.24s' "$1" "$2" "$3" "$4" "$5"; }
 
-{
-  rec ' ' ' ' ' ' '' ''
-  rec ' ' ' ' Y 'OLD NAME' 'OLD CITY'
-  rec A ' ' Y 'ALICE ADAMS' 'AUSTIN, TX'
-  rec D ' ' Y 'DAN DOS' 'DENVER, CO'
-  rec E ' ' Y 'EVE EDITOR' 'EUGENE, OR'
-  rec G ' ' Y 'GIL GROUP' 'GARY, IN'
-  rec L ' ' Y 'LEO LOGOFF' 'LIMA, OH'
-  rec O ' ' Y 'OLGA ONLINE' 'OMAHA, NE'
-  rec R ' ' Y 'RAY REQUEST' 'RENO, NV'
-  rec T ' ' Y 'TIM TRANSFER' 'TAMPA, FL'
-  rec U ' ' Y 'UMA UNAVAILABLE' 'UTICA, NY'
-  rec X ' ' Y 'XAVIER EXIT' 'XENIA, OH'
-  rec 1 4 Y 'CARL CHAT' 'CAIRO, GA'
-  rec 1 3 Y 'CORA CHAT' 'CORK'
-  rec 0 3 Y 'WALT WAITING' 'WACO, TX'
-} > "$T/USERNET.DAT"
+allstatuses "$T/USERNET.DAT"
 [ "$(wc -c < "$T/USERNET.DAT")" -eq 795 ] || fail "fixture is not 15 records"
 
 # --once: the screen's columns, every status, both chat directions.

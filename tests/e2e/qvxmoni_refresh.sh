@@ -2,7 +2,6 @@
 # shows on the next refresh, nodes past the end of the file are inactive.
 . "$QVX_E2E_LIB"
 
-rec() { printf '%-1.1s%-1.1s%-1.1s %-25.25s%-24.24s' "$1" "$2" "$3" "$4" "$5"; }
 {
   rec A ' ' Y 'FIRST CALLER' 'ONE'
   rec ' ' ' ' Y '' ''

@@ -2,24 +2,7 @@
 # pairing both ways, the bottom line, and ESC giving the terminal back.
 . "$QVX_E2E_LIB"
 
-rec() { printf '%-1.1s%-1.1s%-1.1s %-25.25s%-24.24s' "$1" "$2" "$3" "$4" "$5"; }
-{
-  rec ' ' ' ' ' ' '' ''
-  rec ' ' ' ' Y 'OLD NAME' 'OLD CITY'
-  rec A ' ' Y 'ALICE ADAMS' 'AUSTIN, TX'
-  rec D ' ' Y 'DAN DOS' 'DENVER, CO'
-  rec E ' ' Y 'EVE EDITOR' 'EUGENE, OR'
-  rec G ' ' Y 'GIL GROUP' 'GARY, IN'
-  rec L ' ' Y 'LEO LOGOFF' 'LIMA, OH'
-  rec O ' ' Y 'OLGA ONLINE' 'OMAHA, NE'
-  rec R ' ' Y 'RAY REQUEST' 'RENO, NV'
-  rec T ' ' Y 'TIM TRANSFER' 'TAMPA, FL'
-  rec U ' ' Y 'UMA UNAVAILABLE' 'UTICA, NY'
-  rec X ' ' Y 'XAVIER EXIT' 'XENIA, OH'
-  rec 1 4 Y 'CARL CHAT' 'CAIRO, GA'
-  rec 1 3 Y 'CORA CHAT' 'CORK'
-  rec 0 3 Y 'WALT WAITING' 'WACO, TX'
-} > "$T/USERNET.DAT"
+allstatuses "$T/USERNET.DAT"
 
 start 80 25 "echo before; '$QVX_BIN/qvxmoni' USERNET.DAT"
 wait_for "Quorvex Node Monitoring Utility Program"

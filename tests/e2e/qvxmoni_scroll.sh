@@ -2,7 +2,6 @@
 # to 1 ... 9), the arrows line, and a 50-row terminal showing more lines.
 . "$QVX_E2E_LIB"
 
-rec() { printf '%-1.1s%-1.1s%-1.1s %-25.25s%-24.24s' "$1" "$2" "$3" "$4" "$5"; }
 n=1
 while [ $n -le 99 ]; do
   rec A ' ' Y "$(printf 'USER %02d' $n)" "CITY $n"
