@@ -13,15 +13,7 @@ cp "$H/MAIN/DIR1" "$T/DIR1.orig"
 
 start 80 25 "cd '$H' && QVX_DRIVES='C=$T/board' '$QVX_BIN/qvxfiler'"
 wait_for "Main Menu"
-keys a
-wait_for "Main Board Directories"
-keys a
-wait_for "Enter Number of Main Board DIR to Edit"
-keys C-End 1 Enter
-wait_for "Include files found on DISK"
-keys n Enter
-wait_for "Verify file existence"
-keys n Enter
+edit_main_dir 1
 wait_for "Cnf Dir  File Name"
 keys Escape
 

@@ -57,15 +57,7 @@ start 80 25 "cd '$H' && QVX_DRIVES='C=$T/board' '$QVX_BIN/qvxfiler'"
 wait_for "Main Menu"
 # Taken once the program has written its own colour and settings files.
 snapshot > "$T/before"
-keys a
-wait_for "Main Board Directories"
-keys a
-wait_for "Enter Number of Main Board DIR to Edit"
-keys C-End 1 Enter
-wait_for "Include files found on DISK"
-keys n Enter
-wait_for "Verify file existence"
-keys n Enter
+edit_main_dir 1
 wait_for "Line     1 of    11"
 
 # DEL.ZIP: delete. REM.ZIP: remove.

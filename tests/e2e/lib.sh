@@ -74,3 +74,17 @@ allstatuses() {
     rec 0 3 Y 'WALT WAITING' 'WACO, TX'
   } > "$1"
 }
+
+# edit_main_dir N: from qvxfiler's main menu, opens Main Board DIR N in the
+# editor without unlisted files or verification.
+edit_main_dir() {
+  keys a
+  wait_for "Main Board Directories"
+  keys a
+  wait_for "Enter Number of Main Board DIR to Edit"
+  keys C-End "$1" Enter
+  wait_for "Include files found on DISK"
+  keys n Enter
+  wait_for "Verify file existence"
+  keys n Enter
+}
