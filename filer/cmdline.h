@@ -3,6 +3,7 @@
 /// last argument to the first.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Batch words by their place in the keyword string "COLOLISTSCAN".
@@ -20,9 +21,17 @@ struct FilerCommand {
   int nonstop = 0;      // some argument began with "/"
   uint16_t retrylimit = 0xFFFF;
   std::vector<BatchStep> steps;  // in the order they run
+  int help = 0;                  // --help or -h: usage on standard output, nothing else
+  int version = 0;               // --version
+  // Words that do nothing, as typed, in the order given: they are ignored,
+  // but named on standard error so that a mistyped cron word is noticed.
+  std::vector<std::string> ignored;
 };
 
 FilerCommand parsecommandline(int argc, const char* const* argv);
+
+// The usage text of --help.
+extern const char FILERUSAGE[];
 
 // "QVXSM.EXE", or "VORSM.EXE" for the ZOVUDODU copy.
 const char* sysmgrname(int altprefix);

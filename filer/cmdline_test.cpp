@@ -16,6 +16,7 @@ struct Case {
   uint16_t retrylimit;
   int nonstop;
   std::string steps;  // C = colour, S = colour with sort, L = list, N = scan
+  std::string ignored = "";  // the words named as ignored, joined by blanks
 };
 
 std::string stepsof(const FilerCommand& cmd) {
@@ -36,9 +37,9 @@ TEST(CommandLine, ModesWordsOrderAndRetryLimit) {
       {{}, 0, 0, 0xFFFF, 0, ""},
       {{"/QVXSM"}, 0, 1, 0xFFFF, 0, ""},
       // Only the exact first argument hands back; nothing after it counts.
-      {{"/QVXSM", "/RETRY:2", "/LIST"}, 0, 1, 0xFFFF, 0, ""},
+      {{"/QVXSM", "/RETRY:2", "/LIST"}, 0, 1, 0xFFFF, 0, "", "/RETRY:2 /LIST"},
       // Lower case is no /QVXSM: a batch run with no known word.
-      {{"/qvxsm"}, 1, 0, 0xFFFF, 1, ""},
+      {{"/qvxsm"}, 1, 0, 0xFFFF, 1, "", "/qvxsm"},
       {{"/RETRY:2"}, 1, 0, 5, 1, ""},
       {{"/retry:7"}, 1, 0, 10, 1, ""},
       {{"/RETRY"}, 1, 0, 3, 1, ""},
@@ -46,14 +47,16 @@ TEST(CommandLine, ModesWordsOrderAndRetryLimit) {
       {{"/COLOR;SORT"}, 1, 0, 0xFFFF, 1, "S"},
       {{"/color;sorted"}, 1, 0, 0xFFFF, 1, "S"},
       {{"/COLOR"}, 1, 0, 0xFFFF, 1, "C"},
-      {{"/SORT;COLOR"}, 1, 0, 0xFFFF, 1, ""},
-      {{"LIST", "/LIST"}, 1, 0, 0xFFFF, 1, "L"},
-      {{"LIST"}, 1, 0, 0xFFFF, 0, ""},
+      {{"/SORT;COLOR"}, 1, 0, 0xFFFF, 1, "", "/SORT;COLOR"},
+      {{"LIST", "/LIST"}, 1, 0, 0xFFFF, 1, "L", "LIST"},
+      {{"LIST"}, 1, 0, 0xFFFF, 0, "", "LIST"},
       // Carried out from the last argument to the first.
       {{"/SCAN", "/LIST", "/COLOR"}, 1, 0, 0xFFFF, 1, "CLN"},
       {{"/COLORIZE", "/SCANNER", "/RETRY:0"}, 1, 0, 3, 1, "NC"},
-      {{"/LIS", "/X"}, 1, 0, 0xFFFF, 1, ""},
-      {{"/"}, 1, 0, 0xFFFF, 1, ""},
+      {{"/LIS", "/X"}, 1, 0, 0xFFFF, 1, "", "/LIS /X"},
+      // A word after ";" that does nothing is named, the step still runs.
+      {{"/COLOR;SROT", "/SCAN;X"}, 1, 0, 0xFFFF, 1, "NC", "/COLOR;SROT /SCAN;X"},
+      {{"/"}, 1, 0, 0xFFFF, 1, "", "/"},
   };
   for (const Case& c : cases) {
     std::string label;
@@ -65,7 +68,18 @@ TEST(CommandLine, ModesWordsOrderAndRetryLimit) {
     EXPECT_EQ(cmd.retrylimit, c.retrylimit);
     EXPECT_EQ(cmd.nonstop, c.nonstop);
     EXPECT_EQ(stepsof(cmd), c.steps);
+    std::string ignored;
+    for (const std::string& w : cmd.ignored) ignored += (ignored.empty() ? "" : " ") + w;
+    EXPECT_EQ(ignored, c.ignored);
   }
+}
+
+TEST(CommandLine, HelpAndVersionWinOverEveryMode) {
+  EXPECT_EQ(parse("qvxfiler", {"--help"}).help, 1);
+  EXPECT_EQ(parse("qvxfiler", {"/COLOR", "-h"}).help, 1);
+  EXPECT_EQ(parse("qvxfiler", {"/COLOR", "-h"}).steps.size(), 0u);
+  EXPECT_EQ(parse("qvxfiler", {"/QVXSM", "--version"}).version, 1);
+  EXPECT_EQ(parse("qvxfiler", {"--Help"}).help, 0);  // a batch run that names it
 }
 
 TEST(CommandLine, ZovudoduCopyStartsTheVorManager) {

@@ -21,6 +21,7 @@
 #include "lib/menu.h"
 #include "lib/pathsearch.h"
 #include "lib/scale.h"
+#include "lib/version.h"
 #include "lib/screen.h"
 #include "platform/exec.h"
 #include "platform/terminal.h"
@@ -141,6 +142,13 @@ void missingconfig() {
 int filermain(int argc, char** argv) {
   clearexitkeys();
   FilerCommand cmd = parsecommandline(argc, argv);
+  if (cmd.help || cmd.version) {
+    std::string text = cmd.help ? FILERUSAGE : versionline("qvxfiler");
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  for (const std::string& word : cmd.ignored)
+    std::fprintf(stderr, "qvxfiler: ignored, not a known word: %s\n", word.c_str());
   filer.altprefix = cmd.altprefix != 0;
   filer.batchmode = cmd.batchmode != 0;
   filer.exitcode = 0;

@@ -4,6 +4,7 @@
 #include "lib/fileio.h"
 #include "lib/keyboard.h"
 #include "lib/screen.h"
+#include "lib/version.h"
 #include "monitor/monitorargs.h"
 #include "monitor/nodefile.h"
 #include "monitor/nodemonitor.h"
@@ -28,6 +29,11 @@ int unreadable(int handle) {
 
 int main(int argc, char** argv) {
   MonitorArgs args = parsemonitorargs(argc, argv);
+  for (const char* word : args.ignored) std::fprintf(stderr, "qvxmoni: ignored, not a known switch: %s\n", word);
+  if (args.mode == MM_VERSION) {
+    std::fputs(versionline("qvxmoni").c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   if (args.mode == MM_HELP) {
     std::fputs(USAGETEXT, stdout);
     std::fputs(SCRIPTUSAGE, stdout);

@@ -1,6 +1,7 @@
 // Command line and screen geometry of the node monitor.
 #include "monitor/monitorargs.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -31,7 +32,11 @@ const char SCRIPTUSAGE[] =
     "For scripts and monitoring systems (no terminal needed):\n"
     "\n"
     "qvxmoni --once <usernet.dat> [nn]    node table once, as plain text\n"
-    "qvxmoni --json <usernet.dat> [nn]    node table once, as a JSON array\n";
+    "qvxmoni --json <usernet.dat> [nn]    node table once, as a JSON array\n"
+    "qvxmoni -h, --help                   this text\n"
+    "qvxmoni --version                    the suite's version\n"
+    "\n"
+    "Other switches are ignored and named on standard error.\n";
 
 namespace {
 
@@ -54,29 +59,45 @@ bool parsenumber(const char* text, int* value) {
 MonitorArgs parsemonitorargs(int argc, char** argv) {
   MonitorArgs a{};
   a.mode = MM_SCREEN;
-  int first = 1;
-  int maxargs = 3;  // path, nn, mm
-  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-    a.mode = argc == 2 ? MM_HELP : MM_CMDERROR;
+  // Unknown switches in front of the path are skipped; a lone "-" and
+  // negative numbers are no switches (nn may be negative).
+  std::vector<char*> words;
+  for (int i = 1; i < argc; i++) {
+    const char* w = argv[i];
+    bool option = w[0] == '-' && w[1] != 0 && !std::isdigit(static_cast<unsigned char>(w[1]));
+    bool known = std::strcmp(w, "--help") == 0 || std::strcmp(w, "-h") == 0 ||
+                 std::strcmp(w, "--version") == 0 || std::strcmp(w, "--once") == 0 ||
+                 std::strcmp(w, "--json") == 0;
+    if (option && !known && words.empty())
+      a.ignored.push_back(w);
+    else
+      words.push_back(argv[i]);
+  }
+  int count = static_cast<int>(words.size());
+  if (count > 0 && (std::strcmp(words[0], "--help") == 0 || std::strcmp(words[0], "-h") == 0 ||
+                    std::strcmp(words[0], "--version") == 0)) {
+    a.mode = count > 1 ? MM_CMDERROR : words[0][2] == 'v' ? MM_VERSION : MM_HELP;
     return a;
   }
-  if (argc > 1 && (std::strcmp(argv[1], "--once") == 0 || std::strcmp(argv[1], "--json") == 0)) {
-    a.mode = argv[1][2] == 'o' ? MM_ONCE : MM_JSON;
-    first = 2;
+  int first = 0;
+  int maxargs = 3;  // path, nn, mm
+  if (count > 0 && (std::strcmp(words[0], "--once") == 0 || std::strcmp(words[0], "--json") == 0)) {
+    a.mode = words[0][2] == 'o' ? MM_ONCE : MM_JSON;
+    first = 1;
     maxargs = 2;  // path, nn
   }
-  int count = argc - first;
+  count -= first;
   if (count < 1 || count > maxargs) {
     a.mode = MM_CMDERROR;
     return a;
   }
-  a.path = argv[first];
+  a.path = words[first];
   if (count >= 2) {
-    if (!parsenumber(argv[first + 1], &a.nn)) a.mode = MM_CMDERROR;
+    if (!parsenumber(words[first + 1], &a.nn)) a.mode = MM_CMDERROR;
     a.nngiven = 1;
   }
   if (count >= 3) {
-    if (!parsenumber(argv[first + 2], &a.mm)) a.mode = MM_CMDERROR;
+    if (!parsenumber(words[first + 2], &a.mm)) a.mode = MM_CMDERROR;
     a.mmgiven = 1;
   }
   return a;

@@ -1,10 +1,11 @@
 /// The node monitor's command line: the node status file, how many nodes to
 /// watch and how many screen lines to use, plus the switches for scripts
-/// (--once, --json, --help), and the geometry that follows from them.
+/// (--once, --json, --help, --version), and the geometry that follows from them.
 #pragma once
 #include <cstdint>
+#include <vector>
 
-enum MonitorMode { MM_SCREEN, MM_ONCE, MM_JSON, MM_HELP, MM_CMDERROR };
+enum MonitorMode { MM_SCREEN, MM_ONCE, MM_JSON, MM_HELP, MM_VERSION, MM_CMDERROR };
 
 struct MonitorArgs {
   int mode;
@@ -13,6 +14,9 @@ struct MonitorArgs {
   int nngiven;
   int mm;            // maximum node lines, when mmgiven
   int mmgiven;
+  // Options that begin with "-" and mean nothing here, skipped: named on
+  // standard error so that a mistyped switch in a script is noticed.
+  std::vector<const char*> ignored;
 };
 
 MonitorArgs parsemonitorargs(int argc, char** argv);

@@ -31,6 +31,13 @@ TEST(MonitorArgs, CommandLines) {
       {{"u.dat", "3", "x"}, MM_CMDERROR, 1, 3, 1, 0},
       {{"u.dat", "3", "10", "extra"}, MM_CMDERROR, 0, 0, 0, 0},
       {{"--help"}, MM_HELP, 0, 0, 0, 0},
+      {{"-h"}, MM_HELP, 0, 0, 0, 0},
+      {{"--version"}, MM_VERSION, 0, 0, 0, 0},
+      {{"--help", "u.dat"}, MM_CMDERROR, 0, 0, 0, 0},
+      // An unknown switch before the path is skipped (and named).
+      {{"--jsno", "u.dat", "3"}, MM_SCREEN, 1, 3, 0, 0},
+      {{"-x", "--once", "u.dat"}, MM_ONCE, 0, 0, 0, 0},
+      {{"--bogus"}, MM_CMDERROR, 0, 0, 0, 0},
       {{"--once", "u.dat"}, MM_ONCE, 0, 0, 0, 0},
       {{"--json", "u.dat", "12"}, MM_JSON, 1, 12, 0, 0},
       {{"--once"}, MM_CMDERROR, 0, 0, 0, 0},
@@ -47,6 +54,11 @@ TEST(MonitorArgs, CommandLines) {
     EXPECT_EQ(a.mm, c.mm);
   }
   EXPECT_STREQ(parse({"--once", "u.dat"}).path, "u.dat");
+  MonitorArgs stray = parse({"--jsno", "-q", "u.dat", "-3"});
+  ASSERT_EQ(stray.ignored.size(), 2u);
+  EXPECT_STREQ(stray.ignored[1], "-q");
+  EXPECT_STREQ(stray.path, "u.dat");
+  EXPECT_EQ(stray.nn, -3);
 }
 
 TEST(MonitorArgs, NodeCount) {

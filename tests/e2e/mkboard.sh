@@ -25,7 +25,13 @@ set -e
 "$mk" "$T/a" --seed 5 --conferences 2 --dirs 2 --entries 12 --users 50 >"$T/out" || fail "generation failed"
 [ -f "$T/a/QVX/quorvex.dat" ] || fail "no quorvex.dat"
 grep -qF "export QVX_DRIVES=C=$(cd "$T/a" && pwd)" "$T/out" || fail "environment line missing"
-grep -qF "cd $(cd "$T/a" && pwd)/QVX && qvxsm" "$T/out" || fail "start command missing"
+# The start lines name programs that exist (here: the ones built beside it).
+start=$(sed -n "s|^  cd $(cd "$T/a" && pwd)/QVX && ||p" "$T/out")
+[ -n "$start" ] || fail "start command missing: $(cat "$T/out")"
+"$start" --version | grep -q "QVX sysop suite" || fail "start line names no program of the suite: $start"
+moni=$(sed -n 's|^  \(.*qvxmoni\) USERNET.DAT$|\1|p' "$T/out")
+"$moni" --version | grep -q "QVX sysop suite" || fail "monitor line names no program: $moni"
+"$mk" --version | grep -qx "qvx-mkboard (QVX sysop suite) [0-9.]*" || fail "--version"
 head -1 "$T/a/QVX/quorvex.dat" | grep -q "Quorvex Version 14.0 data file" || fail "version line"
 [ "$(wc -c <"$T/a/QVX/USERS")" -eq 20000 ] || fail "users file is not 50 records"
 [ "$(wc -c <"$T/a/QVX/USERNET.DAT")" -eq $((8 * 53)) ] || fail "USERNET.DAT is not 8 records"

@@ -1,6 +1,7 @@
 // qvx-mkboard: writes a sample board for trying and benchmarking the suite.
 #include <sys/stat.h>
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "lib/version.h"
 #include "tools/mkboard/board.h"
 
 namespace {
@@ -32,7 +34,8 @@ const char* const usage =
     "  --disk-files N    entries per DIR that get a file in the download directory\n"
     "                    (default all; the rest are listed only)\n"
     "  --no-zip-tool     write every ZIP archive here instead of with the zip program\n"
-    "  --help            this text\n";
+    "  -h, --help        this text\n"
+    "  --version         the suite's version\n";
 
 bool number(const char* text, long lo, long hi, long* out) {
   char* end = nullptr;
@@ -69,6 +72,42 @@ bool dayof(const char* text, Ymd* out) {
   return true;
 }
 
+bool executable(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The folder this program was started from: the suite's programs are built
+// and installed beside it.
+std::string ownfolder() {
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  self[n] = 0;
+  std::string path = self;
+  return path.substr(0, path.rfind('/'));
+}
+
+// How to start a program of the suite that lies in `folder`: its bare name
+// when PATH finds that very file first, else its full path.
+std::string startcommand(const std::string& folder, const char* program) {
+  std::string full = folder + "/" + program;
+  const char* path = getenv("PATH");
+  std::string dirs = path ? path : "";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    start = end + 1;
+    if (dir.empty() || !executable(dir + "/" + program)) continue;
+    char a[PATH_MAX], b[PATH_MAX];
+    bool same = realpath((dir + "/" + program).c_str(), a) && realpath(full.c_str(), b) && strcmp(a, b) == 0;
+    return same ? program : full;
+  }
+  return full;
+}
+
 int bad(const char* what, const char* value) {
   fprintf(stderr, "qvx-mkboard: %s%s%s\n\n%s", what, value ? ": " : "", value ? value : "", usage);
   return 2;
@@ -83,7 +122,11 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
       fputs(usage, stdout);
-      return 0;
+      return fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (a == "--version") {
+      fputs(versionline("qvx-mkboard").c_str(), stdout);
+      return fflush(stdout) == 0 ? 0 : 1;
     }
     if (a == "--no-zip-tool") {
       o.ziptool = false;
@@ -136,8 +179,14 @@ int main(int argc, char** argv) {
          o.conferences, o.dirs, s.entries, s.diskfiles, s.archives, s.zipsbytool);
   printf("  %ld users (%ld in the name indexes), %d nodes\n", s.users, s.indexed, s.nodes);
   if (s.users > 65535) printf("  note: users beyond record 65535 cannot be indexed by record number\n");
+  // The start line names the system manager once it is built beside us,
+  // else the directory-listing program.
+  std::string folder = ownfolder();
+  const char* program = executable(folder + "/qvxsm") ? "qvxsm" : "qvxfiler";
   printf("Drive C: is %s; the board's home is C:\\QVX. Start the suite there with:\n", o.root.c_str());
   printf("  export QVX_DRIVES=C=%s\n", o.root.c_str());
-  printf("  cd %s/QVX && qvxsm\n", o.root.c_str());
-  return 0;
+  printf("  cd %s/QVX && %s\n", o.root.c_str(), startcommand(folder, program).c_str());
+  printf("The node monitor, in the same place:\n");
+  printf("  %s USERNET.DAT\n", startcommand(folder, "qvxmoni").c_str());
+  return fflush(stdout) == 0 ? 0 : 1;
 }
