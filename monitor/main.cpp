@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   if (rows > term::MAXROWS) rows = term::MAXROWS;
   term::setrows(rows);
   videoinit();
-  runmonitor(handle, nodecount, pagelinesfor(screenrows(), nodecount, args));
+  handle = runmonitor(handle, nodecount, pagelinesfor(screenrows(), nodecount, args), args.path);
   dosclose(handle);
   term::close();
   return 0;

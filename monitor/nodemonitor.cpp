@@ -33,7 +33,9 @@ void initmonitor(int handle, int nodecount, int pagelines) {
   moni.refresh = 1;
   moni.end = 0;
   moni.handle = handle;
+  moni.path = nullptr;
   std::memset(moni.table.data, ' ', sizeof moni.table.data);
+  std::memset(moni.table.locked, 0, sizeof moni.table.locked);
   moni.table.count = nodecount;
 }
 
@@ -85,6 +87,7 @@ void monitorkey(int key, int extended) {
 void monitorloop() {
   while (!moni.end) {
     if (moni.refresh) {
+      if (moni.path) follownodefile(moni.path, &moni.handle);
       readnodes(moni.handle, moni.table);
       moni.readcount++;
     }
@@ -96,8 +99,9 @@ void monitorloop() {
   }
 }
 
-void runmonitor(int handle, int nodecount, int pagelines) {
+int runmonitor(int handle, int nodecount, int pagelines, const char* path) {
   initmonitor(handle, nodecount, pagelines);
+  moni.path = path;
   int col = cursorcol();
   int row = cursorrow();
   // Every row of a tall screen, not only the first 25.
@@ -107,4 +111,5 @@ void runmonitor(int handle, int nodecount, int pagelines) {
   monitorloop();
   std::memcpy(videomemory(), saved.data(), bytes);
   setcursor(col, row);
+  return moni.handle;
 }

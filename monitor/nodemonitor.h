@@ -13,7 +13,8 @@ struct MonitorState {
   uint16_t readcount;  // reads of the file, shown on screen
   int refresh;         // read the file before the next display
   int end;             // set by ESC
-  int handle;          // USERNET.DAT, open for the whole run
+  int handle;          // USERNET.DAT, opened again by path before each refresh
+  const char* path;    // null: the handle only (tests)
   NodeTable table;
 };
 extern MonitorState moni;
@@ -30,5 +31,6 @@ void monitorkey(int key, int extended);
 // The display loop until ESC.
 void monitorloop();
 // The whole interactive run on the screen as it is: saves the screen,
-// shows the monitor until ESC, restores the screen and cursor.
-void runmonitor(int handle, int nodecount, int pagelines);
+// shows the monitor until ESC, restores the screen and cursor. Returns the
+// handle then open (the file may have been replaced and opened again).
+int runmonitor(int handle, int nodecount, int pagelines, const char* path = nullptr);

@@ -92,6 +92,9 @@ char* nodeline(const NodeTable& table, int node, char* buffer80) {
   char user[56];
   nodestatustext(table, node, status);
   nodeusertext(noderecord(table, node), user);
-  std::snprintf(buffer80, 80, "%-2d  %-21.21s  %-49.49s", node, status, user);
+  if (table.locked[node - 1])
+    std::snprintf(buffer80, 80, "%-2d  %-21.21s  %-40.40s [locked]", node, status, user);
+  else
+    std::snprintf(buffer80, 80, "%-2d  %-21.21s  %-49.49s", node, status, user);
   return buffer80;
 }

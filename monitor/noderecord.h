@@ -37,6 +37,9 @@ struct NodeRecord {
 struct NodeTable {
   uint8_t data[MAXNODES * NODERECSIZE];
   int count;  // node count N, 1 to 99
+  // A node that held a lock on its record at the last read: its record keeps
+  // the last state read (blank when none ever was).
+  uint8_t locked[MAXNODES] = {};
 };
 
 // Decodes record `node` (from 1) of the table.
@@ -62,5 +65,6 @@ char* nodestatustext(const NodeTable& table, int node, char* buffer24);
 char* nodeusertext(const NodeRecord& rec, char* buffer56);
 
 // The node line of the screen and of the plain-text table:
-// "%-2d  %-21.21s  %-49.49s".
+// "%-2d  %-21.21s  %-49.49s"; a locked node's user text is cut to 40 and
+// " [locked]" ends the line.
 char* nodeline(const NodeTable& table, int node, char* buffer80);

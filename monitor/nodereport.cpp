@@ -40,11 +40,9 @@ std::string jsonstring(const char* text) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", c);
-      out += esc;
     } else {
+      // Control bytes, 7Fh and FFh as the glyphs the screen shows for them:
+      // a raw escape must never reach a dashboard.
       pututf8(out, cp437::tounicode(c));
     }
   }
@@ -79,6 +77,7 @@ std::string nodetablejson(const NodeTable& table) {
     out += std::string(", \"active\": ") + (nodeactive(rec) ? "true" : "false");
     out += ", \"user\": " + jsonstring(caller ? rec.username : "");
     out += ", \"city\": " + jsonstring(caller ? rec.usercity : "");
+    out += std::string(", \"locked\": ") + (table.locked[node - 1] ? "true" : "false");
     out += node < table.count ? "},\n" : "}\n";
   }
   return out + "]\n";

@@ -1,5 +1,7 @@
 # qvxmoni follows the file while another process writes it: a changed record
-# shows on the next refresh, nodes past the end of the file are inactive.
+# shows on the next refresh, nodes past the end of the file are inactive, a
+# locked record keeps its last state and is marked, and a new file renamed
+# over the old one is followed.
 . "$QVX_E2E_LIB"
 
 {
@@ -29,6 +31,39 @@ head -c $((2 * 53)) "$T/USERNET.DAT" > "$T/short" && cat "$T/short" > "$T/USERNE
 wait_gone "THIRD CALLER" 5
 expect_row 4 "3   (Inactive Node)"
 expect_row 5 "4   (Inactive Node)"
+
+# Node 1 holds a lock on its record (past the silent retries) and rewrites
+# it: its line keeps the last state, marked; node 2's change still shows.
+mkfifo "$T/fifo"
+"$QVX_BIN/qvx-lockholder" "$T/USERNET.DAT" 42 0:53 < "$T/fifo" > "$T/holding" 2>&1 &
+exec 3>"$T/fifo"
+rm -f "$T/fifo"
+i=0
+until grep -q holding "$T/holding"; do
+  i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
+  sleep 0.1
+done
+{
+  rec X ' ' Y 'HIDDEN CALLER' 'ONE'
+  rec U ' ' Y 'SECOND NOW' 'TWO'
+} | dd of="$T/USERNET.DAT" bs=53 conv=notrunc 2>/dev/null
+wait_for "SECOND NOW" 5
+expect_row 2 "1   Available for CHAT     FIRST CALLER (ONE)"
+row 2 | grep -q "\[locked\]" || fail "locked node not marked: $(row 2)"
+row 3 | grep -q "locked" && fail "node 2 marked as locked"
+exec 3>&-
+wait
+wait_for "HIDDEN CALLER" 5
+row 2 | grep -q "locked" && fail "mark stays after the lock is gone: $(row 2)"
+
+# A new USERNET.DAT renamed over the old one, as a board's setup writes it.
+{
+  rec G ' ' Y 'REPLACED ONE' 'NEW'
+  rec ' ' ' ' ' ' '' ''
+} > "$T/USERNET.NEW"
+mv "$T/USERNET.NEW" "$T/USERNET.DAT"
+wait_for "REPLACED ONE (NEW)" 5
+expect_row 3 "2   (Inactive Node)"
 keys Escape
 wait_for "[exit 0]"
 echo PASS
