@@ -3,12 +3,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "lib/colors.h"
 #include "lib/fileio.h"
 #include "lib/keyboard.h"
+#include "lib/pathsearch.h"
 #include "lib/screen.h"
 #include "platform/keys.h"
+#include "platform/programdir.h"
 
 HelpState helpstate;
 
@@ -28,7 +31,29 @@ void openhelpatstart() {
 [[maybe_unused]] const bool hooked = (libinit_openhelp = openhelpatstart, true);
 
 bool readat(int handle, int32_t offset, void* buffer, unsigned length) {
+  if (handle == HELP_INMEMORY) {
+    const std::vector<uint8_t>& image = helpstate.image;
+    if (offset < 0 || uint64_t(offset) + length > image.size()) return false;
+    memcpy(buffer, image.data() + offset, length);
+    return true;
+  }
   return dosseek(handle, offset, 0) == offset && dosread(handle, buffer, length) == int(length);
+}
+
+// A bare name that is not where the program looked (the current directory,
+// PATH) may lie beside the program itself, as after an install: through the
+// drive that maps that folder, else read whole from the host.
+int openbesideprogram(const char* name) {
+  if (strpbrk(name, "\\/:")) return -1;
+  std::string host = proc::besideprogram(name);
+  if (host.empty()) return -1;
+  std::string dospath = dospathof(host);
+  if (!dospath.empty()) {
+    int handle = dosopen(dospath.c_str(), OPEN_READ | SH_DENYNONE);
+    if (handle > 0) return handle;
+  }
+  if (!proc::readhostfile(host, &helpstate.image)) return -1;
+  return HELP_INMEMORY;
 }
 
 const char* kindtext(uint8_t kind) {
@@ -100,14 +125,16 @@ int helpopen() {
   helpclose();
   if (!app.helpfile || !*app.helpfile) return -1;
   int handle = dosopen(app.helpfile, OPEN_READ | SH_DENYNONE);
+  if (handle <= 0) handle = openbesideprogram(app.helpfile);
   if (handle <= 0) return -1;
   uint8_t sig[HELP_SIGSIZE];
-  if (dosread(handle, sig, HELP_SIGSIZE) != HELP_SIGSIZE || !app.helpsignature ||
+  if (!readat(handle, 0, sig, HELP_SIGSIZE) || !app.helpsignature ||
       memcmp(sig, app.helpsignature, HELP_SIGSIZE) != 0) {
     printxy(0, 0, app.helpfile, 0x0F);
     printxy(int(strlen(app.helpfile)), 0, ": this file is not the correct version!", 0x0F);
     delayhs(300);
-    dosclose(handle);
+    if (handle != HELP_INMEMORY) dosclose(handle);
+    helpstate.image.clear();
     return -1;
   }
   // The index ends where the first title record begins; a page number past
@@ -127,8 +154,9 @@ int helpopen() {
 }
 
 void helpclose() {
-  if (helpstate.handle > 0) dosclose(helpstate.handle);
+  if (helpstate.handle > 0 && helpstate.handle != HELP_INMEMORY) dosclose(helpstate.handle);
   helpstate.handle = 0;
+  helpstate.image.clear();
   helpstate.pages = 0;
 }
 
@@ -139,7 +167,7 @@ int readhelppage(int n, char* title41, HelpPage* out) {
   uint8_t raw[HELP_INDEXSIZE];
   if (!readat(helpstate.handle, int32_t(n - 1) * HELP_INDEXSIZE, raw, HELP_INDEXSIZE)) return -1;
   HelpIndexEntry e = unpackhelpindex(raw);
-  if (e.pageoffset > 0x7FFFFFFFu) return -1;
+  if (e.pageoffset > 0x7FFFFFFFu - HELP_PAGESIZE) return -1;
   bool ok = readat(helpstate.handle, e.titleoffset, title41, HELP_TITLESIZE);
   title41[HELP_TITLEMAX] = 0;
   uint8_t header[HELP_HEADERSIZE];
@@ -148,7 +176,7 @@ int readhelppage(int n, char* title41, HelpPage* out) {
     out->pagenum = header[1];
     out->pagecount = header[2];
     out->linecount = header[3];
-    ok = dosread(helpstate.handle, out->text, HELP_TEXTSIZE) == HELP_TEXTSIZE && ok;
+    ok = readat(helpstate.handle, int32_t(e.pageoffset) + HELP_HEADERSIZE, out->text, HELP_TEXTSIZE) && ok;
   } else {
     ok = false;
   }

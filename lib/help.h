@@ -3,6 +3,7 @@
 /// 796-byte pages). The help compiler writes the same layout.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // File layout, little-endian. Page n (1-based) has its index entry at
 // 6 * (n - 1): title offset (16 bits), page offset (32 bits).
@@ -52,13 +53,19 @@ inline HelpIndexEntry unpackhelpindex(const uint8_t* in6) {
 // Help state: the open help file (0 or less: help is off) and the page that
 // F1 inside help leads to, set by the program.
 struct HelpState {
-  int handle = 0;
+  int handle = 0;  // HELP_INMEMORY: read whole from beside the program
+  std::vector<uint8_t> image;
   int generalhelp = 0;
   int pages = 0;  // pages in the index (the titles begin where it ends)
 };
 extern HelpState helpstate;
 
-// Opens app.helpfile and checks its first 10 bytes against app.helpsignature;
+// A help file beside the program in a folder no drive maps cannot be opened
+// as a DOS file: it is read whole at start-up and served from memory.
+constexpr int HELP_INMEMORY = 0x7FFF;
+
+// Opens app.helpfile (a bare name not found where it is given is then looked
+// for beside the running program) and checks its first 10 bytes against app.helpsignature;
 // 0 when help is available, -1 when it is off (the wrong version is shown
 // for three seconds). libinit calls it; closing is registered for exit.
 int helpopen();

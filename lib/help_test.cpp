@@ -1,10 +1,14 @@
 #include "lib/help.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "lib/field_test.h"
 #include "platform/keys.h"
+#include "platform/dosfs.h"
+#include "platform/programdir.h"
 
 namespace {
 
@@ -172,6 +176,49 @@ TEST(Help, DamagedPageStaysInsideItsRecord) {
     drawhelppage(title, page);
   });
   remove(fixture);
+}
+
+// After an install the help file lies beside the program, in a folder that a
+// drive may map (opened as a DOS file) or not (read whole into memory).
+TEST(Help, FoundBesideTheProgramWithOrWithoutADrive) {
+  std::vector<uint8_t> f = buildfixture();
+  std::string beside = proc::programfolder() + "/HLPBESID.HLP";
+  FILE* out = fopen(beside.c_str(), "wb");
+  ASSERT_TRUE(out);
+  fwrite(f.data(), 1, f.size(), out);
+  fclose(out);
+  struct Case {
+    const char* drives;  // QVX_DRIVES; null: C: is /, which reaches every folder
+    const char* name;
+    int found;
+    int inmemory;
+  };
+  const Case cases[] = {
+      {nullptr, "hlpbesid.hlp", 1, 0},
+      {"C=/nonexistent-qvx-board", "HLPBESID.HLP", 1, 1},
+      // A name with a folder is looked for where it says only.
+      {"C=/nonexistent-qvx-board", "SUB\\HLPBESID.HLP", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RUN_WITH_KEYS("", {
+      if (c.drives) setenv("QVX_DRIVES", c.drives, 1);
+      dos::reset();
+      app.helpfile = c.name;
+      app.helpsignature = f.data();
+      helpopen();
+      EXPECT_EQ(helpstate.handle > 0, c.found == 1);
+      EXPECT_EQ(helpstate.handle == HELP_INMEMORY, c.inmemory == 1);
+      char title[HELP_TITLESIZE];
+      HelpPage page;
+      EXPECT_EQ(readhelppage(4, title, &page), c.found ? 0 : -1);
+      if (c.found) {
+        EXPECT_EQ(std::string(page.text, 7), "Heading");
+      }
+      helpclose();
+    });
+  }
+  remove(beside.c_str());
 }
 
 }  // namespace

@@ -111,6 +111,8 @@ bool store(char* name, size_t size, const std::string& value) {
 
 }  // namespace
 
+std::string dospathof(const std::string& host) { return dosfolder(host); }
+
 int findfile(const char* path) {
   dos::FindData data{};
   if (dos::findfirst(path, 0x1F, &data) != 0) return -1;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct FindRecord {
   uint8_t attrib;
@@ -28,3 +29,7 @@ char* nextpathdir(char* list);
 // PATH directory + name that exists, else empties it. A name ending in ".EXE"
 // also finds the program without the extension. Returns 0 found, -1 not.
 int findonpath(char* name, size_t size);
+
+// The DOS path of a host file or folder through the drive that maps it
+// (the longest mapped folder wins); "" when no drive reaches it.
+std::string dospathof(const std::string& host);
