@@ -3,8 +3,12 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 RELEASE := build-release
+PREFIX ?= /usr/local
+DESTDIR ?=
+# Progress lines only, without make's "Entering/Leaving directory".
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build programs test demo bench release clean
+.PHONY: all deps configure build programs test demo bench release install clean
 
 all: build
 
@@ -29,6 +33,12 @@ demo: programs
 release: deps
 	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
+
+# The optimised programs and the help file, into $(DESTDIR)$(PREFIX)/bin.
+install: deps
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS) --target programs
+	@./scripts/install.sh $(RELEASE)/bin "$(PREFIX)" "$(DESTDIR)"
 
 bench: release
 	@./bench/run.sh $(RELEASE)
