@@ -16,10 +16,19 @@ for p in qvxsm qvxfiler qvxdiag qvxmoni qvx-libdemo; do
       [ -f "$bin/QVXSM.HLP" ] && cp "$bin/QVXSM.HLP" "$board/QVX/"
       cd "$board/QVX"
     fi
-    if [ "$p" = qvxmoni ]; then
-      exec "$bin/$p" USERNET.DAT
+    set --
+    [ "$p" = qvxmoni ] && set -- USERNET.DAT
+    rc=0
+    "$bin/$p" "$@" || rc=$?
+    # The program has given the terminal back: say where the board is and
+    # how to come back to it.
+    if [ -f "$board/QVX/quorvex.dat" ]; then
+      printf '%s\n' "The sample board is in $board (drive C:, the board's home C:\\QVX)." \
+        "To start $p on it again:" \
+        "  cd $board/QVX && QVX_DRIVES=C=$board $bin/$p${1:+ $1}" \
+        "or run make demo again (the board stays as it is; delete the folder for a new one)."
     fi
-    exec "$bin/$p"
+    exit $rc
   fi
 done
 echo "Nothing to start yet: no program has been built." >&2
