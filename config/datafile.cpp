@@ -40,7 +40,10 @@ int askwithfield(char* name) {
 // Opens the conference data file, asking for another name while it fails.
 // 0, or -1 when the sysop gave up with ESC.
 int openconferences(MainConfig* config, BufFile* file) {
-  while (bopen(config->confdatafile, OPEN_READ | SH_DENYNONE, file) != 0) {
+  // An empty name opens nothing (it would name the current folder and give
+  // an "Access denied" box first): the sysop is asked for one at once.
+  auto named = [config] { return config->confdatafile[strspn(config->confdatafile, " ")] != 0; };
+  while (!named() || bopen(config->confdatafile, OPEN_READ | SH_DENYNONE, file) != 0) {
     beep();
     openwindow(4, 14, 75, 22, clr(0), 1);
     printcenter(16, "Unable to open the Conference Data File", clr(2));

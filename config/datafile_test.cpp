@@ -293,6 +293,28 @@ TEST_F(DataFile, MissingConferenceFileAsksForAnother) {
   EXPECT_EQ(memcmp(&mainconfig.conftable[0], &zero, sizeof zero), 0);
 }
 
+// No name at all: nothing to open, so the conference dialogue comes alone,
+// without an error box for the empty name first.
+TEST_F(DataFile, EmptyConferenceFileNameGoesStraightToTheDialogue) {
+  writeconfig(31, "", 2);
+  write("OTHER", formatconferences(blocks(3).data(), 3));
+  static int asked;
+  static std::string before;
+  askconffile = [](char* name) {
+    asked++;
+    before = name;
+    copyfield(name, 32, "OTHER");
+    return 3;
+  };
+  asked = 0;
+  retry.retrylimit = 3;  // an error box would give up at once, not wait
+  ASSERT_EQ(readconfig(VERSION_FILER, CONFIG_CONFERENCES), 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(before, "");
+  EXPECT_EQ(retry.retryabort, 0);
+  EXPECT_EQ(mainconfig.numconf, 2);
+}
+
 TEST_F(DataFile, UnattendedRunGoesOnWithoutTheConferenceFile) {
   writeconfig(0, "", 2);
   std::string out;
