@@ -1,0 +1,137 @@
+// Renames, links and reservations for files the program holds locked while
+// it replaces them. Only regular files are ever renamed or replaced here.
+#include "platform/safereplace.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/doserrors.h"
+#include "platform/dosfs.h"
+
+namespace dos {
+
+namespace {
+
+// 0 when the path is a regular file, 1 when it is missing, -1 (error set)
+// when it is something else.
+int regularormissing(const std::string& host) {
+  struct stat st;
+  if (::lstat(host.c_str(), &st) != 0) {
+    if (errno == ENOENT) return 1;
+    return failerrno(errno, host);
+  }
+  if (!S_ISREG(st.st_mode)) return fail(5, 3);
+  return 0;
+}
+
+int copyfile(const std::string& from, const std::string& to) {
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return failerrno(errno, from);
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (out < 0) {
+    int err = errno;
+    ::close(in);
+    return failerrno(err, to);
+  }
+  char buf[65536];
+  int result = 0;
+  for (;;) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result = failerrno(errno, from);
+      break;
+    }
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        result = w < 0 && errno != ENOSPC ? failerrno(errno, to) : fail(39, 3);
+        break;
+      }
+      done += w;
+    }
+    if (result != 0) break;
+  }
+  if (result == 0 && ::fsync(out) != 0) result = failerrno(errno, to);
+  ::close(in);
+  ::close(out);
+  if (result != 0) ::unlink(to.c_str());
+  return result;
+}
+
+}  // namespace
+
+int replaceheld(const char* from, const char* to) {
+  std::string a = hostpath(from), b = hostpath(to);
+  int r = regularormissing(a);
+  if (r != 0) return r < 0 ? -1 : fail(2, 3);
+  if (regularormissing(b) < 0) return -1;
+  if (::rename(a.c_str(), b.c_str()) != 0) return failerrno(errno, b);
+  return 0;
+}
+
+int linkorcopy(const char* from, const char* to) {
+  std::string a = hostpath(from), b = hostpath(to);
+  int r = regularormissing(a);
+  if (r != 0) return r < 0 ? -1 : fail(2, 3);
+  r = regularormissing(b);
+  if (r != 1) return r < 0 ? -1 : fail(5, 3);
+  if (::link(a.c_str(), b.c_str()) == 0) return 0;
+  if (errno == EEXIST) return fail(5, 3);
+  return copyfile(a, b);
+}
+
+int exchange(const char* a, const char* b) {
+  std::string ha = hostpath(a), hb = hostpath(b);
+  for (const std::string* h : {&ha, &hb}) {
+    int r = regularormissing(*h);
+    if (r != 0) return r < 0 ? -1 : fail(2, 3);
+  }
+  if (::renameat2(AT_FDCWD, ha.c_str(), AT_FDCWD, hb.c_str(), RENAME_EXCHANGE) == 0) return 0;
+  if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return fail(1, 3);
+  return failerrno(errno, hb);
+}
+
+int reserve(const char* path, int64_t length) {
+  std::string h = hostpath(path);
+  int r = regularormissing(h);
+  if (r != 0) return r < 0 ? -1 : fail(2, 3);
+  if (length <= 0) return 0;
+  int fd = ::open(h.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return failerrno(errno, h);
+  int err = ::posix_fallocate(fd, 0, length);
+  ::close(fd);
+  if (err == 0) return 0;
+  if (err == ENOSPC || err == EFBIG || err == EDQUOT) return fail(39, 3);
+  if (err == EOPNOTSUPP) return 0;  // no reservation to be had; writes still report a full disk
+  return failerrno(err, h);
+}
+
+namespace {
+sigset_t heldold;
+int helddepth = 0;
+}  // namespace
+
+void holdsignals() {
+  if (helddepth++ > 0) return;
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  sigprocmask(SIG_BLOCK, &set, &heldold);
+}
+
+void releasesignals() {
+  if (helddepth == 0 || --helddepth > 0) return;
+  sigprocmask(SIG_SETMASK, &heldold, nullptr);
+}
+
+}  // namespace dos

@@ -1,0 +1,35 @@
+/// Putting a rewritten file in place of one this process holds locked: the
+/// users file and the name indexes stay open deny-all while their
+/// replacement takes their name, so nothing of the DOS layer's "in use"
+/// refusal may stand in the way. Also the backup made as a second name of
+/// the old file, the swap of two files, room reserved for a work file, and
+/// the terminating signals held off while a rotation runs.
+#pragma once
+#include <cstdint>
+
+namespace dos {
+
+// Renames from over to (both regular files, to may be missing) even while
+// this process holds to open: the caller's own lock is what keeps others
+// out. 0, or -1 with the DOS error set.
+int replaceheld(const char* from, const char* to);
+
+// Makes to (which must not exist) hold what from holds: a second name of the
+// same file where the file system has links, else a copy flushed to disk.
+// 0 or -1 (to is then gone).
+int linkorcopy(const char* from, const char* to);
+
+// Exchanges the names of two regular files in one step. 0; -1 with error 1
+// (invalid function) where the file system cannot, other errors as usual.
+int exchange(const char* a, const char* b);
+
+// Reserves length bytes of disk for the file (its size becomes at least
+// length). 0, or -1 with error 39 when the disk is full.
+int reserve(const char* path, int64_t length);
+
+// SIGTERM and SIGHUP wait (they are delivered at release) while a sequence
+// of renames must run to its end.
+void holdsignals();
+void releasesignals();
+
+}  // namespace dos
