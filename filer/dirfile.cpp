@@ -1,8 +1,9 @@
-// Reading a DIR file into the line store, one DirLine per physical piece of
-// at most 101 characters. A missing file is offered for creation with the
-// two heading lines of a new listing.
+// Reading a DIR file into the line store, one DirLine per physical line of
+// any length. A missing file is offered for creation with the two heading
+// lines of a new listing.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "filer/activity.h"
 #include "filer/dirline.h"
@@ -53,10 +54,26 @@ int createdirfile(const char* path) {
   return rc;
 }
 
+// One physical line, whatever its length. breadline hands a long line over
+// in pieces that fill its buffer; the piece after a full one is empty when
+// the line ended just there.
+bool readwholeline(BufFile* f, std::string* line) {
+  char piece[1024];
+  const size_t full = sizeof piece - 1;
+  if (breadline(piece, sizeof piece, f) != 0) return false;
+  line->assign(piece);
+  while (strlen(piece) == full) {
+    if (breadline(piece, sizeof piece, f) != 0) break;
+    line->append(piece);
+  }
+  return true;
+}
+
 }  // namespace
 
 int readdirfile(const char* path, int conf, int dir, int indicator) {
   filer.linecount = 0;
+  clearlongtexts();
   if (!path || !path[0]) {
     nofilename(dir);
     return -1;
@@ -75,10 +92,10 @@ int readdirfile(const char* path, int conf, int dir, int indicator) {
   DirLineReader reader;
   reader.conf = conf;
   reader.dir = dir;
-  char text[DIRLINE_PIECE + 1];
   DirLine rec;
-  while (breadline(text, sizeof text, &f) == 0) {
-    classifydirline(reader, text, uint16_t(filer.linecount), &rec);
+  std::string text;
+  while (readwholeline(&f, &text)) {
+    classifydirline(reader, text, filer.linecount, &rec);
     if (vstore(filer.linecount, &rec) != 0) {
       bclose(&f);
       return -1;

@@ -49,7 +49,7 @@ TEST_F(DirFile, LinesBecomeRecordsInFileOrder) {
   mkfile("DIR1", std::string(DIRHEADING1) + "\r\n" + ENTRY + "\r\n" +
                      "   | secondary text\r\n" + longline + "\r\n" + "unfinished last line");
   ASSERT_EQ(readdirfile("D:\\DIR1", 3, 7, 0), 0);
-  ASSERT_EQ(filer.linecount, 7u);
+  ASSERT_EQ(filer.linecount, 5u);
   EXPECT_EQ(line(0).kind, LINE_TEXT);
   DirLine e = line(1);
   ASSERT_EQ(e.kind, LINE_FILE);
@@ -61,12 +61,44 @@ TEST_F(DirFile, LinesBecomeRecordsInFileOrder) {
   ASSERT_EQ(s.kind, LINE_SECONDARY);
   EXPECT_STREQ(s.secondary.parentname, "LS_OS2.ARC");
   EXPECT_EQ(s.secondary.parentline, 1);
-  // 250 characters arrive as 101 + 101 + 48.
+  // 250 characters are one line: the field shows the first 101, the whole
+  // line is written back.
   EXPECT_EQ(std::string(line(3).plain.text), std::string(101, 'x'));
-  EXPECT_EQ(std::string(line(4).plain.text), std::string(101, 'x'));
-  EXPECT_EQ(std::string(line(5).plain.text), std::string(48, 'x'));
+  EXPECT_EQ(dirlinetext(line(3)), longline);
   // Read back and written, a last line without CR LF must not be lost.
-  EXPECT_STREQ(line(6).plain.text, "unfinished last line");
+  EXPECT_STREQ(line(4).plain.text, "unfinished last line");
+}
+
+// Lines of every length from 1 to 400 characters (text, entries with long
+// descriptions, secondary lines; 101, 202 and 303 among them) are read and
+// written back byte for byte, however often.
+TEST_F(DirFile, EveryLineLengthComesBackByteForByte) {
+  auto fill = [](char first, size_t len) {
+    std::string s(1, first);
+    for (size_t i = 1; i < len; i++) s += "abcdefghij\xB3\xDB klmnop"[i % 19];
+    return s;
+  };
+  std::string text = std::string(DIRHEADING1) + "\r\n" + DIRHEADING2 + "\r\n";
+  for (size_t len = 1; len <= 400; len++) {
+    text += fill('T', len) + "\r\n";
+    if (len < 31 && len != 1) continue;
+    std::string e = "A" + std::to_string(len) + ".ZIP";
+    e.resize(12, ' ');
+    e += "     1234  01-02-93  ";
+    text += (len <= e.size() ? e.substr(0, 31) : e + fill('d', len - e.size())) + "\r\n";
+    text += " |" + fill('s', len) + "\r\n";
+  }
+  text += std::string(101, 'X') + "\r\n\r\n" + std::string(202, 'Y') + "\r\n" + std::string(303, 'Z') + "\r\n";
+  mkfile("DIR1", text);
+  vclose(0);
+  vopen(5000, sizeof(DirLine));
+  for (int round = 0; round < 3; round++) {
+    ASSERT_EQ(readdirfile("D:\\DIR1", 0, 1, 0), 0);
+    ASSERT_EQ(writedirfile("D:\\DIR1", 0), 0);
+    ASSERT_EQ(slurp("DIR1"), text) << "round " << round;
+    vclose(filer.linecount);
+    vopen(5000, sizeof(DirLine));
+  }
 }
 
 TEST_F(DirFile, EmptyFileAndEndOfFileMark) {

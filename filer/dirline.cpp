@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 const char* const DIRHEADING1 = "Filename       Size      Date    Description of File Contents";
 const char* const DIRHEADING2 = "============ ========  ========  ============================================";
@@ -51,37 +53,94 @@ char* formatdirdate(uint16_t date, char* dest) {
   return dest;
 }
 
-char* formatdirline(const DirLine& line, char* dest) {
-  if (line.kind == LINE_FILE) {
-    char date[9];
-    const DirFileEntry& f = line.file;
-    snprintf(dest, 256, "%-12.12s%9ld  %s  %s", f.name, static_cast<long>(f.size),
-             formatdirdate(f.date, date), f.description);
-  } else {
-    snprintf(dest, 256, "%s", line.kind == LINE_SECONDARY ? line.secondary.text : line.plain.text);
-  }
-  return dest;
-}
+namespace {
 
-static void copycut(char* dest, const char* src, size_t width) {
+std::vector<std::string> longtexts;
+
+int64_t columnsize(int64_t size) { return size < 0 ? 0 : (size > DIRSIZE_MAX ? DIRSIZE_MAX : size); }
+
+void copycut(char* dest, const char* src, size_t width) {
   size_t n = strnlen(src, width);
   memcpy(dest, src, n);
   dest[n] = '\0';
 }
 
-static int32_t parsesize(const char* col) {
+int64_t parsesize(const char* col) {
   int i = 0;
   while (i < 9 && col[i] == ' ') i++;
   bool neg = false;
   if (i < 9 && (col[i] == '+' || col[i] == '-')) neg = col[i++] == '-';
   int64_t v = 0;
   while (i < 9 && col[i] >= '0' && col[i] <= '9') v = v * 10 + (col[i++] - '0');
-  return static_cast<int32_t>(neg ? -v : v);
+  // A sign in front of the digits is no size a file can have.
+  return neg ? 0 : v;
 }
 
-void classifydirline(DirLineReader& r, const char* text, uint16_t lineno, DirLine* out) {
+// The entry columns as the fields give them, without the description.
+std::string entryhead(const DirFileEntry& f) {
+  char text[64], date[9];
+  snprintf(text, sizeof text, "%-12.12s%9lld  %s  ", f.name, static_cast<long long>(columnsize(f.size)),
+           formatdirdate(f.date, date));
+  return text;
+}
+
+void classify(DirLineReader& r, const std::string& line, uint32_t lineno, DirLine* out, bool keep);
+
+}  // namespace
+
+uint32_t keeplongtext(const std::string& text) {
+  longtexts.push_back(text);
+  return static_cast<uint32_t>(longtexts.size());
+}
+
+const std::string* longtextof(uint32_t id) {
+  return id >= 1 && id <= longtexts.size() ? &longtexts[id - 1] : nullptr;
+}
+
+void clearlongtexts() { longtexts.clear(); }
+
+char* formatdirline(const DirLine& line, char* dest) {
+  if (line.kind == LINE_FILE) {
+    const DirFileEntry& f = line.file;
+    snprintf(dest, 256, "%s%s", entryhead(f).c_str(), f.description);
+  } else {
+    snprintf(dest, 256, "%s", line.kind == LINE_SECONDARY ? line.secondary.text : line.plain.text);
+  }
+  return dest;
+}
+
+std::string dirlinetext(const DirLine& line) {
+  const std::string* asread = longtextof(line.longtext);
+  if (line.kind != LINE_FILE) {
+    std::string text = line.kind == LINE_SECONDARY ? line.secondary.text : line.plain.text;
+    if (asread && asread->size() > size_t(DIRLINE_PIECE)) text += asread->substr(DIRLINE_PIECE);
+    return text;
+  }
+  const DirFileEntry& f = line.file;
+  std::string text = entryhead(f) + f.description;
+  if (!asread) return text;
+  // The line as read, taken apart again, tells what the sysop changed.
+  DirLineReader reader;
+  DirLine old;
+  classify(reader, *asread, 0, &old, false);
+  if (old.kind == LINE_FILE && strcmp(old.file.name, f.name) == 0 && old.file.size == f.size &&
+      old.file.date == f.date && strcmp(old.file.description, f.description) == 0)
+    return *asread;
+  // Changed: the columns are written anew, but a description the fields did
+  // not hold in full keeps its end when the description itself is unchanged.
+  if (old.kind == LINE_FILE && strcmp(old.file.description, f.description) == 0 && asread->size() > 78)
+    text += asread->substr(78);
+  return text;
+}
+
+namespace {
+
+// keep: whether what the record cannot hold goes to the kept lines.
+void classify(DirLineReader& r, const std::string& line, uint32_t lineno, DirLine* out, bool keep) {
   memset(out, 0, sizeof *out);
-  size_t len = strnlen(text, DIRLINE_PIECE);
+  const char* text = line.c_str();
+  size_t len = strlen(text);
+  bool longline = keep && len > size_t(DIRLINE_PIECE);
   if (text[0] == ' ' && r.afterentry && memchr(text, '|', len) != nullptr) {
     r.seq++;
     out->kind = LINE_SECONDARY;
@@ -91,6 +150,7 @@ void classifydirline(DirLineReader& r, const char* text, uint16_t lineno, DirLin
     s.parentdate = r.lastdate;
     s.parentline = r.lastline;
     s.seq = r.seq;
+    if (longline) out->longtext = keeplongtext(line);
     return;
   }
   r.seq = 0;
@@ -106,6 +166,7 @@ void classifydirline(DirLineReader& r, const char* text, uint16_t lineno, DirLin
     out->kind = LINE_TEXT;
     copycut(out->plain.text, text, DIRLINE_PIECE);
     r.afterentry = false;
+    if (longline) out->longtext = keeplongtext(line);
     return;
   }
   out->kind = LINE_FILE;
@@ -125,4 +186,11 @@ void classifydirline(DirLineReader& r, const char* text, uint16_t lineno, DirLin
   r.lastdate = date;
   r.lastline = lineno;
   r.afterentry = true;
+  if (keep && entryhead(f) + f.description != line) out->longtext = keeplongtext(line);
+}
+
+}  // namespace
+
+void classifydirline(DirLineReader& r, const std::string& line, uint32_t lineno, DirLine* out) {
+  classify(r, line, lineno, out, true);
 }

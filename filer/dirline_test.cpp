@@ -96,7 +96,7 @@ TEST(DirLineRules, EdgeLines) {
     std::string text;
     uint16_t kind;
     uint16_t date;
-    int32_t size;
+    int64_t size;
     const char* desc;
   } cases[] = {
       // 29 characters that look like an entry
@@ -105,7 +105,8 @@ TEST(DirLineRules, EdgeLines) {
       {entry("A.ZIP", "1", "01-01-89", ""), LINE_FILE, packed(1989, 1, 1), 1, ""},
       {entry("A.ZIP", "1", "01-01-89", "  "), LINE_FILE, packed(1989, 1, 1), 1, ""},
       {entry("B.ZIP", "1,234", "01-01-89", "  x"), LINE_FILE, packed(1989, 1, 1), 1, "x"},
-      {entry("C.ZIP", "-12", "ARCHIVE ", "  x"), LINE_FILE, DATE_OFFLINE, -12, "x"},
+      // No file has a negative size.
+      {entry("C.ZIP", "-12", "ARCHIVE ", "  x"), LINE_FILE, DATE_OFFLINE, 0, "x"},
       {entry("C.ZIP", "12", "DELEGATE", "  x"), LINE_FILE, DATE_DELETED, 12, "x"},
       {entry("D.ZIP", "5", "01-01-2000", "  x"), LINE_TEXT, 0, 0, ""},
       {entry("D.ZIP", "5", "13-01-89", "  x"), LINE_TEXT, 0, 0, ""},
@@ -129,16 +130,35 @@ TEST(DirLineRules, WritingBack) {
   // No description: two blanks after the date.
   DirLine l = r.line(entry("A.ZIP", "1", "01-01-89", "").c_str());
   EXPECT_EQ(std::string(formatdirline(l, out)), entry("A.ZIP", "1", "01-01-89", "  "));
-  // Long descriptions lose their end.
+  // The field holds 45 characters of a description; the line written back
+  // keeps the rest while the description is not edited, also when other
+  // columns change.
   std::string desc(60, 'd');
-  l = r.line(entry("G.ZIP", "100", "02-03-90", ("  " + desc).c_str()).c_str());
+  std::string longentry = entry("G.ZIP", "100", "02-03-90", ("  " + desc).c_str());
+  l = r.line(longentry.c_str());
   EXPECT_EQ(std::string(formatdirline(l, out)), entry("G.ZIP", "100", "02-03-90", ("  " + desc.substr(0, 45)).c_str()));
-  // Current fields are written: a long name is cut, a huge size widens the line.
+  EXPECT_EQ(dirlinetext(l), longentry);
+  l.file.date = DATE_OFFLINE;
+  EXPECT_EQ(dirlinetext(l), entry("G.ZIP", "100", "OFF-LINE", ("  " + desc).c_str()));
+  strcpy(l.file.description, "new");
+  EXPECT_EQ(dirlinetext(l), entry("G.ZIP", "100", "OFF-LINE", "  new"));
+  // Current fields are written: a long name is cut, a size beyond the column
+  // is written as the widest that fits, so the line stays an entry.
   strcpy(l.file.name, "LONGNAME.ZIPX");
-  l.file.size = 2000000000;
+  l.file.size = 5000000000LL;
   l.file.date = DATE_DELETED;
   l.file.description[0] = '\0';
-  EXPECT_STREQ(formatdirline(l, out), "LONGNAME.ZIP2000000000  DELETED   ");
+  EXPECT_STREQ(formatdirline(l, out), "LONGNAME.ZIP999999999  DELETED   ");
+  EXPECT_EQ(dirlinetext(l), "LONGNAME.ZIP999999999  DELETED   ");
+  Read again;
+  DirLine back = again.line(dirlinetext(l).c_str());
+  EXPECT_EQ(back.kind, LINE_FILE);
+  EXPECT_EQ(back.file.size, 999999999);
+  // A size column the fields would not write alike ("1,234") comes back as
+  // it was while the entry is not changed.
+  Read r3;
+  std::string comma = entry("B.ZIP", "1,234", "01-01-89", "  x");
+  EXPECT_EQ(dirlinetext(r3.line(comma.c_str())), comma);
   // A whole 101-character piece survives as text.
   std::string piece(101, 'x');
   l = r.line(piece.c_str());

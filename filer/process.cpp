@@ -86,10 +86,8 @@ int addmove(char kind, const char* from, const char* to) {
 
 // The line in the text form of a DIR file, CR LF ended.
 int writeline(const DirLine& line, BufFile* file) {
-  char text[300];
-  formatdirline(line, text);
-  std::strcat(text, "\r\n");
-  return bwrite(text, file);
+  std::string text = dirlinetext(line) + "\r\n";
+  return bwriteblock(text.data(), unsigned(text.size()), file);
 }
 
 // Flushed to disk, with the directory entry of a file it created, before
@@ -419,7 +417,8 @@ void reattachsecondary() {
   bool parent = true;
   char name[13];
   copytext(name, sizeof name, rec.file.name);
-  uint16_t date = rec.file.date, lineno = rec.file.lineno, seq = 0;
+  uint16_t date = rec.file.date;
+  uint32_t lineno = rec.file.lineno, seq = 0;
   for (uint32_t i = uint32_t(at) + 1; i <= last; i++) {
     if (vread(i, &rec) != 0) continue;
     if (rec.kind == LINE_FILE) {

@@ -54,21 +54,28 @@ int keycmp(const DirLine& a, const DirLine& b) {
   return bytecmp(name(a), name(b));
 }
 
-// Name order; down negates the name comparisons but not what decides between
-// equal names. An entry and its secondary lines form one group that every
+// Name order. An entry and its secondary lines form one group that every
 // other line compares with alike, so a sort never parts them: within it the
-// entry comes first, then the lines by seq; two entries of the same name
-// keep the order of their lines; a text line equal to a name follows the
-// entry's group.
+// entry comes first, then the lines by seq. Between groups, two entries of
+// the same name go by the order they were read in, and a text line equal to
+// a name follows that entry's group. Down reverses everything between groups
+// (a text line equal to a name then comes before the group: reversing only
+// the names would make a cycle of a text line, a name that is its prefix and
+// a longer name), never the order within one.
 int nameorder(const DirLine& a, const DirLine& b, bool down) {
   int c = keycmp(a, b);
-  if (c != 0) return down ? -c : c;
-  if (a.kind == LINE_TEXT || b.kind == LINE_TEXT) return (a.kind == LINE_TEXT) - (b.kind == LINE_TEXT);
-  uint16_t la = a.kind == LINE_FILE ? a.file.lineno : a.secondary.parentline;
-  uint16_t lb = b.kind == LINE_FILE ? b.file.lineno : b.secondary.parentline;
-  if (la != lb) return la < lb ? -1 : 1;
-  if (a.kind != b.kind) return a.kind == LINE_FILE ? -1 : 1;
-  return a.kind == LINE_SECONDARY ? int(a.secondary.seq) - int(b.secondary.seq) : 0;
+  if (c == 0 && a.kind == LINE_TEXT && b.kind == LINE_TEXT) return 0;
+  if (c == 0 && (a.kind == LINE_TEXT || b.kind == LINE_TEXT)) c = (a.kind == LINE_TEXT) - (b.kind == LINE_TEXT);
+  if (c == 0) {
+    uint32_t la = a.kind == LINE_FILE ? a.file.lineno : a.secondary.parentline;
+    uint32_t lb = b.kind == LINE_FILE ? b.file.lineno : b.secondary.parentline;
+    if (la == lb) {
+      if (a.kind != b.kind) return a.kind == LINE_FILE ? -1 : 1;
+      return a.kind == LINE_SECONDARY ? (a.secondary.seq < b.secondary.seq ? -1 : a.secondary.seq > b.secondary.seq) : 0;
+    }
+    c = la < lb ? -1 : 1;
+  }
+  return down ? -c : c;
 }
 
 // The packed date's fields lie in falling order of weight, so comparing the
@@ -88,15 +95,25 @@ bool linedate(const DirLine& d, uint16_t* date) {
   return true;
 }
 
-// Date order; a line without a date, and equal dates, fall back to the
-// ascending name order in both directions.
+// Date order. A text line without a date counts as dated 0, before every
+// real date, so that every pair of lines is compared on the same key and the
+// order is total; equal dates fall back to the ascending name order in both
+// directions.
 int dateorder(const DirLine& a, const DirLine& b, bool down) {
   uint16_t da = 0, db = 0;
-  if (linedate(a, &da) && linedate(b, &db)) {
-    int c = datecmp(da, db);
-    if (c != 0) return down ? -c : c;
-  }
+  if (!linedate(a, &da)) da = 0;
+  if (!linedate(b, &db)) db = 0;
+  int c = datecmp(da, db);
+  if (c != 0) return down ? -c : c;
   return nameorder(a, b, false);
+}
+
+// What decides between lines the orders find equal (text lines alike in
+// their first characters, entries typed in the editor): the whole text, so
+// that any sort gives the same listing.
+int lastresort(const DirLine& a, const DirLine& b) {
+  if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
+  return bytecmp(dirlinetext(a).c_str(), dirlinetext(b).c_str());
 }
 
 int readline(const void* handle, DirLine* d) {
@@ -124,7 +141,8 @@ void countends(uint32_t* f, uint32_t* t) {
 void followparentdates(uint32_t from, uint32_t to) {
   DirLine d;
   bool parent = false;
-  uint16_t line = 0, date = 0;
+  uint32_t line = 0;
+  uint16_t date = 0;
   for (uint32_t i = from; i < to; i++) {
     if (vread(i, &d) != 0) return;
     if (d.kind == LINE_FILE) {
@@ -157,7 +175,7 @@ std::string colorline(const DirLine& d, bool* inheading) {
                                                 : role(CR_DATE);
     char name[16], size[24], date[9];
     std::snprintf(name, sizeof name, "%-12.12s", e.name);
-    std::snprintf(size, sizeof size, "%9ld", long(e.size));
+    std::snprintf(size, sizeof size, "%9lld", static_cast<long long>(e.size > DIRSIZE_MAX ? DIRSIZE_MAX : e.size));
     formatdirdate(e.date, date);
     ansicolor(role(CR_NAME), &out, 1);
     out += name;
@@ -168,12 +186,15 @@ std::string colorline(const DirLine& d, bool* inheading) {
     out += date;
     ansicolor(role(CR_DESCRIPTION), &out, 0);
     out += "  ";
-    out += e.description;
+    // The description as the plain line has it, an end the field could not
+    // hold included.
+    std::string plain = dirlinetext(d);
+    out += plain.size() > 33 ? plain.substr(33) : std::string();
     out += lineend(role(CR_DESCRIPTION));
   } else {
     uint8_t attr = d.kind == LINE_SECONDARY ? role(CR_SECONDARY) : *inheading ? role(CR_HEADING) : role(CR_TEXT);
     ansicolor(attr, &out, 1);
-    out += d.plain.text;
+    out += dirlinetext(d);
     out += lineend(attr);
   }
   out += "\r\n";
@@ -193,13 +214,15 @@ bool dirfilereadable(const char* path) {
 }
 
 int comparelines(const DirLine& a, const DirLine& b, int order) {
+  int c = 0;
   switch (order) {
-    case SORT_NAME_UP: return nameorder(a, b, false);
-    case SORT_NAME_DOWN: return nameorder(a, b, true);
-    case SORT_DATE_UP: return dateorder(a, b, false);
-    case SORT_DATE_DOWN: return dateorder(a, b, true);
+    case SORT_NAME_UP: c = nameorder(a, b, false); break;
+    case SORT_NAME_DOWN: c = nameorder(a, b, true); break;
+    case SORT_DATE_UP: c = dateorder(a, b, false); break;
+    case SORT_DATE_DOWN: c = dateorder(a, b, true); break;
     default: return 0;
   }
+  return c != 0 ? c : lastresort(a, b);
 }
 
 int comparedirlines(const void* a, const void* b) {
@@ -276,7 +299,6 @@ int writedirfile(const char* path, int color) {
   int rc = 0;
   bool skipping = false;
   DirLine d;
-  char plain[256 + 4];
   for (uint32_t i = 0; i < filer.linecount && rc == 0; i++) {
     std::memset(&d, 0, sizeof d);
     if (vread(i, &d) != 0) {
@@ -296,9 +318,8 @@ int writedirfile(const char* path, int color) {
       if (color) {
         rc = bwrite(colorline(d, &inheading).c_str(), &f);
       } else {
-        formatdirline(d, plain);
-        std::strcat(plain, "\r\n");
-        rc = bwrite(plain, &f);
+        std::string plain = dirlinetext(d) + "\r\n";
+        rc = bwriteblock(plain.data(), unsigned(plain.size()), &f);
       }
     }
     activitystep();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -224,6 +225,105 @@ TEST_F(SortColor, RandomListingsKeepEveryGroupTogether) {
       vclose(filer.linecount);
     }
   }
+}
+
+// Short text lines (no date) between entries used to stop the date sorts
+// early and leave a "|" line under another entry or a heading.
+TEST_F(SortColor, DateOrdersKeepSecondaryLinesPastShortTextLines) {
+  const std::vector<std::string> lines = {
+      entry("RIP.ZIP", 68160, "03-17-99", ""), "Pictures:", entry("SCAN.ZIP", 24706, "12-08-92", ""),
+      entry("MOD.ZIP", 26132, "07-27-99", ""), "   | by the author", "Demos:",
+      entry("HEXED.ZIP", 72117, "03-19-98", ""), entry("ARC.ZIP", 51737, "02-17-93", ""), "   | by the author"};
+  fill(lines);
+  sortdirlines(SORT_DATE_UP);
+  // Lines without a date come first, as dated before every real date.
+  EXPECT_EQ(heads(), (std::vector<std::string>{"Demos:", "Pictures:", "SCAN.ZIP", "ARC.ZIP", "   | by the",
+                                               "HEXED.ZIP", "RIP.ZIP", "MOD.ZIP", "   | by the"}));
+  vclose(filer.linecount);
+  fill(lines);
+  sortdirlines(SORT_DATE_DOWN);
+  EXPECT_EQ(heads(), (std::vector<std::string>{"MOD.ZIP", "   | by the", "RIP.ZIP", "HEXED.ZIP", "ARC.ZIP",
+                                               "   | by the", "SCAN.ZIP", "Demos:", "Pictures:"}));
+}
+
+// Every order is total: on random listings with text lines of every length
+// (dated or not, alike in their first characters or not) the quicksort gives
+// exactly the listing a plain stable sort gives, every line is ordered before
+// all that follow it, and each entry keeps its own lines.
+TEST_F(SortColor, EveryOrderIsTotalOnRandomListings) {
+  std::mt19937 rng(16);
+  const char* names[] = {"A.ZIP", "B.ZIP", "AB.ZIP", "B", "PICTURES:"};
+  const char* dates[] = {"01-01-90", "02-02-88", "03-03-05", "DELETED ", "OFF-LINE", "01-01-90"};
+  auto randomtext = [&] {
+    std::string t;
+    size_t len = rng() % 45;
+    const char* alphabet = "AB.Z: -|PICTURES0123";
+    for (size_t i = 0; i < len; i++) t += alphabet[rng() % 20];
+    if (rng() % 4 == 0 && len > 31) t.replace(23, 8, dates[rng() % 6]);
+    if (!t.empty() && t[0] == ' ') t[0] = 'x';
+    return t;
+  };
+  for (int round = 0; round < 150; round++) {
+    std::vector<std::string> lines = {"head"};
+    int n = 3 + int(rng() % 30);
+    for (int k = 0; k < n; k++) {
+      if (rng() % 3 == 0) {
+        lines.push_back(randomtext());
+        continue;
+      }
+      lines.push_back(entry(names[rng() % 5], long(rng() % 3), dates[rng() % 6], "d"));
+      int sec = int(rng() % 3);
+      for (int j = 0; j < sec; j++) lines.push_back("  | note " + std::to_string(rng() % 2));
+    }
+    lines.push_back(entry("Z.ZIP", 1, "01-01-90", "last"));
+    for (int order = 1; order <= 4; order++) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " order " << order);
+      fill(lines);
+      std::vector<DirLine> before;
+      for (uint32_t i = 0; i < filer.linecount; i++) before.push_back(line(i));
+      sortdirlines(order);
+      std::vector<DirLine> sorted;
+      for (uint32_t i = 0; i < filer.linecount; i++) sorted.push_back(line(i));
+      // Leading text lines keep their place; the listing ends with an entry.
+      size_t first = 0;
+      while (before[first].kind == LINE_TEXT) first++;
+      std::vector<DirLine> reference = before;
+      std::stable_sort(reference.begin() + long(first), reference.end(),
+                       [&](const DirLine& a, const DirLine& b) { return comparelines(a, b, order) < 0; });
+      for (size_t i = 0; i < sorted.size(); i++) {
+        ASSERT_EQ(dirlinetext(sorted[i]), dirlinetext(reference[i])) << i;
+        for (size_t j = i + 1; j < sorted.size() && i >= first; j++) {
+          int ab = comparelines(sorted[i], sorted[j], order), ba = comparelines(sorted[j], sorted[i], order);
+          ASSERT_LE(ab, 0) << i << " " << j << "\n" << dirlinetext(sorted[i]) << "\n" << dirlinetext(sorted[j]);
+          ASSERT_EQ(ab < 0, ba > 0) << i << " " << j;
+        }
+        if (sorted[i].kind == LINE_SECONDARY) {
+          const DirLine& prev = sorted[i - 1];
+          uint32_t parent = prev.kind == LINE_FILE ? prev.file.lineno : prev.secondary.parentline;
+          ASSERT_NE(prev.kind, LINE_TEXT) << i;
+          ASSERT_EQ(parent, sorted[i].secondary.parentline) << i;
+        }
+      }
+      vclose(filer.linecount);
+    }
+  }
+}
+
+// A long line travels with its entry and comes back whole; an entry of
+// exactly 101 characters keeps its secondary line.
+TEST_F(SortColor, LongLinesTravelWithTheirEntry) {
+  std::string longentry = entry("Z.ZIP", 5, "01-01-90", (std::string(55, 'z') + "|").c_str());
+  longentry += std::string(101 - longentry.size(), 'z');
+  ASSERT_EQ(longentry.size(), 101u);
+  std::string longsecond = "   | " + std::string(300, 's');
+  fill({DIRHEADING1, longentry, "   | z note", entry("B.ZIP", 2, "01-01-91", "b"), longsecond, "Text between",
+        entry("A.ZIP", 3, "01-01-92", "a"), "foot"});
+  sortdirlines(SORT_NAME_UP);
+  std::vector<std::string> got;
+  for (uint32_t i = 0; i < filer.linecount; i++) got.push_back(dirlinetext(line(i)));
+  EXPECT_EQ(got, (std::vector<std::string>{DIRHEADING1, entry("A.ZIP", 3, "01-01-92", "a"),
+                                           entry("B.ZIP", 2, "01-01-91", "b"), longsecond, "Text between",
+                                           longentry, "   | z note", "foot"}));
 }
 
 TEST_F(SortColor, AnsiTransitions) {
