@@ -1,0 +1,335 @@
+// The configuration printout.
+#include "diag/confprint.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "config/conference.h"
+#include "config/datafile.h"
+#include "config/listfiles.h"
+#include "config/mainconfig.h"
+#include "diag/report.h"
+#include "lib/fileio.h"
+
+PrintedFiles printedfiles;
+
+namespace {
+
+enum FileKind { KIND_TEXT, KIND_BLT, KIND_SCRIPT, KIND_DIR, KIND_DOORS, KIND_PWRD };
+
+// One field in the format of its kind, label left-justified to width.
+void printfield(const ConfigField& f, const void* record, int width, const char* label) {
+  const uint8_t* at = static_cast<const uint8_t*>(record) + f.offset;
+  switch (f.kind) {
+    case FIELD_TEXT: {
+      std::string text(reinterpret_cast<const char*>(at), strnlen(reinterpret_cast<const char*>(at), f.size));
+      rprintf("%-*s: %s\r\n", width, label, text.empty() ? "(blank)" : text.c_str());
+      break;
+    }
+    case FIELD_BYTE:
+      rprintf("%-*s: %*d\r\n", width, label, 3, int(*at));
+      break;
+    case FIELD_WORD: {
+      uint16_t w;
+      std::memcpy(&w, at, 2);
+      rprintf("%-*s: %*d\r\n", width, label, 3, int(w));
+      break;
+    }
+    case FIELD_LONG: {
+      int32_t l;
+      std::memcpy(&l, at, 4);
+      rprintf("%-*s: %*ld\r\n", width, label, 3, long(l));
+      break;
+    }
+    case FIELD_FLAG:
+      rprintf("%-*s: %c\r\n", width, label, *at ? 'Y' : 'N');
+      break;
+    default:
+      break;
+  }
+}
+
+// Lines first..last (from 1) of the main configuration.
+void printlines(int first, int last, int width) {
+  const ConfigField* fields = mainconfigfields();
+  for (int line = first; line <= last; line++) {
+    const ConfigField& f = fields[line - 1];
+    if (f.flags & FIELD_SECRET) {
+      rprintf("%-*s: %s\r\n", width, f.label, "Not printed for security reasons");
+      continue;
+    }
+    printfield(f, &mainconfig, width, f.label);
+  }
+}
+
+// msgsfile to dlpathlist of a conference entry.
+void printconffiles(const ConferenceEntry& e) {
+  const ConfigField* fields = conferencefields();
+  for (int i = 9; i < CONFBLOCKLINES; i++)
+    if (fields[i].kind != FIELD_BLANK) printfield(fields[i], &e, 35, fields[i].label);
+}
+
+void printmainconfig() {
+  const ConfigField* fields = mainconfigfields();
+  printlines(1, 5, 26);
+  rheading("Sysop Security Levels");
+  printlines(6, 23, 46);
+  rheading("File Locations 1");
+  printlines(24, 40, 38);
+  rheading("File Locations 2");
+  printlines(41, 50, 44);
+  rheading("Modem Data");
+  printlines(51, 67, 30);
+  rheading("Options 1");
+  printlines(68, 93, 33);
+  rheading("Options 2");
+  printlines(94, 96, 15);
+  for (int k = 0; k < 10; k++) {
+    char label[16];
+    std::snprintf(label, sizeof label, k < 9 ? "F-Key #%d " : "F-Key #%d", k + 1);
+    printfield(fields[96 + k], &mainconfig, 15, label);
+  }
+  rheading("Options 3");
+  rprintf("%-*s: %s\r\n", 26, "", "          1         2         3");
+  rprintf("%-*s: %s\r\n", 26, "", "M123456789012345678901234567890123456789");
+  printlines(107, 119, 26);
+  printlines(120, 120, 46);
+  rheading("User Levels");
+  printlines(121, 150, 24);
+
+  rheading("Main Board Configuration");
+  const ConferenceEntry& main = mainconfig.conftable[0];
+  const ConfigField* cf = conferencefields();
+  printfield(cf[3], &main, 35, "Make all Uploads  Private");
+  printfield(cf[4], &main, 35, "Make all Messages Private");
+  printfield(cf[8], &main, 35, "Number of Message Blocks");
+  printconffiles(main);
+}
+
+void printconferences() {
+  if (mainconfig.numconf == 0) {
+    rputs("\r\nNo Conferences Defined\r\n");
+    return;
+  }
+  const ConfigField* cf = conferencefields();
+  for (int c = 1; c <= mainconfig.numconf; c++) {
+    char title[32];
+    std::snprintf(title, sizeof title, "Conference #%d", c);
+    rheading(title);
+    for (int i = 0; i <= 8; i++) printfield(cf[i], &mainconfig.conftable[c], 35, cf[i].label);
+    printconffiles(mainconfig.conftable[c]);
+  }
+}
+
+std::string uppercase(const char* text) {
+  std::string s = text;
+  for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+const char* confname(int conf) {
+  if (conf < 0 || conf > mainconfig.numconf || !mainconfig.conftable) return "";
+  return mainconfig.conftable[conf].confname;
+}
+
+// Opens a file of the printout, or writes why it is not printed. 0 when open.
+int openforprint(const char* name, const char* label, int conf, BufFile* file) {
+  if (!name[0]) {
+    rprintf("\r\n(%s is blank)\r\n", label);
+    return -1;
+  }
+  std::string upper = uppercase(name);
+  for (int i = 0; i < printedfiles.count; i++) {
+    const PrintedFile& p = printedfiles.files[i];
+    if (upper == p.name) {
+      rprintf("\r\n%s was printed already in (%d) %s\r\n", upper.c_str(), p.conf, confname(p.conf));
+      return -1;
+    }
+  }
+  if (bopen(name, OPEN_READ | SH_DENYNONE, file) != 0) {
+    rprintf("\r\n%s is missing!\r\n", upper.c_str());
+    return -1;
+  }
+  if (printedfiles.count < MAXPRINTED) {
+    PrintedFile& p = printedfiles.files[printedfiles.count++];
+    std::snprintf(p.name, sizeof p.name, "%s", upper.c_str());
+    std::snprintf(p.label, sizeof p.label, "%s", label);
+    p.conf = conf;
+  }
+  if (label[0]) showprogress(18, label);
+  rheading(upper.c_str());
+  return 0;
+}
+
+// Trailing end-of-file marks of a block or record do not print.
+size_t withouteof(const char* data, size_t n) {
+  while (n > 0 && data[n - 1] == 0x1A) n--;
+  return n;
+}
+
+// The password field (the first) of a PWRD line, or the second field of a
+// doors listing line, as asterisks: the report is made to be shared.
+std::string maskfield(const std::string& line, int field) {
+  size_t start = 0;
+  for (int k = 0; k < field; k++) {
+    start = line.find(',', start);
+    if (start == std::string::npos) return line;
+    start++;
+  }
+  size_t end = line.find_first_of(",\r\n", start);
+  if (end == std::string::npos) end = line.size();
+  if (end == start) return line;
+  return line.substr(0, start) + "********" + line.substr(end);
+}
+
+void printtext(BufFile* file, const char* name, int mask) {
+  char block[2048];
+  long total = 0;
+  std::string pending;  // a masked file is printed line by line
+  for (;;) {
+    int n = bread(block, sizeof block, file);
+    if (n <= 0) break;
+    size_t len = withouteof(block, size_t(n));
+    if (total + long(len) > PRINTLIMIT) len = size_t(PRINTLIMIT - total);
+    total += long(len);
+    if (mask < 0) {
+      rputclean(block, len);
+    } else {
+      pending.append(block, len);
+      size_t nl;
+      while ((nl = pending.find('\n')) != std::string::npos) {
+        std::string line = maskfield(pending.substr(0, nl + 1), mask);
+        rputclean(line.data(), line.size());
+        pending.erase(0, nl + 1);
+      }
+    }
+    if (total >= PRINTLIMIT) {
+      if (mask >= 0) pending = maskfield(pending, mask);
+      rputclean(pending.data(), pending.size());
+      pending.clear();
+      if (bread(block, 1, file) > 0)
+        rprintf("\r\n(%s is longer than %ld bytes; the rest is not printed)\r\n", name, PRINTLIMIT);
+      return;
+    }
+  }
+  if (mask >= 0) pending = maskfield(pending, mask);
+  rputclean(pending.data(), pending.size());
+}
+
+void printblt(BufFile* file) {
+  char rec[BLTLISTRECSIZE];
+  int n;
+  while ((n = bread(rec, sizeof rec, file)) > 0) {
+    size_t len = strnlen(rec, size_t(n));
+    rputclean(rec, withouteof(rec, len));
+    rputs("\r\n");
+    if (n < int(sizeof rec)) break;
+  }
+}
+
+void printscripts(BufFile* file) {
+  char rec[SCRIPTLISTRECSIZE];
+  int n;
+  while ((n = bread(rec, sizeof rec, file)) > 0) {
+    int first = n < 30 ? n : 30;
+    std::string questions(rec, strnlen(rec, size_t(first)));
+    if (n < SCRIPTLISTRECSIZE) {
+      if (n <= 30) {
+        rputclean(questions.data(), questions.size());
+        rputs("\r\n");
+        break;
+      }
+    }
+    std::string answers(rec + 30, strnlen(rec + 30, size_t(n - 30)));
+    char line[80];
+    std::snprintf(line, sizeof line, "%-30.30s  %s\r\n", questions.c_str(), answers.c_str());
+    rputclean(line, std::strlen(line));
+    if (n < SCRIPTLISTRECSIZE) break;
+  }
+}
+
+void printdirlist(BufFile* file) {
+  uint8_t raw[DIRLISTRECSIZE];
+  while (bread(raw, sizeof raw, file) == DIRLISTRECSIZE) {
+    DirListRecord r;
+    unpackdirlist(raw, &r);
+    char line[160];
+    std::snprintf(line, sizeof line, "%-30.30s %-30.30s %d %s\r\n", r.dirfile, r.dirpath, int(r.dirsort),
+                  r.dirdesc);
+    rputclean(line, std::strlen(line));
+  }
+}
+
+void printfile(const char* name, const char* label, int conf, FileKind kind) {
+  BufFile file = {};
+  if (openforprint(name, label, conf, &file) != 0) return;
+  std::string upper = uppercase(name);
+  switch (kind) {
+    case KIND_BLT: printblt(&file); break;
+    case KIND_SCRIPT: printscripts(&file); break;
+    case KIND_DIR: printdirlist(&file); break;
+    case KIND_PWRD: printtext(&file, upper.c_str(), 0); break;
+    case KIND_DOORS: printtext(&file, upper.c_str(), 1); break;
+    default: printtext(&file, upper.c_str(), -1); break;
+  }
+  bclose(&file);
+}
+
+// Each door named in the doors listing, printed from the current directory.
+void printdoors(const char* doorslist, int conf) {
+  BufFile list = {};
+  if (!doorslist[0] || bopen(doorslist, OPEN_READ | SH_DENYNONE, &list) != 0) return;
+  rheading("DOOR FILES");
+  char line[80];
+  while (breadline(line, sizeof line, &list) == 0) {
+    std::string text = line;
+    size_t a = text.find_first_not_of(' ');
+    size_t b = text.find_last_not_of(' ');
+    text = a == std::string::npos ? "" : text.substr(a, b - a + 1);
+    size_t comma = text.find(',');
+    if (comma == std::string::npos) continue;
+    std::string door = text.substr(0, comma);
+    printfile(door.c_str(), "DOOR FILE", conf, KIND_TEXT);
+  }
+  bclose(&list);
+}
+
+}  // namespace
+
+void printconfiguration() {
+  printedfiles.count = 0;
+  showprogress(18, "quorvex.dat");
+  printmainconfig();
+  showprogress(18, "conferences");
+  printconferences();
+
+  for (int c = 0; c <= mainconfig.numconf; c++) {
+    const ConferenceEntry& e = mainconfig.conftable[c];
+    char title[64];
+    if (c == 0)
+      std::snprintf(title, sizeof title, "Main Board Configuration Files");
+    else
+      std::snprintf(title, sizeof title, "%d) %s Conference Configuration Files:", c, e.confname);
+    std::string rule(std::strlen(title), '=');
+    rprintf("\r\n\r\n%s\r\n%s\r\n", title, rule.c_str());
+    printfile(e.doorslist, "DOORS LIST FILE", c, KIND_DOORS);
+    printfile(e.bltlist, "BLT LIST FILE", c, KIND_BLT);
+    printfile(e.scriptslist, "SCRIPT LIST FILE", c, KIND_SCRIPT);
+    printfile(e.dirlist, "DIR LIST FILE", c, KIND_DIR);
+    printfile(e.dlpathlist, "DNLD PATH LIST FILE", c, KIND_TEXT);
+    printdoors(e.doorslist, c);
+  }
+
+  rputs("\r\n");
+  printfile(mainconfig.fsecfile, "FSEC", 0, KIND_TEXT);
+  printfile(mainconfig.upsecfile, "USEC", 0, KIND_TEXT);
+  printfile(mainconfig.pwrdfile, "PWRD", 0, KIND_PWRD);
+  printfile(mainconfig.protocolfile, "QVXPROT.DAT", 0, KIND_TEXT);
+  printfile("REMOTE.SYS", "REMOTE.SYS", 0, KIND_TEXT);
+  printfile("EVENT.SYS", "EVENT.SYS", 0, KIND_TEXT);
+  printfile("C:\\AUTOEXEC.BAT", "", 0, KIND_TEXT);
+  printfile("C:\\CONFIG.SYS", "", 0, KIND_TEXT);
+  printfile("BOARD.BAT", "", 0, KIND_TEXT);
+}

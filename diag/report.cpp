@@ -1,0 +1,117 @@
+// The report output and its line formats.
+#include "diag/report.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "diag/printdevice.h"
+#include "lib/colors.h"
+#include "lib/screen.h"
+
+ReportOut report;
+
+namespace {
+
+void resetreport() {
+  report.file = BufFile{};
+  report.memory = nullptr;
+  report.printed.clear();
+  report.destination[0] = 0;
+  report.device = false;
+  report.open = false;
+  report.failed = false;
+}
+
+}  // namespace
+
+int reportopen(const char* destination) {
+  resetreport();
+  std::snprintf(report.destination, sizeof report.destination, "%s", destination);
+  if (isprinterdevice(destination)) {
+    for (char* p = report.destination; *p; p++) *p = char(toupper(static_cast<unsigned char>(*p)));
+    report.device = true;
+    report.memory = &report.printed;
+    report.open = true;
+    return 0;
+  }
+  if (bopen(destination, OPEN_WRITE | OPEN_APPEND | SH_DENYNONE, &report.file) != 0) return -1;
+  report.open = true;
+  return 0;
+}
+
+void reportcapture(std::string* sink) {
+  resetreport();
+  report.memory = sink;
+  report.open = true;
+}
+
+int reportclose() {
+  if (!report.open) return 0;
+  int rc = 0;
+  if (report.device) {
+    if (!report.printed.empty() && printtodevice(report.destination, report.printed) != 0) rc = -1;
+  } else if (report.file.handle > 0) {
+    if (bclose(&report.file) != 0) rc = -1;
+  }
+  if (report.failed) rc = -1;
+  bool failed = rc != 0;
+  resetreport();
+  report.failed = failed;
+  return rc;
+}
+
+void rput(const char* text, size_t length) {
+  if (!report.open || length == 0) return;
+  if (report.memory) {
+    report.memory->append(text, length);
+    return;
+  }
+  if (report.failed) return;
+  if (bwriteblock(text, unsigned(length), &report.file) != 0) report.failed = true;
+}
+
+void rputs(const char* text) { rput(text, std::strlen(text)); }
+
+void rprintf(const char* format, ...) {
+  char small[512];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  if (n < 0) return;
+  if (size_t(n) < sizeof small) {
+    rput(small, size_t(n));
+    return;
+  }
+  std::vector<char> big(size_t(n) + 1);
+  va_start(args, format);
+  std::vsnprintf(big.data(), big.size(), format, args);
+  va_end(args);
+  rput(big.data(), size_t(n));
+}
+
+void rheading(const char* title) {
+  std::string dashes(std::strlen(title) + 1, '-');
+  rprintf("\r\n%s:\r\n%s\r\n", title, dashes.c_str());
+}
+
+void rputclean(const char* text, size_t length) {
+  char chunk[256];
+  size_t n = 0;
+  for (size_t i = 0; i < length; i++) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    chunk[n++] = (c < 32 && c != '\t' && c != '\r' && c != '\n') || c == 127 ? '.' : char(c);
+    if (n == sizeof chunk) {
+      rput(chunk, n);
+      n = 0;
+    }
+  }
+  rput(chunk, n);
+}
+
+void showprogress(int col, const char* text) {
+  clearwindow(2, 20, 77, 20, clr(0));
+  printxy(col, 20, text, clr(13));
+}
