@@ -1,0 +1,107 @@
+#include "platform/serial.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A pseudo-terminal pair: the port is the slave, the test reads the master.
+class SerialPort : public ::testing::Test {
+ protected:
+  int master = -1;
+  std::string slave;
+
+  void SetUp() override {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    slave = ptsname(master);
+    setenv("QVX_COM1", slave.c_str(), 1);
+    setenv("QVX_COM2", slave.c_str(), 1);
+  }
+  void TearDown() override {
+    serial::close(0);
+    serial::close(1);
+    ::close(master);
+    unsetenv("QVX_COM1");
+    unsetenv("QVX_COM2");
+  }
+  std::string readmaster(size_t want) {
+    std::string got;
+    char buf[64];
+    while (got.size() < want) {
+      struct pollfd p = {master, POLLIN, 0};
+      if (poll(&p, 1, 2000) <= 0) break;
+      ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, size_t(n));
+    }
+    return got;
+  }
+};
+
+TEST_F(SerialPort, SentTextArrives) {
+  ASSERT_EQ(serial::open(0, 19200), 0);
+  serial::Carrier cd = serial::CD_ON;
+  EXPECT_EQ(serial::carrier(0, &cd), 0);
+  EXPECT_EQ(cd, serial::CD_UNKNOWN);  // a pseudo-terminal has no modem lines
+  EXPECT_EQ(serial::sendline(0, "TEST STRING"), 0);
+  EXPECT_EQ(readmaster(13), "TEST STRING\r\n");
+  struct termios t;
+  int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(tcgetattr(fd, &t), 0);
+  EXPECT_EQ(cfgetospeed(&t), B19200);
+  EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | CSTOPB | CLOCAL), tcflag_t(CS8 | CLOCAL));
+  ::close(fd);
+  EXPECT_EQ(serial::close(0), 0);
+  EXPECT_EQ(serial::close(0), serial::NOT_SETUP);
+}
+
+TEST_F(SerialPort, APortHeldElsewhereIsInUseAndUntouched) {
+  int holder = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+  struct termios before, after;
+  ASSERT_EQ(tcgetattr(holder, &before), 0);
+  EXPECT_EQ(serial::open(0, 300), serial::PORT_IN_USE);
+  ASSERT_EQ(tcgetattr(holder, &after), 0);
+  EXPECT_EQ(cfgetospeed(&before), cfgetospeed(&after));
+  EXPECT_EQ(before.c_lflag, after.c_lflag);
+  ::close(holder);
+
+  // COM2 on the device COM1 holds, and COM1 opened twice.
+  ASSERT_EQ(serial::open(0, 2400), 0);
+  EXPECT_EQ(serial::open(1, 2400), serial::PORT_IN_USE);
+  EXPECT_EQ(serial::open(0, 2400), serial::PORT_IN_USE);
+}
+
+TEST_F(SerialPort, PortsThatCannotBeOpened) {
+  setenv("QVX_COM1", "/nonexistent/ttyS9", 1);
+  EXPECT_EQ(serial::open(0, 2400), serial::INVALID_PORT);
+  setenv("QVX_COM1", "/dev/null", 1);  // not a serial line
+  EXPECT_EQ(serial::open(0, 2400), serial::INVALID_PORT);
+  EXPECT_EQ(serial::open(2, 2400), serial::INVALID_PORT);
+  EXPECT_EQ(serial::sendline(1, "x"), serial::NOT_SETUP);
+}
+
+TEST(SerialErrors, NamesOfTheKitsCodes) {
+  EXPECT_STREQ(serial::errorname(-1), "GENERAL ERROR");
+  EXPECT_STREQ(serial::errorname(-3), "PORT IN USE");
+  EXPECT_STREQ(serial::errorname(-7), "INVALID PORT");
+  EXPECT_STREQ(serial::errorname(-10), "TIME OUT");
+  EXPECT_STREQ(serial::errorname(-20), "CONFLICT");
+  EXPECT_STREQ(serial::errorname(0), "");
+  EXPECT_STREQ(serial::errorname(-21), "");
+}
+
+}  // namespace
