@@ -25,6 +25,7 @@
 #include "lib/pathsearch.h"
 #include "lib/screen.h"
 #include "lib/settings.h"
+#include "lib/version.h"
 #include "platform/dosfs.h"
 #include "platform/exec.h"
 #include "platform/terminal.h"
@@ -52,7 +53,7 @@ void locate(char* name, size_t size) {
 const char* const USAGE =
     "Usage: qvxdiag [/QVXSM]\n"
     "       qvxdiag --report FILE\n"
-    "       qvxdiag --help | --version\n"
+    "       qvxdiag -h | --help | --version\n"
     "\n"
     "Prints the board's configuration and checks it against the disk, started in\n"
     "the board's home folder (where quorvex.dat is). Interactive: choose the\n"
@@ -255,14 +256,14 @@ int diagmain(int argc, char** argv) {
   diag.altprefix = self.find("RAVIVIV") != std::string::npos;
   clearexitkeys();
 
-  if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0) {
+  if (argc >= 2 && argv[1][0] == '-') {
     std::string opt = argv[1];
-    if (opt == "--help" && argc == 2) {
+    if ((opt == "--help" || opt == "-h") && argc == 2) {
       std::fputs(USAGE, stdout);
       return 0;
     }
     if (opt == "--version" && argc == 2) {
-      std::printf("qvxdiag %s\n", DIAGVERSION);
+      std::fputs(versionline("qvxdiag").c_str(), stdout);
       return 0;
     }
     if (opt == "--report" && argc == 3 && argv[2][0]) return unattended(argv[2]);

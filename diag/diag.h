@@ -3,7 +3,7 @@
 /// sections, the unattended --report run, and the hand-back to the system
 /// manager when it started us.
 #pragma once
-#include <string>
+#include <cstdint>
 
 // Runs the program; returns its exit code.
 int diagmain(int argc, char** argv);
@@ -18,6 +18,3 @@ struct RunOptions {
 // Writes the report's sections for the options to the open report, as the
 // interactive run does after "Printing...".
 void writereport(const RunOptions& options);
-
-// The suite version the program reports.
-constexpr const char* DIAGVERSION = "14.2";

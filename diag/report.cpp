@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "diag/printdevice.h"
 #include "lib/colors.h"
+#include "lib/printer.h"
 #include "lib/screen.h"
 
 ReportOut report;
@@ -17,7 +17,6 @@ namespace {
 void resetreport() {
   report.file = BufFile{};
   report.memory = nullptr;
-  report.printed.clear();
   report.destination[0] = 0;
   report.device = false;
   report.open = false;
@@ -29,10 +28,14 @@ void resetreport() {
 int reportopen(const char* destination) {
   resetreport();
   std::snprintf(report.destination, sizeof report.destination, "%s", destination);
-  if (isprinterdevice(destination)) {
-    for (char* p = report.destination; *p; p++) *p = char(toupper(static_cast<unsigned char>(*p)));
+  cleandestination(report.destination);
+  if (printerkind(report.destination) != PK_FILE) {
+    // Printers and NUL go through the suite's printer output.
+    printclose();
+    std::snprintf(printer.destination, sizeof printer.destination, "%s", report.destination);
+    printer.batch = 1;
+    if (printeropen() != 0) return -1;
     report.device = true;
-    report.memory = &report.printed;
     report.open = true;
     return 0;
   }
@@ -51,7 +54,7 @@ int reportclose() {
   if (!report.open) return 0;
   int rc = 0;
   if (report.device) {
-    if (!report.printed.empty() && printtodevice(report.destination, report.printed) != 0) rc = -1;
+    if (printclose() != 0) rc = -1;
   } else if (report.file.handle > 0) {
     if (bclose(&report.file) != 0) rc = -1;
   }
@@ -69,6 +72,10 @@ void rput(const char* text, size_t length) {
     return;
   }
   if (report.failed) return;
+  if (report.device) {
+    if (printtext(std::string(text, length).c_str()) != 0) report.failed = true;
+    return;
+  }
   if (bwriteblock(text, unsigned(length), &report.file) != 0) report.failed = true;
 }
 

@@ -10,10 +10,9 @@
 
 struct ReportOut {
   BufFile file = {};               // a file destination
-  std::string* memory = nullptr;   // tests, and the text collected for a printer
-  std::string printed;             // what a printer device receives at the close
-  char destination[36] = {};       // as opened (device names upper-cased)
-  bool device = false;             // PRN or LPT1-3: printed when closed
+  std::string* memory = nullptr;   // tests
+  char destination[36] = {};       // as opened
+  bool device = false;             // PRN, LPT1-3 or NUL: the printer output
   bool open = false;
   bool failed = false;             // a write or the printing failed
 };

@@ -7,6 +7,7 @@
 
 #include "config/mainconfig.h"
 #include "config/conference.h"
+#include "config/userindex.h"
 #include "config/userrecord.h"
 #include "diag/diagstate.h"
 #include "diag/report.h"
@@ -117,23 +118,12 @@ std::string combinedindex(const char* userindexdir, std::string* missing) {
 int findinindex(const std::string& index, const char* name25) {
   long count = long(index.size() / USERINDEXSIZE);
   if (count == 0 || !indexletter(name25)) return -1;
-  auto entry = [&](long i) {
-    UserIndexEntry e;
-    unpackindexentry(reinterpret_cast<const uint8_t*>(index.data()) + i * USERINDEXSIZE, &e);
-    return e;
-  };
-  long low = 0, high = count - 1;
-  while (low <= high) {
-    long mid = low + (high - low) / 2;
-    UserIndexEntry e = entry(mid);
-    int cmp = compareindexnames(name25, e.name);
-    if (cmp == 0) return e.recno;
-    if (cmp < 0)
-      high = mid - 1;
-    else
-      low = mid + 1;
-  }
-  return -1;
+  const uint8_t* entries = reinterpret_cast<const uint8_t*>(index.data());
+  long at = findindexentry(entries, count, name25);
+  if (at < 0) return -1;
+  UserIndexEntry e;
+  unpackindexentry(entries + at * USERINDEXSIZE, &e);
+  return e.recno;
 }
 
 void analyzeusers() {
