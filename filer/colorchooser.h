@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "lib/rectmove.h"
+
 // A rectangle of the sample screen (corners included) and the role it shows.
 struct ColorRegion {
   uint8_t left, top, right, bottom;
@@ -21,8 +23,3 @@ extern ChooserState chooser;
 void fillrolemap();
 // Paints every region in the working defaults' colour of its role.
 void paintregions();
-
-// Moves (col, row) by an extended key within columns cmin-cmax and rows
-// rmin-rmax: single steps wrap to the opposite edge, Ctrl-Left and Ctrl-Right
-// jump 20 columns, the Ctrl keys go to the corners. 1 when the key moves.
-int rectmove(int key, int* col, int* row, int cmin, int rmin, int cmax, int rmax);

@@ -10,6 +10,7 @@
 
 #include "platform/dosfs.h"
 #include "platform/drives.h"
+#include "platform/programdir.h"
 
 FindRecord findrecord;
 
@@ -158,6 +159,13 @@ int findonpath(char* name, size_t size) {
       full += wanted;
       if (existsasprogram(full, &found) && store(name, size, found)) return 0;
     }
+    // A sibling program installed beside this one, in a folder no drive
+    // reaches (the build folder of make demo): its bare name, which exec
+    // looks up there.
+    if (endsinexe(wanted) && wanted.find_first_of("\\/:") == std::string::npos &&
+        (!proc::besideprogram(wanted.c_str()).empty() ||
+         !proc::besideprogram(wanted.substr(0, wanted.size() - 4).c_str()).empty()))
+      return store(name, size, wanted) ? 0 : -1;
   }
   name[0] = '\0';
   return -1;

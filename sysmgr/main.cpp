@@ -1,0 +1,41 @@
+// qvxsm: the system manager, the suite's front door: users file upkeep and
+// the launcher of the other programs, interactive or with batch words.
+#include <cstdio>
+#include <cstring>
+
+#include "helpsig.h"
+#include "lib/keyboard.h"
+#include "lib/version.h"
+#include "sysmgr/sysmgr.h"
+
+namespace {
+
+const char USAGE[] =
+    "usage: qvxsm [/WORD[;PARAM...] ...] [/RETRY:n]\n"
+    "\n"
+    "Without arguments qvxsm shows its Main Menu. Run from the board's folder\n"
+    "(the one holding quorvex.dat).\n"
+    "\n"
+    "Batch words (first four letters count; carried out last to first):\n"
+    "  /INDE      make the users file name indexes\n"
+    "  /PACK /SORT /GROU /EXPI /STAN  users file operations (not in this version)\n"
+    "  /ADJU /COPY                    accepted, do nothing\n"
+    "  /RETRY:n   give up a file error after n + 3 tries instead of waiting\n"
+    "\n"
+    "Exit codes: 0 done; 1 an operation failed or was abandoned; 2 no terminal\n"
+    "for an interactive run; 3 a key script ran out.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs(versionline("qvxsm").c_str(), stdout);
+    return 0;
+  }
+  app.helpsignature = helpsignature;
+  return smmain(argc, argv);
+}

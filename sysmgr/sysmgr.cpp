@@ -1,0 +1,214 @@
+// The system manager's frame: start-up in the suite's fixed order, the
+// menu tree (or the batch words when run unattended) and the end.
+#include "sysmgr/sysmgr.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "config/datafile.h"
+#include "config/mainconfig.h"
+#include "lib/colors.h"
+#include "lib/daynum.h"
+#include "lib/field.h"
+#include "lib/filedialog.h"
+#include "lib/fileio.h"
+#include "lib/help.h"
+#include "lib/keyboard.h"
+#include "lib/menu.h"
+#include "lib/pathsearch.h"
+#include "lib/printer.h"
+#include "lib/screen.h"
+#include "platform/clock.h"
+#include "platform/terminal.h"
+#include "sysmgr/cmdline.h"
+#include "sysmgr/coloreditor.h"
+#include "sysmgr/editors.h"
+#include "sysmgr/launcher.h"
+#include "sysmgr/makeindex.h"
+#include "sysmgr/usersfile.h"
+
+SmState sm;
+
+namespace {
+
+enum {
+  MENU_COLORS = 0, MENU_MAIN = 1, MENU_USERS = 2, MENU_SORT = 3, MENU_SORT1 = 4, MENU_SORTN = 5,
+  MENU_SECURITY = 6,
+};
+
+// The first place the file exists, or the bare name (created later here).
+void locate(char* name, size_t size) {
+  std::string bare = name;
+  if (findonpath(name, size) != 0) std::snprintf(name, size, "%s", bare.c_str());
+}
+
+void usersmenu() { runmenu(MENU_USERS, 8, LAYOUT_LIST); }
+void sortmenu() { runmenu(MENU_SORT, 66, LAYOUT_LIST); }
+void sortsingle() { runmenu(MENU_SORT1, 68, LAYOUT_LIST); }
+void sortmultiple() { runmenu(MENU_SORTN, 76, LAYOUT_LIST); }
+void securitymenu() { runmenu(MENU_SECURITY, 20, LAYOUT_LIST); }
+void startfiler() { startsibling("QVXFILER.EXE"); }
+void startsetup() { startsibling("QVXSETUP.EXE"); }
+void startdiag() { startsibling("QVXDIAG.EXE"); }
+void printerport() { defineprinter(&sm.settings, sm.settingsfile, 1, 117); }
+
+int askprinter() { return defineprinter(&sm.settings, sm.settingsfile, 1, 117) < 0 ? -1 : 0; }
+
+// Items whose operations are not part of this program yet: shown and
+// refused with the beep.
+void add(int menu, const char* text, void (*handler)()) {
+  addmenuitem(menu, text, handler);
+  if (!handler) menuentry(menu, menutable.menus[menu].itemcount - 1)->enabled = 0;
+}
+
+void buildmenus() {
+  buildcolormenu();
+  definemenu(MENU_MAIN, 0, "Main Menu", "", "Use w/ Quorvex 14.2");
+  add(MENU_MAIN, "Users File Maintenance", usersmenu);
+  add(MENU_MAIN, "Directory  Maintenance (QVXFILER)", startfiler);
+  add(MENU_MAIN, "Quorvex Configuration  (QVXSETUP)", startsetup);
+  add(MENU_MAIN, "Analyze System Configuration", startdiag);
+  add(MENU_MAIN, "Define Printer Port", printerport);
+  add(MENU_MAIN, "Define Text & Graphics Editors", defineeditors);
+  add(MENU_MAIN, "Customize Colors", customizecolors);
+
+  definemenu(MENU_USERS, 0, "Users File Maintenance", "", "");
+  add(MENU_USERS, "Edit  Users File", nullptr);
+  add(MENU_USERS, "Sort  Users File", sortmenu);
+  add(MENU_USERS, "Pack  Users File", nullptr);
+  add(MENU_USERS, "Print Users File", nullptr);
+  add(MENU_USERS, "Make  Users File Index", makeindex);
+  add(MENU_USERS, "Adjust Security Levels", securitymenu);
+  add(MENU_USERS, "Insert Group Conference", nullptr);
+  add(MENU_USERS, "Remove Group Conference", nullptr);
+  add(MENU_USERS, "Move Users BETWEEN Conferences", nullptr);
+  add(MENU_USERS, "Adjust Expiration Dates", nullptr);
+  add(MENU_USERS, "Standardize Phone Formats", nullptr);
+  add(MENU_USERS, "Undo (restore backup file)", undousers);
+
+  definemenu(MENU_SORT, 0, "Sort Options", "", "");
+  add(MENU_SORT, "Single Field Sorts", sortsingle);
+  add(MENU_SORT, "Multiple Field Sorts", sortmultiple);
+
+  definemenu(MENU_SORT1, 0, "Sort Single Field", "", "");
+  for (const char* t : {"Name", "Password", "Business / Data Phone", "Home / Voice    Phone",
+                        "Registration Expiration", "Comment Number 1", "Comment Number 2", "User City"})
+    add(MENU_SORT1, t, nullptr);
+
+  definemenu(MENU_SORTN, 0, "Sort Multiple Fields", "", "");
+  for (const char* t : {"Security Level then Name", "Num Times On   then Name", "Num Files Downloaded  then Name",
+                        "Num Files Uploaded    then Name", "Files Upld:Dnld Ratio then Name",
+                        "Num Bytes Downloaded  then Name", "Num Bytes Uploaded    then Name",
+                        "Bytes Upld:Dnld Ratio then Name"})
+    add(MENU_SORTN, t, nullptr);
+
+  definemenu(MENU_SECURITY, 0, "Adjust Security Levels", "", "");
+  for (const char* t : {"Adjust by Ranges", "Adjust by Ranges (Expired)", "Adjust by Up/Dn File Ratio",
+                        "Adjust by Up/Dn Byte Ratio", "Adjust by Number of Uploads", "Adjust by Number of Downloads",
+                        "Create Up/Dn File Ratio Table", "Create Up/Dn Byte Ratio Table", "Create Upload Table",
+                        "Create Download Table", "Change Security to Expired Level", "Initialize Upld/Dnld Counters"})
+    add(MENU_SECURITY, t, nullptr);
+}
+
+void runbatch(const SmCommand& cmd) {
+  clearscreenattr(clr(0));
+  screenframe(SMTITLE, "");
+  for (const SmStep& step : cmd.steps) {
+    if (retry.retryabort) break;
+    switch (step.word) {
+      case SM_INDE: makeindex(); break;
+      case SM_ADJU:
+      case SM_COPY: break;
+      default: {
+        const char* name = SMKEYWORDS + 4 * (step.word - 1);
+        std::fprintf(stderr, "qvxsm: /%.4s is not available in this version\n", name);
+        sm.exitcode = 1;
+        break;
+      }
+    }
+  }
+}
+
+void missingconfig() {
+  clearscreen();
+  setcursor(0, 0);
+  term::close();
+  std::fprintf(stderr, "qvxsm: \"quorvex.dat\" not found in the current directory\n");
+  std::exit(1);
+}
+
+void closeprinter() { printclose(); }
+
+}  // namespace
+
+void smscreen(const char* subtitle) {
+  clearscreenattr(clr(0));
+  screenframe(SMTITLE, subtitle ? subtitle : "");
+}
+
+void smmessage(const char* line1, const char* line2) {
+  if (sm.batchmode || !term::present()) {
+    std::fprintf(stderr, "%s\n", line1);
+    if (line2) std::fprintf(stderr, "%s\n", line2);
+    if (sm.batchmode) return;
+  }
+  FileDialogLine lines[2] = {{16, line1, clr(2)}, {18, line2, clr(10)}};
+  filedialog(lines, line2 ? 2 : 1, nullptr, 0);
+}
+
+void smfailed() {
+  if (sm.batchmode) sm.exitcode = 1;
+}
+
+int smmain(int argc, char** argv) {
+  clearexitkeys();
+  SmCommand cmd = parsesmcommand(argc, argv);
+  sm.altprefix = cmd.altprefix;
+  sm.batchmode = cmd.batchmode;
+  sm.exitcode = 0;
+  if (!cmd.batchmode) requireinteractive();
+  if (cmd.batchmode) std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+  locate(sm.helpfile, sizeof sm.helpfile);
+  locate(sm.colorfile, sizeof sm.colorfile);
+  locate(sm.settingsfile, sizeof sm.settingsfile);
+  app.helpfile = sm.helpfile;
+  app.colorfile = sm.colorfile;
+  app.apptitle = SMTITLE;
+  app.appsubtitle = "";
+  helpstate.generalhelp = 119;
+  libinit();
+  printxy(0, 0, "Initializing, please wait...", 0x0F);
+  loadsettings(&sm.settings, sm.settingsfile);
+  std::snprintf(printer.destination, sizeof printer.destination, "%s", sm.settings.printer);
+  printer.batch = static_cast<uint8_t>(sm.batchmode);
+  printer.owneronly = 1;  // listings of the users file hold passwords
+  printer.define = askprinter;
+  std::atexit(closeprinter);
+
+  clk::DateTime t = clk::now();
+  char today[16];
+  std::snprintf(today, sizeof today, "%02d-%02d-%02d", t.month, t.day, t.year % 100);
+  sm.today = datetodays(today);
+  sm.todayplus30 = static_cast<uint16_t>(sm.today + 30);
+  sm.earliest = datetodays("1-1-80");
+
+  if (readconfig(VERSION_FILER, CONFIG_MAINONLY) != 0) missingconfig();
+  buildmenus();
+  installhandlers();
+
+  if (cmd.batchmode) {
+    retry.retrylimit = cmd.retrylimit;
+    runbatch(cmd);
+  } else {
+    runmenu(MENU_MAIN, 1, LAYOUT_LIST);
+  }
+  if (retry.retryabort) sm.exitcode = 1;
+  printclose();
+  clearscreen();
+  setcursor(0, 0);
+  setcursorshape(1);
+  return sm.exitcode;
+}

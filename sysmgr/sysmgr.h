@@ -1,0 +1,35 @@
+/// The system manager as a whole: program-wide state set at start-up, the
+/// menu tree or the batch words, and the screen frame every operation uses.
+#pragma once
+#include <cstdint>
+
+#include "lib/settings.h"
+
+struct SmState {
+  int batchmode = 0;
+  int altprefix = 0;
+  uint16_t today = 0;
+  uint16_t todayplus30 = 0;
+  uint16_t earliest = 0;  // 1-1-80, the lowest date a date criterion takes
+  int exitcode = 0;
+  Settings settings{};
+  char helpfile[260] = "QVXSM.HLP";
+  char colorfile[260] = "QVXSM.CLR";
+  char settingsfile[260] = "QVXSM.CNF";
+};
+extern SmState sm;
+
+constexpr const char* SMTITLE = "Quorvex System Manager";
+
+// Runs the program; returns its exit code.
+int smmain(int argc, char** argv);
+
+// Clears the screen in role 0 and draws the title with a subtitle.
+void smscreen(const char* subtitle);
+
+// A message for the sysop: standard error without a terminal (batch runs),
+// else a box that waits for a key.
+void smmessage(const char* line1, const char* line2 = nullptr);
+
+// An operation failed: in a batch run the exit code becomes 1.
+void smfailed();

@@ -1,0 +1,44 @@
+/// The users file lock, the work file and the backup rotation, and Undo.
+/// An operation that rewrites the whole users file holds it open deny-all
+/// (no node can start meanwhile) from before it reads the first record
+/// until the work file has taken the file's name; the old file becomes the
+/// backup without a moment in which there is no users file.
+#pragma once
+#include <cstdint>
+
+#include "config/userrecord.h"
+
+struct UsersLock {
+  int handle = -1;  // the users file, read-only deny-all
+  int work = -1;    // the work file while it is written
+  long count = 0;   // records
+};
+extern UsersLock userslock;
+
+// Takes the users file: draws the screen (title as subtitle, none without
+// one), waits for the nodes through the retry dialogue. The record count,
+// or -1 after "LOCK FAILED" (nothing changed).
+long lockusers(const char* title);
+
+// Creates the work file empty (a leftover one is replaced) and, with
+// extend, reserves room for the whole file first. 0, or -1 with the work
+// file gone and the error shown.
+int creatework(int extend);
+
+// The common record-by-record rewrite: every record (from record 2 with
+// keepfirst) through change, which returns 0 or -1 to abort; ESC aborts
+// too. With print, a form feed ends the printed listing. Then the rotation.
+// 0 when the users file was replaced, -1 when it was left as it was.
+int rewriteusers(int keepfirst, int print, int (*change)(UserRecord* rec, long recno));
+
+// Ends an operation: on success the rotation (work file flushed, old file to
+// the backup, work file to the users file, folder flushed; SIGTERM and
+// SIGHUP wait for it), then the lock is let go. On failure the work file is
+// removed. 0 rotated, -1 not.
+int finishusers(int success);
+
+// Undo (restore backup file), the menu item.
+void undousers();
+// The exchange of users file and backup behind it, without the question:
+// 0, or -1 with the reason in *why (nothing changed).
+int swapbackup(const char** why);
