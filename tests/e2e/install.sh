@@ -19,7 +19,7 @@ set -e
 # The board, made by the installed generator, with no help file of its own.
 "$I/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 2 --users 5 > "$T/mk" || fail "mkboard"
 [ ! -e "$T/board/QVX/QVXSM.HLP" ] || fail "the board has a help file"
-grep -qF "&& $I/qvxfiler" "$T/mk" || fail "start line does not name the installed program: $(cat "$T/mk")"
+grep -qE "&& $I/(qvxsm|qvxfiler)$" "$T/mk" || fail "start line does not name the installed program: $(cat "$T/mk")"
 
 # help_after_f1 PROGRAM: the main menu, F1, its help page, ESC back, end.
 help_after_f1() {
