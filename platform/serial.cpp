@@ -182,12 +182,13 @@ int close(int port) {
   int fd = ports[port].fd;
   // Give the line a moment to go out, then drop the rest: close would
   // otherwise wait out the driver's closing delay on a blocked line.
+  int queued = 0;
   for (int i = 0; i < 20; i++) {
-    int queued = 0;
-    if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued == 0) break;
+    if (ioctl(fd, TIOCOUTQ, &queued) != 0) queued = 0;
+    if (queued == 0) break;
     ::poll(nullptr, 0, 50);
   }
-  tcflush(fd, TCOFLUSH);
+  if (queued > 0) tcflush(fd, TCOFLUSH);
   ioctl(fd, TIOCNXCL);
   ports[port].fd = -1;
   return ::close(fd) == 0 ? 0 : GENERAL_ERROR;
