@@ -78,4 +78,24 @@ main_screen
 keys Escape
 wait_for "[exit 0]"
 screen | grep -q "QVXSM STARTED" && fail "system manager started for /qvxsm"
+
+# From the system manager's Main Menu and back, with a report on the way.
+rm "$H/qvxsm"
+start 80 25 "cd '$H' && PATH='$QVX_BIN':\$PATH QVX_DRIVES='C=$T/board' QVX_COM1='$T/none' '$QVX_BIN/qvxsm'"
+wait_for "Analyze System Configuration"
+keys d
+main_screen
+keys NPage
+wait_for "e.g. FILENAME.TXT or LPT1 or PRN"
+keys C-End
+text "SM.TXT"
+keys Enter
+wait_for "Save printer definition to disk ? Y"
+text "N"
+keys Enter
+wait_for "Quorvex System Manager" 30
+wait_for "Analyze System Configuration"
+grep -q "Indexes appear\|Indexes are out" "$H/SM.TXT" || fail "no complete report from the run started by qvxsm"
+keys Escape
+wait_for "[exit 0]"
 exit 0
