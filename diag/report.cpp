@@ -119,6 +119,7 @@ void rputclean(const char* text, size_t length) {
 }
 
 void showprogress(int col, const char* text) {
-  clearwindow(2, 20, 77, 20, clr(0));
+  // What stands before the column ("Printing...") stays.
+  clearwindow(col, 20, 77, 20, clr(0));
   printxy(col, 20, text, clr(13));
 }
