@@ -62,9 +62,11 @@ const char* const USAGE =
     "\n"
     "--report FILE  writes the whole report (configuration printout, analysis\n"
     "               section, users and index analysis) to FILE, appended to what\n"
-    "               FILE holds, without a terminal and without questions. Exit\n"
-    "               code 0 when it was written, 1 when it could not be (or a board\n"
-    "               file could not be read), 2 for a wrong command line.\n"
+    "               FILE holds, without a terminal and without questions. FILE is\n"
+    "               a DOS path (DIAG.TXT, C:\\QVX\\DIAG.TXT), a host path on a drive\n"
+    "               of QVX_DRIVES (/srv/bbs/QVX/DIAG.TXT), PRN, LPT1-LPT3 or NUL.\n"
+    "               Exit code 0 when it was written, 1 when it could not be (or a\n"
+    "               board file could not be read), 2 for a wrong command line.\n"
     "\n"
     "The report holds no passwords: the local logon password and the password\n"
     "fields of the PWRD file and of the doors listings are left out. The modem\n"
@@ -216,6 +218,15 @@ int interactive() {
 
 int unattended(const char* file) {
   diag.unattended = true;
+  // A host path from the command line is reached through the drive that maps it.
+  std::string dest = file;
+  if (dest[0] == '/') {
+    dest = dospathof(dest);
+    if (dest.empty()) {
+      std::fprintf(stderr, "qvxdiag: %s lies on no drive of QVX_DRIVES\n", file);
+      return 1;
+    }
+  }
   // A file a node holds is given up after the silent retries, not waited for.
   retry.retrylimit = 3;
   askconffile = noconffile;
@@ -223,7 +234,7 @@ int unattended(const char* file) {
   diag.sharing = diag.sharesignature = detectsharing();
   readboard();
   installhandlers();
-  if (reportopen(file) != 0) {
+  if (reportopen(dest.c_str()) != 0) {
     std::fprintf(stderr, "qvxdiag: cannot open %s: %s\n", file, errortext(nullptr));
     return 1;
   }

@@ -107,7 +107,10 @@ void checkdownloadpaths(const char* listfile) {
   BufFile file = {};
   if (name.empty() || diagopen(name.c_str(), &file) != 0) return;
   char line[256];
-  while (breadline(line, sizeof line, &file) == 0) checkdirectory("Download", trim(line).c_str());
+  while (breadline(line, sizeof line, &file) == 0) {
+    std::string path = trim(line);
+    if (!path.empty()) checkdirectory("Download", path.c_str());
+  }
   bclose(&file);
 }
 

@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <dirent.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -72,6 +74,35 @@ bool uucplocked(const char* device) {
   return false;
 }
 
+// Another process has the device open (a node's program that takes no
+// lock): found through /proc, as far as this user may look.
+bool openedelsewhere(const char* device) {
+  struct stat dev;
+  if (::stat(device, &dev) != 0 || !S_ISCHR(dev.st_mode)) return false;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return false;
+  std::string self = std::to_string(::getpid());
+  bool found = false;
+  while (struct dirent* p = ::readdir(proc)) {
+    if (p->d_name[0] < '0' || p->d_name[0] > '9' || self == p->d_name) continue;
+    std::string fds = std::string("/proc/") + p->d_name + "/fd";
+    DIR* d = ::opendir(fds.c_str());
+    if (!d) continue;
+    while (struct dirent* f = ::readdir(d)) {
+      if (f->d_name[0] == '.') continue;
+      struct stat st;
+      if (::stat((fds + "/" + f->d_name).c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == dev.st_rdev) {
+        found = true;
+        break;
+      }
+    }
+    ::closedir(d);
+    if (found) break;
+  }
+  ::closedir(proc);
+  return found;
+}
+
 int openerror(int err) {
   switch (err) {
     case EBUSY:
@@ -110,7 +141,7 @@ int open(int port, long baud) {
   speed_t speed = speedof(baud);
   if (speed == B0) return GENERAL_ERROR;
   const char* device = devicepath(port);
-  if (uucplocked(device)) return PORT_IN_USE;
+  if (uucplocked(device) || openedelsewhere(device)) return PORT_IN_USE;
   // Non-blocking: an open of a modem line must not wait for carrier.
   int fd = ::open(device, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return openerror(errno);

@@ -1,7 +1,7 @@
 /// The serial kit: COM1 and COM2 as the host serial devices named by
 /// QVX_COM1 and QVX_COM2 (default /dev/ttyS0 and /dev/ttyS1), driven with
 /// termios. A port is opened exclusively and without waiting for carrier; one
-/// that another program holds is reported in use and left alone. Every call
+/// that another program has open is reported in use and left alone. Every call
 /// returns 0 or one of the kit's negative error codes.
 #pragma once
 
@@ -22,8 +22,9 @@ const char* devicepath(int port);
 
 // Opens the port for input and output at the baud rate, 8 data bits, no
 // parity, 1 stop bit, DTR and RTS on, carrier ignored. A port held by
-// another program (exclusive open, a lock on the device, a UUCP lock file of
-// a live process) gives PORT_IN_USE before anything is changed on it.
+// another program (open in another process, an exclusive open, a lock on the
+// device, a UUCP lock file of a live process) gives PORT_IN_USE before
+// anything is changed on it.
 int open(int port, long baud);
 // Carrier detect of an open port.
 enum Carrier { CD_OFF = 0, CD_ON = 1, CD_UNKNOWN = 2 };  // unknown: the device cannot say

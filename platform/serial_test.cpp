@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -85,11 +86,40 @@ TEST_F(SerialPort, APortHeldElsewhereIsInUseAndUntouched) {
   EXPECT_EQ(serial::open(0, 2400), serial::PORT_IN_USE);
 }
 
+TEST_F(SerialPort, APortAnotherProcessHasOpenIsInUse) {
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A node's program: the port open, no lock of any kind.
+    int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    char c = fd >= 0 ? 'y' : 'n';
+    (void)!::write(ready[1], &c, 1);
+    (void)!::read(done[0], &c, 1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  EXPECT_EQ(serial::open(0, 2400), serial::PORT_IN_USE);
+  (void)!::write(done[1], "x", 1);
+  waitpid(child, nullptr, 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+  EXPECT_EQ(serial::open(0, 2400), 0);
+}
+
 TEST_F(SerialPort, PortsThatCannotBeOpened) {
   setenv("QVX_COM1", "/nonexistent/ttyS9", 1);
   EXPECT_EQ(serial::open(0, 2400), serial::INVALID_PORT);
-  setenv("QVX_COM1", "/dev/null", 1);  // not a serial line
+  char plain[] = "/tmp/qvx-serial.XXXXXX";  // a file, not a serial line
+  int fd = mkstemp(plain);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  setenv("QVX_COM1", plain, 1);
   EXPECT_EQ(serial::open(0, 2400), serial::INVALID_PORT);
+  ::unlink(plain);
   EXPECT_EQ(serial::open(2, 2400), serial::INVALID_PORT);
   EXPECT_EQ(serial::sendline(1, "x"), serial::NOT_SETUP);
 }

@@ -9,15 +9,14 @@ export QVX_DRIVES="C=$T/board"
 grep -q "^COM1" "$H/quorvex.dat" || fail "the sample board's port is not COM1"
 
 # ptypair.py MODE: opens a pair, writes the port's name to $T/port, then for a
-# few seconds copies what arrives to $T/arrived. MODE hold: it also holds
-# the port as a program using it would (an exclusive lock on the device).
+# few seconds copies what arrives to $T/arrived. MODE hold: it keeps the port
+# open as a node's program would (without any lock); free: it lets it go.
 cat > "$T/ptypair.py" <<'PY'
-import fcntl, os, pty, select, sys, time
+import os, pty, select, sys, time
 master, slave = pty.openpty()
 name = os.ttyname(slave)
-if sys.argv[1] == "hold":
-    held = os.open(name, os.O_RDWR | os.O_NOCTTY)
-    fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+if sys.argv[1] != "hold":
+    os.close(slave)
 open(sys.argv[2] + "/port.tmp", "w").write(name)
 os.rename(sys.argv[2] + "/port.tmp", sys.argv[2] + "/port")
 got = b""

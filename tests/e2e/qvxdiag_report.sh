@@ -109,10 +109,15 @@ for secret in PLANTEDLOCAL PLANTEDPWRD; do lacks "$R" "$secret"; done
 set +e
 (cd "$H" && "$D" --report </dev/null >/dev/null 2>"$T/err"); rc=$?
 [ $rc -eq 2 ] || fail "--report without a file: exit $rc"
-(cd "$H" && "$D" --report "$T/nodir/X.TXT" </dev/null >/dev/null 2>"$T/err"); rc=$?
+(cd "$H" && "$D" --report "$T/board/nodir/X.TXT" </dev/null >/dev/null 2>"$T/err"); rc=$?
 [ $rc -eq 1 ] || fail "--report into a missing folder: exit $rc"
 grep -q "cannot open" "$T/err" || fail "no message for the destination: $(cat "$T/err")"
+(cd "$H" && "$D" --report /no-drive-maps-this/X.TXT </dev/null >/dev/null 2>"$T/err"); rc=$?
+[ $rc -eq 1 ] || fail "--report outside the drives: exit $rc"
 (cd "$T" && "$D" --report X.TXT </dev/null >/dev/null 2>"$T/err"); rc=$?
 [ $rc -eq 1 ] || fail "--report without quorvex.dat: exit $rc"
 set -e
 "$D" --help | grep -q -- "--report FILE" || fail "--help does not describe --report"
+# A host path on a mapped drive, given from somewhere else.
+(cd "$H" && "$D" --report "$T/board/QVX/HOST.TXT" </dev/null >/dev/null 2>"$T/err") || fail "host path: $(cat "$T/err")"
+grep -q "Indexes are out-of-synch" "$H/HOST.TXT" || fail "no report in the host path"
