@@ -118,9 +118,10 @@ enum DestinationResult { DEST_OPENED, DEST_BACK, DEST_END };
 
 // Removes a destination file this run created when no report goes into it.
 void dropcreated(bool existed) {
-  if (existed || report.device) return;
   std::string name = report.destination;
+  bool device = report.device;
   reportclose();
+  if (existed || device) return;
   if (dos::getattr(name.c_str()) >= 0 && !(dos::getattr(name.c_str()) & dos::A_DIR)) {
     int h = dos::open(name.c_str(), OPEN_READ | SH_DENYNONE);
     bool empty = h >= 0 && dos::filelength(h) == 0;

@@ -105,6 +105,14 @@ grep -q "Letter: Z,  Internal or Shell: S - QVXSZ.BAT (exists)  , QVXRZ.BAT (mis
   fail "missing batch file not reported: $(cat "$T/prot")"
 for secret in PLANTEDLOCAL PLANTEDPWRD; do lacks "$R" "$secret"; done
 
+# Printers print through QVX_PRINTER, one job for the report; NUL takes it
+# and leaves no file.
+(cd "$H" && QVX_PRINTER="tee $T/printed" "$D" --report lpt2: </dev/null >/dev/null 2>"$T/err") ||
+  fail "--report lpt2: $(cat "$T/err")"
+grep -q "Indexes are out-of-synch" "$T/printed" || fail "nothing printed"
+(cd "$H" && "$D" --report nul </dev/null >/dev/null 2>"$T/err") || fail "--report nul: $(cat "$T/err")"
+! ls "$H" | grep -qi "^nul\|^lpt" || fail "a device name became a file: $(ls "$H")"
+
 # Wrong command lines and destinations that cannot be opened.
 set +e
 (cd "$H" && "$D" --report </dev/null >/dev/null 2>"$T/err"); rc=$?
