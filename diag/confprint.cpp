@@ -148,7 +148,10 @@ int openforprint(const char* name, const char* label, int conf, BufFile* file) {
       return -1;
     }
   }
-  if (bopen(name, OPEN_READ | SH_DENYNONE, file) != 0) {
+  // No retry here: a file that will not open now is reported as missing.
+  int probe = dosopen(name, OPEN_READ | SH_DENYNONE);
+  if (probe >= 0) dosclose(probe);
+  if (probe < 0 || bopen(name, OPEN_READ | SH_DENYNONE, file) != 0) {
     rprintf("\r\n%s is missing!\r\n", upper.c_str());
     return -1;
   }

@@ -84,6 +84,17 @@ TEST_F(ConfPrint, EachFilePrintedOnceAndBlankOrMissingOnesSaid) {
   EXPECT_TRUE(contains(r, "2) Second Conference Configuration Files:\r\n=========================================\r\n"));
 }
 
+TEST_F(ConfPrint, AFileANodeHoldsIsNotWaitedFor) {
+  set(mainconfig.conftable[0].bltlist, "BLT.LST");
+  mkfile("BLT.LST", std::string(30, 'A'));
+  int held = dos::open("BLT.LST", 0x12);  // deny all, as a node's exclusive open
+  ASSERT_GE(held, 0);
+  std::string r = print();
+  dos::close(held);
+  EXPECT_TRUE(contains(r, "\r\nBLT.LST is missing!\r\n"));
+  EXPECT_EQ(retry.retryabort, 0);
+}
+
 TEST_F(ConfPrint, ListRecordsStayWithinTheirFields) {
   set(mainconfig.conftable[0].bltlist, "BLT.LST");
   set(mainconfig.conftable[0].scriptslist, "SCRIPT.LST");

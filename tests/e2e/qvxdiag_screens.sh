@@ -79,6 +79,16 @@ keys Escape
 wait_for "[exit 0]"
 screen | grep -q "QVXSM STARTED" && fail "system manager started for /qvxsm"
 
+# A copy whose name holds RAVIVIV hands over to VORSM.EXE instead (run from a
+# key script, without a terminal).
+printf '#!/bin/sh\necho "VORSM STARTED with $# arguments"\n' > "$H/VORSM.EXE"
+chmod +x "$H/VORSM.EXE"
+cp "$QVX_BIN/qvxdiag" "$T/raviviv"
+(cd "$H" && QVX_DRIVES="C=$T/board" QVX_KEYS='ESC' "$T/raviviv" /QVXSM </dev/null >"$T/out" 2>"$T/err") ||
+  fail "RAVIVIV copy: $(cat "$T/err")"
+grep -q "VORSM STARTED with 0 arguments" "$T/out" || fail "VOR system manager not started: $(cat "$T/out")"
+rm "$H/VORSM.EXE"
+
 # From the system manager's Main Menu and back, with a report on the way.
 rm "$H/qvxsm"
 start 80 25 "cd '$H' && PATH='$QVX_BIN':\$PATH QVX_DRIVES='C=$T/board' QVX_COM1='$T/none' '$QVX_BIN/qvxsm'"
