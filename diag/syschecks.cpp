@@ -40,14 +40,12 @@ void diskcheck() {
 void screencheck() {
   const char* type = std::getenv("TERM");
   rputs("Screen Information:\r\n");
-  if (term::present()) {
-    rprintf("Terminal Type (TERM) = %s\r\nTerminal Rows        = %d\r\n", type && *type ? type : "NONE",
-            term::terminalrows());
-  } else {
-    rprintf("Terminal Type (TERM) = %s\r\nTerminal             = none (report written unattended)\r\n",
-            type && *type ? type : "NONE");
-  }
-  rprintf("Mode (Color or B&W)  = %s\r\n\r\n", video.colordisplay ? "COLOR" : "B&W");
+  rprintf("Terminal Type (TERM) = %s\r\n", type && *type ? type : "NONE");
+  if (term::present())
+    rprintf("Terminal Rows        = %d\r\nMode (Color or B&W)  = %s\r\n\r\n", term::terminalrows(),
+            video.colordisplay ? "COLOR" : "B&W");
+  else
+    rputs("Terminal             = none (report written unattended)\r\n\r\n");
 }
 
 void environmentcheck() {

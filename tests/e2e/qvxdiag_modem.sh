@@ -27,7 +27,7 @@ while time.time() < end and not os.path.exists(sys.argv[2] + "/done"):
         try:
             got += os.read(master, 100)
         except OSError:
-            pass
+            time.sleep(0.05)  # no one has the port open yet
 open(sys.argv[2] + "/arrived", "wb").write(got)
 PY
 
