@@ -20,14 +20,20 @@ if sys.argv[1] != "hold":
 open(sys.argv[2] + "/port.tmp", "w").write(name)
 os.rename(sys.argv[2] + "/port.tmp", sys.argv[2] + "/port")
 got = b""
-end = time.time() + 8
-while time.time() < end and not os.path.exists(sys.argv[2] + "/done"):
+def drain():
+    global got
     r, _, _ = select.select([master], [], [], 0.1)
     if r:
         try:
             got += os.read(master, 100)
         except OSError:
-            time.sleep(0.05)  # no one has the port open yet
+            time.sleep(0.05)  # no one has the port open
+end = time.time() + 60
+while time.time() < end and not os.path.exists(sys.argv[2] + "/done"):
+    drain()
+# What arrived just before the run ended is still to be read.
+for _ in range(5):
+    drain()
 open(sys.argv[2] + "/arrived", "wb").write(got)
 PY
 
