@@ -25,10 +25,10 @@ run 2 /QVXSM
 run 0 /qvxsm
 run 0 /RETRY:2
 run 0 "/SORT;COLOR" NOTAWORD
-# Words run from the last argument to the first: the files list (not there
-# yet, which it says on standard output), then sort and colorize.
+# Words run from the last argument to the first: the files list, then sort
+# and colorize.
 run 0 "/COLOR;SORT" /LIST
-list=$(grep -n "not available yet" "$T/out" | head -1 | cut -d: -f1)
+list=$(grep -n "QVXFILES.LST created" "$T/out" | head -1 | cut -d: -f1)
 sorted=$(grep -n "Sorting" "$T/out" | head -1 | cut -d: -f1)
 [ -n "$list" ] && [ -n "$sorted" ] || fail "batch words did not both run: $(cat "$T/out")"
 [ "$list" -lt "$sorted" ] || fail "/LIST did not run before /COLOR;SORT"

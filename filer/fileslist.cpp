@@ -1,0 +1,165 @@
+// The files list. Callers download QVXFILES.LST at any moment, so the new
+// list is written to a work file and renamed over the old one only when every
+// DIR file is in it; a run that stops leaves the old list as it was. The DIR
+// files taken are remembered in memory: "changed.lst" keeps describing the
+// last processing run, which "Undo last change" replays.
+#include "filer/fileslist.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+
+#include "config/datafile.h"
+#include "filer/defaults.h"
+#include "filer/direntry.h"
+#include "filer/filer.h"
+#include "filer/locate.h"
+#include "filer/operations.h"
+#include "lib/colors.h"
+#include "lib/fileio.h"
+#include "lib/fileutil.h"
+#include "lib/keyboard.h"
+#include "lib/msgbox.h"
+#include "lib/openfiles.h"
+#include "lib/screen.h"
+#include "platform/dosfs.h"
+
+std::vector<int> selectedconfs(const char* selection, int highest) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s", selection);
+  trimtrail(text, ' ');
+  std::vector<int> confs;
+  int count = int(std::strlen(text));
+  if (count > highest + 1) count = highest + 1;
+  for (int k = 0; k < count; k++)
+    if (static_cast<unsigned char>(text[k]) > ' ') confs.push_back(k);
+  return confs;
+}
+
+std::string pathkey(const char* dospath) {
+  if (!dospath || !dospath[0]) return "";
+  std::string key = dos::hostpath(dospath);
+  if (key.empty()) key = dospath;
+  for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+  while (key.size() > 1 && (key.back() == '/' || key.back() == '\\')) key.pop_back();
+  return key;
+}
+
+namespace {
+
+// The window that says there is nothing selected; a batch run logs it.
+void noworkmessage() {
+  if (filer.batchmode) {
+    listline("Error!  I have no work to do!", clr(2));
+    listline("Select the conferences for QVXFILES.LST on Defaults Page 2.", clr(2));
+    delayhs(200);
+    return;
+  }
+  msgblock = MsgBox{};
+  msgblock.row1 = 15;
+  msgblock.text1 = "Error!  I have no work to do!";
+  msgblock.attr1 = clr(2);
+  msgblock.row2 = 17;
+  msgblock.text2 = "Return to the Main Menu, select Defaults Page 2 and enter a";
+  msgblock.attr2 = clr(11);
+  msgblock.row3 = 18;
+  msgblock.text3 = "list of conferences to scan when creating QVXFILES.LST.";
+  msgblock.attr3 = clr(11);
+  msgblock.savescreen = 1;
+  msgblock.autosize = 1;
+  msgbox();
+}
+
+bool confirmed() {
+  const MsgLine none[] = {{0, "", 0}};
+  return msgask(none, 0, 20, "Create QVXFILES.LST from DIR files", 'N', cs_yesno) == 'Y';
+}
+
+struct ListRun {
+  std::string work;                     // the new list until it is complete
+  std::unordered_set<std::string> taken;  // DIR files in it, as path keys
+  std::string listkey, workkey;
+  bool first = true;
+  bool failed = false;
+};
+
+// Adds one DIR file to the new list; false when the copy failed.
+bool takedir(ListRun& run, const DirEntry& e) {
+  std::string key = pathkey(e.path);
+  // The list itself named as a DIR file would copy itself into itself.
+  if (key == run.listkey || key == run.workkey) return true;
+  if (!run.taken.insert(key).second) return true;
+  listline(e.path, clr(11));
+  int attr = dos::getattr(e.path);
+  if (attr < 0 || (attr & dos::A_DIR)) return true;
+  int rc = run.first ? copyfile(e.path, run.work.c_str(), 1) : appendfile(e.path, run.work.c_str(), 1);
+  if (rc != COPY_OK) return false;
+  run.first = false;
+  return true;
+}
+
+}  // namespace
+
+void createfileslist() {
+  std::vector<int> confs = mainconfig.conftable ? selectedconfs(defaults.work.listconfs, mainconfig.numconf)
+                                                : std::vector<int>{};
+  locate.listcount = 0;
+  locate.aborted = false;
+  if (confs.empty()) {
+    noworkmessage();
+    if (filer.batchmode) filer.exitcode = 1;
+    return;
+  }
+  if (!filer.batchmode && !confirmed()) return;
+
+  clearscreenattr(clr(0));
+  screenframe("Create list of files", "");
+  ListRun run;
+  run.work = workname(FILESLISTNAME);
+  run.listkey = pathkey(FILESLISTNAME);
+  run.workkey = pathkey(run.work.c_str());
+  trackworkfile(run.work.c_str());
+
+  for (int c : confs) {
+    if (locate.aborted || run.failed) break;
+    listline(mainconfig.conftable[c].confname, clr(10));
+    int count = size_t(c) < filer.dircount.size() ? filer.dircount[size_t(c)] : 0;
+    int last = count + (mainconfig.conftable[c].privuploads ? 0 : 1);
+    for (int d = 1; d <= last; d++) {
+      if (escpressed()) locate.aborted = true;
+      if (locate.aborted || retry.retryabort) break;
+      DirEntry e;
+      if (getdirentry(c, d, &e) != 0 || static_cast<unsigned char>(e.path[0]) <= ' ') continue;
+      if (!takedir(run, e)) {
+        run.failed = true;
+        break;
+      }
+    }
+  }
+  bool stopped = locate.aborted || run.failed || retry.retryabort;
+  const char* outcome = nullptr;
+  if (stopped) {
+    dos::remove(run.work.c_str());
+    outcome = run.failed ? "Copy failed: QVXFILES.LST left as it was"
+                         : "Stopped: QVXFILES.LST left as it was";
+  } else if (run.first) {
+    outcome = "No DIR file found: QVXFILES.LST left as it was";
+  } else if (replacefile(run.work.c_str(), FILESLISTNAME) != 0) {
+    dos::remove(run.work.c_str());
+    stopped = true;
+    outcome = "QVXFILES.LST could not be replaced: left as it was";
+  } else {
+    outcome = "QVXFILES.LST created";
+  }
+  untrackworkfile(run.work.c_str());
+  // A stop by Esc at a pause still tells what became of the list.
+  bool escaped = locate.aborted;
+  locate.aborted = false;
+  listline(outcome, clr(stopped ? 2 : 13));
+  if (stopped && filer.batchmode) filer.exitcode = 1;
+  if (!filer.batchmode && !escaped) {
+    locate.listcount = 99;
+    listline("", 0);
+  }
+}

@@ -1,0 +1,63 @@
+#!/bin/sh
+# "Create Files List": from cron (/LIST, no terminal) the list is the chosen
+# DIR files one after another and "changed.lst" stays as processing left it;
+# from the menu it asks first, lists the DIR files taken and pauses at the
+# end; a run that cannot copy a DIR file leaves the old list and exits 1.
+. "$QVX_E2E_LIB"
+F="$QVX_BIN/qvxfiler"
+"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+H="$T/board/QVX"
+export QVX_DRIVES="C=$T/board"
+printf 'C:\\QVX\\MAIN\\DIR1 1\r\n' > "$H/changed.lst"
+
+set +e
+(cd "$H" && "$F" /LIST </dev/null >"$T/out" 2>"$T/err"); rc=$?
+set -e
+[ $rc -eq 0 ] || fail "/LIST: exit $rc ($(cat "$T/err"))"
+# Conference 2 makes all uploads private: no upload DIR of its own.
+cd "$H"
+cat MAIN/DIR1 MAIN/DIR2 MAIN/UPLOAD CONF01/DIR1 CONF01/DIR2 CONF01/UPLOAD CONF02/DIR1 CONF02/DIR2 > "$T/want"
+cd "$T"
+cmp "$H/QVXFILES.LST" "$T/want" || fail "QVXFILES.LST is not the DIR files in order"
+grep -qxF 'C:\QVX\CONF01\UPLOAD' "$T/out" || fail "the log does not name the DIR files: $(cat "$T/out")"
+printf 'C:\\QVX\\MAIN\\DIR1 1\r\n' | cmp - "$H/changed.lst" || fail "changed.lst was touched"
+[ ! -e "$H/QVXFILES.\$\$\$" ] || fail "work file left behind"
+
+# A DIR file a node holds: /RETRY:0 gives up, the list callers have stays.
+printf 'the old list\r\n' > "$H/QVXFILES.LST"
+mkfifo "$T/fifo"
+"$QVX_BIN/qvx-lockholder" 'C:\QVX\CONF01\DIR2' 12 < "$T/fifo" > "$T/holding" 2>&1 &
+exec 3>"$T/fifo"
+i=0
+until grep -q holding "$T/holding"; do
+  i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
+  sleep 0.1
+done
+set +e
+(cd "$H" && QVX_TIME_SCALE=0 "$F" /LIST /RETRY:0 </dev/null >"$T/out" 2>"$T/err"); rc=$?
+set -e
+exec 3>&-
+wait
+[ $rc -eq 1 ] || fail "held DIR file: exit $rc, expected 1"
+printf 'the old list\r\n' | cmp - "$H/QVXFILES.LST" || fail "the old list was not kept"
+grep -qF "QVXFILES.LST left as it was" "$T/out" || fail "the log does not say the list was kept: $(cat "$T/out")"
+
+# From the menu.
+start 80 25 "cd '$H' && '$F'"
+wait_for "Main Menu"
+keys c
+wait_for "Create QVXFILES.LST from DIR files"
+keys Escape
+wait_gone "Create QVXFILES.LST from DIR files"
+keys c
+wait_for "Create QVXFILES.LST from DIR files"
+keys y Enter
+wait_for "press any key to continue (ESC exits)"
+expect_row 1 "Create list of files"
+screen | grep -qF "C:\\QVX\\CONF02\\DIR2" || fail "the DIR files taken are not listed"
+screen | grep -qF "QVXFILES.LST created" || fail "no end message"
+keys Space
+wait_for "Main Menu"
+cmp "$H/QVXFILES.LST" "$T/want" || fail "QVXFILES.LST from the menu"
+keys Escape
+wait_for "[exit 0]"
