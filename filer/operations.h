@@ -61,6 +61,6 @@ void freespace();
 // Total and available bytes of a drive (letter A-Z); -1 for no such drive.
 int drivespace(int letter, uint64_t* total, uint64_t* avail);
 
-// later.cpp until the files list and the scan arrive
+// fileslist.cpp, scanfiles.cpp
 void createfileslist();
 void scanfiles();

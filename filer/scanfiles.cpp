@@ -1,0 +1,538 @@
+// The duplicate/missing scan. Every disk file and every DIR entry becomes a
+// record in the record store; the two groups are sorted by name once and then
+// compared by binary search and by neighbours, never pairwise, so a board of
+// a hundred thousand files is one pass of each. A scan that stops early says
+// so at the end of its report, so a partial report is never taken for a whole.
+#include "filer/scanfiles.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "config/datafile.h"
+#include "filer/defaults.h"
+#include "filer/direntry.h"
+#include "filer/dirline.h"
+#include "filer/filer.h"
+#include "filer/fileslist.h"
+#include "filer/operations.h"
+#include "lib/colors.h"
+#include "lib/fileio.h"
+#include "lib/fileutil.h"
+#include "lib/keyboard.h"
+#include "lib/msgbox.h"
+#include "lib/openfiles.h"
+#include "lib/screen.h"
+#include "lib/sortarray.h"
+#include "lib/virtual.h"
+#include "platform/dosfs.h"
+#include "platform/terminal.h"
+
+const void* searcharray(const void* key, const void* base, size_t n, size_t width,
+                        int (*compare)(const void* key, const void* element)) {
+  if (n == 0) return nullptr;
+  const auto* b = static_cast<const uint8_t*>(base);
+  int c = compare(key, b);
+  if (c == 0) return b;
+  if (c < 0) return nullptr;
+  size_t lo = 0, hi = n;
+  while (lo + 1 < hi) {
+    size_t mid = lo + (hi - lo) / 2;
+    c = compare(key, b + mid * width);
+    if (c == 0) return b + mid * width;
+    if (c < 0)
+      hi = mid;
+    else
+      lo = mid;
+  }
+  return nullptr;
+}
+
+uint32_t scancapacity(uint16_t maxscanfiles) {
+  return maxscanfiles == 0xFFFF ? SCANUNBOUNDED : maxscanfiles;
+}
+
+namespace {
+
+// Names compare without regard to case: the disk gives upper case, a DIR
+// file may say "readme.txt".
+int namecompare(const char* a, const char* b) {
+  for (;; a++, b++) {
+    int x = std::toupper(static_cast<unsigned char>(*a));
+    int y = std::toupper(static_cast<unsigned char>(*b));
+    if (x != y || !x) return x - y;
+  }
+}
+
+ScanRecord scratcha, scratchb;
+
+// Equal names keep the order they were found in, so a pair is reported the
+// same way in every run.
+int comparehandles(const void* a, const void* b) {
+  uint32_t ha = *static_cast<const uint32_t*>(a), hb = *static_cast<const uint32_t*>(b);
+  vread(ha, &scratcha);
+  vread(hb, &scratchb);
+  activitystep();
+  int c = namecompare(scratcha.name, scratchb.name);
+  if (c != 0) return c;
+  return ha < hb ? -1 : ha > hb ? 1 : 0;
+}
+
+void swaphandles(void* a, void* b) {
+  uint32_t t = *static_cast<uint32_t*>(a);
+  *static_cast<uint32_t*>(a) = *static_cast<uint32_t*>(b);
+  *static_cast<uint32_t*>(b) = t;
+}
+
+int comparekey(const void* key, const void* element) {
+  vread(*static_cast<const uint32_t*>(element), &scratchb);
+  activitystep();
+  return namecompare(static_cast<const char*>(key), scratchb.name);
+}
+
+// Reads one line whole, however long; breadline hands it over in pieces.
+// -1 at the end of the file.
+int readwholeline(BufFile* f, std::string* line) {
+  char piece[256];
+  if (breadline(piece, sizeof piece, f) < 0) return -1;
+  line->assign(piece);
+  while (std::strlen(piece) == sizeof piece - 1) {
+    // A full piece: the next one is either the rest or, empty, its line end.
+    if (breadline(piece, sizeof piece, f) < 0 || !piece[0]) break;
+    line->append(piece);
+  }
+  return 0;
+}
+
+void rtrim(std::string* s) {
+  while (!s->empty() && (s->back() == ' ' || s->back() == '\t')) s->pop_back();
+}
+
+struct ScanRun {
+  std::vector<int> confs;
+  std::string selection;
+  uint32_t capacity = 0;
+  BufFile report{};
+  int pathhandle = -1;
+  std::vector<std::string> paths;  // the path list until it is written out
+  std::unordered_set<std::string> pathkeys;
+  uint32_t pathwidth = 32;         // record width of QVXPATHS.LST
+  uint32_t count = 0;              // records stored (E)
+  uint32_t disk = 0;               // of them disk files (S)
+  std::string stopped;             // why the scan ended early; empty when whole
+  bool reportbroken = false;
+};
+ScanRun run;
+
+void stop(const char* why) {
+  if (run.stopped.empty()) run.stopped = why;
+}
+bool stopping() { return !run.stopped.empty(); }
+
+void checkesc() {
+  if (escpressed()) stop("stopped with ESC");
+  if (retry.retryabort) stop("a file could not be read or written (retry limit reached)");
+}
+
+// Progress lines; a run without a terminal logs them.
+void progress(int row, const char* text) {
+  printxy(3, row, text, clr(13));
+  if (filer.batchmode && !term::present()) std::printf("%s\n", text);
+}
+
+void rwrite(const char* text) {
+  if (run.reportbroken) return;
+  if (bwrite(text, &run.report) != 0) {
+    run.reportbroken = true;
+    stop("write error on ANALYSIS.RPT");
+  }
+}
+
+void writef(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void writef(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  rwrite(text);
+}
+
+// Stores one record; false when the scan has to stop.
+bool storerecord(const ScanRecord& rec) {
+  if (run.count >= run.capacity) {
+    char why[160];
+    std::snprintf(why, sizeof why,
+                  "more than %u files: raise \"Maximum number of files allowed in Scan\" on Defaults Page 2",
+                  unsigned(run.capacity));
+    stop(why);
+    return false;
+  }
+  if (vstore(run.count, &rec) != 0) {
+    stop("the record store's work file could not be written");
+    return false;
+  }
+  const VirtualEntry* e = ventry(run.count);
+  activityglyph(e && e->kind == VK_DISK ? '*' : '.');
+  activitystep();
+  run.count++;
+  return true;
+}
+
+void addpath(const std::string& text) {
+  std::string path = text;
+  rtrim(&path);
+  if (path.empty()) return;
+  // One directory under two spellings (case, closing separator) is one.
+  if (!run.pathkeys.insert(pathkey(path.c_str())).second) return;
+  run.paths.push_back(path);
+  if (path.size() + 1 > run.pathwidth) run.pathwidth = uint32_t(path.size() + 1);
+  activitystep();
+}
+
+// The upload directories of the conferences, then every download path.
+void scanconfiguration() {
+  progress(5, "Scanning configuration...");
+  for (int c : run.confs) {
+    const ConferenceEntry& conf = mainconfig.conftable[c];
+    addpath(conf.pubuploaddir);
+    addpath(conf.privuploaddir);
+  }
+  for (int c : run.confs) {
+    char list[40];
+    std::snprintf(list, sizeof list, "%s", mainconfig.conftable[c].dlpathlist);
+    trimtrail(list, ' ');
+    if (!list[0] || dos::getattr(list) < 0) continue;
+    BufFile f{};
+    if (bopenretry(list, OPEN_READ | SH_DENYNONE, &f) != 0) {
+      checkesc();
+      continue;
+    }
+    std::string line;
+    while (!stopping() && readwholeline(&f, &line) == 0) {
+      addpath(line);
+      checkesc();
+    }
+    bclose(&f);
+    if (stopping()) return;
+  }
+}
+
+// The path list goes to its work file, one record of the longest path's
+// width per directory; the report reads the directories back from it.
+bool writepathlist() {
+  std::vector<char> record(run.pathwidth);
+  for (const std::string& p : run.paths) {
+    std::fill(record.begin(), record.end(), '\0');
+    std::memcpy(record.data(), p.data(), p.size());
+    if (writeretry(run.pathhandle, record.data(), run.pathwidth) != 0) {
+      stop("QVXPATHS.LST could not be written");
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string readpath(uint32_t dirnum) {
+  std::vector<char> record(run.pathwidth + 1, '\0');
+  int64_t at = int64_t(dirnum) * run.pathwidth;
+  if (at > INT32_MAX || dosseek(run.pathhandle, int32_t(at), 0) < 0 ||
+      readretry(run.pathhandle, record.data(), run.pathwidth) != int(run.pathwidth))
+    return "";
+  return record.data();
+}
+
+void scandisk() {
+  progress(6, "Scanning download paths...");
+  rwrite("\r\nDisk directories scanned\r\n========================\r\n");
+  for (uint32_t i = 0; i < run.paths.size() && !stopping(); i++) {
+    std::string dir = readpath(i);
+    rtrim(&dir);
+    if (dir.empty()) continue;
+    rwrite(dir.c_str());
+    rwrite("\r\n");
+    char spec[600];
+    std::snprintf(spec, sizeof spec, "%s", dir.c_str());
+    addslash(spec, sizeof spec);
+    size_t len = std::strlen(spec);
+    std::snprintf(spec + len, sizeof spec - len, "*.*");
+    dos::FindData fd{};
+    for (int rc = dos::findfirst(spec, 0, &fd); rc == 0; rc = dos::findnext(&fd)) {
+      ScanRecord rec{};
+      rec.kind = SCAN_DISK;
+      std::snprintf(rec.name, sizeof rec.name, "%s", fd.name);
+      rec.date = fd.date;
+      rec.size = int64_t(fd.size);
+      rec.dirnum = i;
+      if (!storerecord(rec)) break;
+      checkesc();
+      if (stopping()) break;
+    }
+    if (stopping()) dos::findclose(&fd);
+  }
+  run.disk = run.count;
+  rwrite("\r\n");
+}
+
+void scandirfile(const char* path, int conf, int dir) {
+  BufFile f{};
+  if (bopenretry(path, OPEN_READ | SH_DENYNONE, &f) != 0) {
+    checkesc();
+    return;
+  }
+  rwrite(path);
+  rwrite("\r\n");
+  std::string line;
+  while (!stopping() && readwholeline(&f, &line) == 0) {
+    if (line.size() > 31) line.resize(31);
+    if (static_cast<unsigned char>(line[0]) > ' ') {
+      DirLineReader reader;
+      DirLine parsed;
+      classifydirline(reader, line.c_str(), 0, &parsed);
+      if (parsed.kind == LINE_FILE) {
+        ScanRecord rec{};
+        rec.kind = SCAN_DIRENTRY;
+        std::snprintf(rec.name, sizeof rec.name, "%s", parsed.file.origname);
+        rec.date = parsed.file.date;
+        // A sign in the size column is no size a file can have.
+        rec.size = parsed.file.size < 0 ? 0 : int64_t(parsed.file.size);
+        rec.conf = uint8_t(conf);
+        rec.dir = uint16_t(dir);
+        if (!storerecord(rec)) break;
+      }
+    }
+    checkesc();
+  }
+  bclose(&f);
+}
+
+void scandirs() {
+  progress(7, "Scanning DIR files...");
+  rwrite("DIR files scanned\r\n=================\r\n");
+  std::unordered_set<std::string> seen;
+  for (int c : run.confs) {
+    int count = size_t(c) < filer.dircount.size() ? filer.dircount[size_t(c)] : 0;
+    int last = count + (mainconfig.conftable[c].privuploads ? 0 : 1);
+    for (int d = 0; d <= last && !stopping(); d++) {
+      DirEntry e;
+      if (getdirentry(c, d, &e) != 0 || !e.path[0]) continue;
+      if (!seen.insert(pathkey(e.path)).second) continue;
+      int attr = dos::getattr(e.path);
+      if (attr < 0 || (attr & dos::A_DIR)) continue;
+      scandirfile(e.path, c, d);
+    }
+    if (stopping()) break;
+  }
+  rwrite("\r\n");
+}
+
+std::string datetext(uint16_t date) {
+  char text[9];
+  return formatdirdate(date, text);
+}
+
+std::string confname(int conf) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%s", conf <= mainconfig.numconf ? mainconfig.conftable[conf].confname : "");
+  return name;
+}
+
+void writeentry(const ScanRecord& r) {
+  writef("%-12.12s%9lld  %s  %-15.15sDIR: %d\r\n", r.name, static_cast<long long>(r.size),
+         datetext(r.date).c_str(), confname(r.conf).c_str(), r.dir);
+}
+
+void writediskfile(const ScanRecord& r) {
+  writef("%-12.12s%9lld  %s  %s\r\n", r.name, static_cast<long long>(r.size), datetext(r.date).c_str(),
+         readpath(r.dirnum).c_str());
+}
+
+void section(int row, const char* progressline, const char* heading) {
+  if (stopping()) return;
+  progress(row, progressline);
+  activityrestart('.', 0, 128);
+  rwrite(heading);
+}
+
+// One sorted group against the other: the records of `from` whose name the
+// other group lacks.
+void unmatched(const std::vector<uint32_t>& from, const std::vector<uint32_t>& other, bool entries) {
+  ScanRecord rec;
+  for (size_t i = 0; i < from.size() && !stopping(); i++) {
+    vread(from[i], &rec);
+    char key[13];
+    std::memcpy(key, rec.name, sizeof key);
+    if (!searcharray(key, other.data(), other.size(), sizeof(uint32_t), comparekey)) {
+      if (entries)
+        writeentry(rec);
+      else
+        writediskfile(rec);
+    }
+    checkesc();
+  }
+}
+
+// Neighbours of one sorted group that share a name, as pairs.
+void neighbours(const std::vector<uint32_t>& group, bool entries) {
+  ScanRecord a, b;
+  for (size_t i = 0; i + 1 < group.size() && !stopping(); i++) {
+    vread(group[i], &a);
+    vread(group[i + 1], &b);
+    if (namecompare(a.name, b.name) == 0) {
+      if (entries) {
+        writeentry(a);
+        writeentry(b);
+      } else {
+        writediskfile(a);
+        writediskfile(b);
+      }
+      rwrite("\r\n");
+    }
+    checkesc();
+  }
+}
+
+void compare() {
+  progress(8, "Sorting information...");
+  activityrestart('.', 0, 512);
+  std::vector<uint32_t> diskfiles(run.disk), entries(run.count - run.disk);
+  for (uint32_t i = 0; i < run.disk; i++) diskfiles[i] = i;
+  for (uint32_t i = run.disk; i < run.count; i++) entries[i - run.disk] = i;
+  sortarray(diskfiles.data(), diskfiles.size(), sizeof(uint32_t), comparehandles, swaphandles);
+  checkesc();
+  if (stopping()) return;
+  sortarray(entries.data(), entries.size(), sizeof(uint32_t), comparehandles, swaphandles);
+  checkesc();
+
+  section(10, "Scanning for files listed in DIRs but missing from disk...",
+          "\r\n\r\nFiles listed in DIR files but missing from Disk\r\n"
+          "-----------------------------------------------\r\n");
+  if (!stopping()) unmatched(entries, diskfiles, true);
+  section(11, "Scanning for duplicate files found on disk...",
+          "\r\n\r\nDuplicate Files found in Disk subdirectories\r\n"
+          "--------------------------------------------\r\n");
+  if (!stopping()) neighbours(diskfiles, false);
+  section(12, "Scanning for files on disk but missing from DIRs...",
+          "\r\n\r\nFiles found on Disk but missing from DIR files\r\n"
+          "----------------------------------------------\r\n");
+  if (!stopping()) unmatched(diskfiles, entries, false);
+  section(13, "Scanning for duplicate files found in DIR files...",
+          "\r\n\r\nDuplicate Files found in DIR files\r\n"
+          "----------------------------------\r\n");
+  if (!stopping()) neighbours(entries, true);
+}
+
+void noworkmessage() {
+  const char* line1 = "Error!  I have no work to do!";
+  const char* line2 = "Return to the Main Menu, select Defaults Page 2 and enter a";
+  const char* line3 = "list of conferences to scan for duplicate or missing files.";
+  if (filer.batchmode) {
+    logline(line1, clr(2));
+    logline(line2, clr(11));
+    logline(line3, clr(11));
+    return;
+  }
+  msgblock = MsgBox{};
+  msgblock.row1 = 15;
+  msgblock.text1 = line1;
+  msgblock.attr1 = clr(2);
+  msgblock.row2 = 17;
+  msgblock.text2 = line2;
+  msgblock.attr2 = clr(11);
+  msgblock.row3 = 18;
+  msgblock.text3 = line3;
+  msgblock.attr3 = clr(11);
+  msgblock.savescreen = 1;
+  msgblock.autosize = 1;
+  msgbox();
+}
+
+// How the scan ended, in a window or, unattended, in the log.
+void outcome() {
+  std::string text = stopping() ? "Scan incomplete: " + run.stopped : "Scan complete: report in ANALYSIS.RPT";
+  if (filer.batchmode) {
+    logline(text.c_str(), clr(stopping() ? 2 : 13));
+    return;
+  }
+  msgblock = MsgBox{};
+  msgblock.row1 = 16;
+  msgblock.text1 = text.c_str();
+  msgblock.attr1 = clr(stopping() ? 2 : 13);
+  msgblock.row4 = 18;
+  msgblock.text4 = "Press any key to continue...";
+  msgblock.attr4 = clr(13);
+  msgblock.savescreen = 1;
+  msgblock.autosize = 1;
+  msgbox();
+}
+
+void finish() {
+  if (stopping() && !run.reportbroken) {
+    writef("\r\n*** Scan incomplete: %s ***\r\n", run.stopped.c_str());
+  }
+  if (run.report.handle > 0 && bclose(&run.report) != 0) stop("write error on ANALYSIS.RPT");
+  // A report that could not be finished must not pass for a whole one.
+  if (run.reportbroken) dos::remove(SCANREPORTNAME);
+  vclose(run.count);
+  if (run.pathhandle > 0) dosclose(run.pathhandle);
+  dos::remove(SCANPATHSNAME);
+  untrackworkfile(SCANPATHSNAME);
+  if (stopping() && filer.batchmode) filer.exitcode = 1;
+}
+
+}  // namespace
+
+void scanfiles() {
+  run = ScanRun{};
+  if (mainconfig.conftable) run.confs = selectedconfs(defaults.work.scanconfs, mainconfig.numconf);
+  if (run.confs.empty()) {
+    noworkmessage();
+    if (filer.batchmode) filer.exitcode = 1;
+    return;
+  }
+  char selection[64];
+  std::snprintf(selection, sizeof selection, "%s", defaults.work.scanconfs);
+  trimtrail(selection, ' ');
+  run.capacity = scancapacity(defaults.work.maxscanfiles);
+
+  run.pathhandle = createretry(SCANPATHSNAME, OPEN_RDWR | SH_DENYALL, 0);
+  if (run.pathhandle < 0) {
+    if (filer.batchmode) filer.exitcode = 1;
+    return;
+  }
+  trackworkfile(SCANPATHSNAME);
+  dos::remove(SCANREPORTNAME);
+  if (bopenretry(SCANREPORTNAME, OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &run.report) != 0) {
+    dosclose(run.pathhandle);
+    dos::remove(SCANPATHSNAME);
+    untrackworkfile(SCANPATHSNAME);
+    if (filer.batchmode) filer.exitcode = 1;
+    return;
+  }
+  writef("%19.19sQuorvex Duplicate/Missing File Analysis\r\n%19.19s---------------------------------------\r\n",
+         "", "");
+  writef("\r\n%30.30sM123456789012345678901234567890123456789\r\nConferences Included in Scan: %s\r\n", "",
+         selection);
+
+  vopen(run.capacity, sizeof(ScanRecord));
+  clearscreenattr(clr(13));
+  screenframe("Scan for Duplicate/Missing Files", "");
+  printxycursor(19, 20, "Working, please wait (ESC to abort) ", clr(10));
+  printxy(30, 22, "free memory:     K", clr(13));
+  setcursor(55, 20);
+  activitystart('.', 1, 32);
+
+  if (run.capacity == 0)
+    stop("no room for any file: \"Maximum number of files allowed in Scan\" is 0 on Defaults Page 2");
+  if (!stopping()) scanconfiguration();
+  if (!stopping()) writepathlist();
+  if (!stopping()) scandisk();
+  if (!stopping()) scandirs();
+  if (!stopping()) compare();
+  finish();
+  outcome();
+}
