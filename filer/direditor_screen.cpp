@@ -11,6 +11,7 @@
 #include "filer/filer.h"
 #include "filer/locate.h"
 #include "filer/operations.h"
+#include "filer/viewarchive.h"
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/fileutil.h"
@@ -489,8 +490,7 @@ int editdirfile(const char* description, const char* subdir, const char* dlpathl
         }
         break;
       case EK_VIEW:
-        // The archive viewer is not part of this program yet.
-        beep();
+        viewentry(rec, subdir, dlpathlist);
         break;
       case EK_LOCTEXT:
         redisplay = findtextinlisting(1, &direditor.top, &direditor.row) != 0;

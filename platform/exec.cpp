@@ -1,9 +1,14 @@
-// Exec of a sibling program: no shell is involved, so no name can inject a
-// command; the terminal is restored before the new program takes it over.
+// Exec of a sibling program and spawn of an outside one: no shell is
+// involved, so no name can inject a command; the terminal is restored before
+// the other program takes it over.
 #include "platform/exec.h"
 
+#include <curses.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -32,6 +37,39 @@ int execprogram(const char* dospath, const std::vector<std::string>& args) {
   // Lines a run has logged but not yet written out would vanish with us.
   std::fflush(nullptr);
   ::execv(host.c_str(), argv.data());
+  return -1;
+}
+
+int runprogram(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  words.push_back(program);
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  bool lent = term::present();
+  if (lent) {
+    term::render();
+    endwin();
+  }
+  std::fflush(nullptr);
+  pid_t pid = 0;
+  int status = 0;
+  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (rc == 0) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (lent) {
+    // Back from the outside program: curses takes the terminal again and
+    // paints the whole screen, whatever the program left on it.
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+    refresh();
+  }
+  if (rc != 0) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,6 +36,21 @@ TEST(Exec, LoggedOutputSurvivesTheHandOver) {
   EXPECT_EQ(got, "logged line\n");
 
   EXPECT_EQ(proc::execprogram("/nonexistent/qvxsm", {}), -1);  // not started: we go on
+}
+
+// An outside program gets each argument as it stands: a file name with
+// blanks and shell characters is one argument and runs nothing.
+TEST(Exec, OutsideProgramsGetTheirArgumentsWholeAndReportHowTheyEnded) {
+  char tmpl[] = "/tmp/qvx-spawn.XXXXXX";
+  std::string dir = ::mkdtemp(tmpl);
+  std::string name = dir + "/a b;touch qvx-HACKED";
+  std::ofstream(name) << "x";
+  EXPECT_EQ(proc::runprogram("test", {"-f", name}), 0);
+  EXPECT_EQ(::access("qvx-HACKED", F_OK), -1);
+  EXPECT_EQ(proc::runprogram("test", {"-d", name}), 1);
+  EXPECT_EQ(proc::runprogram("sh", {"-c", "kill -TERM $$"}), 128 + SIGTERM);
+  EXPECT_EQ(proc::runprogram("qvx-no-such-viewer", {name}), -1);
+  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 }  // namespace

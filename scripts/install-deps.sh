@@ -2,7 +2,7 @@
 # Installs the Debian packages the suite needs to build, test and run its demo.
 # Packages already present are left alone; without root the apt-get line is printed.
 set -e
-need="cmake g++ make libncurses-dev libgtest-dev tmux zip"
+need="cmake g++ make libncurses-dev libgtest-dev tmux zip unzip arc"
 missing=""
 for p in $need; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

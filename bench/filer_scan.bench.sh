@@ -1,0 +1,59 @@
+#!/bin/sh
+# "qvxfiler /SCAN" over a large board: 10 conferences x 10 DIRs x 1,000
+# entries listed (100,000 DIR entries) and as many (empty) files on disk in
+# the download paths, with "Maximum number of files allowed in Scan" set to
+# its largest value. Measured beside "find | sort" of the same file names in
+# the same run; the ratio and the filer's peak memory are reported.
+# Limit: the whole scan within 40 times find and sort.
+set -eu
+: "${QVX_BIN:?QVX_BIN must name the folder of the binaries}"
+T=$(mktemp -d /tmp/qvx-bench-scan.XXXXXX)
+trap 'rm -rf "$T"' EXIT INT TERM
+"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 9 --dirs 10 --entries 1000 --users 10 --nodes 2 \
+  --disk-files 0 --no-zip-tool >/dev/null
+H="$T/board/QVX"
+F="$T/board/FILES"
+# One empty file on disk for every entry of every DIR file, in the DIR's own
+# download directory (C:\FILES\MAIN\D01\ and so on).
+for list in "$H"/MAIN/DIR.LST "$H"/CONF*/DIR.LST; do
+  n=1
+  while dd if="$list" bs=96 skip=$((n - 1)) count=1 2>/dev/null | grep -q .; do
+    rec=$(dd if="$list" bs=96 skip=$((n - 1)) count=1 2>/dev/null)
+    dirfile=$(printf '%.30s' "$rec" | sed 's/ *$//; s/^C://; s/\\/\//g')
+    dldir=$(printf '%s' "$rec" | cut -c31-60 | sed 's/ *$//; s/^C://; s/\\/\//g')
+    mkdir -p "$T/board$dldir"
+    (cd "$T/board$dldir" && tr -d '\r' < "$T/board$dirfile" |
+      awk 'length($0) >= 30 && /^[A-Z0-9]/ && substr($0, 24, 8) ~ /^[0-9][0-9]-/ { print $1 }' | xargs -r touch)
+    n=$((n + 1))
+  done
+done
+files=$(find "$F" -type f | wc -l)
+entries=$(cat "$H"/MAIN/DIR[0-9]* "$H"/CONF*/DIR[0-9]* | tr -d '\r' |
+  awk 'length($0) >= 30 && /^[A-Z0-9]/ && substr($0, 24, 8) ~ /^[0-9][0-9]-/' | wc -l)
+
+now() { date +%s.%N; }
+start=$(now)
+find "$F" -type f -printf '%f\n' | LC_ALL=C sort > "$T/names"
+end=$(now)
+findsecs=$(awk "BEGIN { printf \"%.2f\", $end - $start }")
+
+cd "$H"
+export QVX_DRIVES="C=$T/board" QVX_TIME_SCALE=0
+"$QVX_BIN/qvxfiler" /RETRY:0 </dev/null >/dev/null 2>&1
+printf '\377\377' | dd of=QVXFILER.DEF bs=1 seek=141 conv=notrunc 2>/dev/null
+start=$(now)
+/usr/bin/time -v -o "$T/time" "$QVX_BIN/qvxfiler" /SCAN \
+  </dev/null >"$T/out" 2>"$T/err" || { echo "filer_scan: FAIL (exit $?: $(tail -3 "$T/out"))"; exit 1; }
+end=$(now)
+filersecs=$(awk "BEGIN { printf \"%.2f\", $end - $start }")
+peak=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$T/time")
+grep -q "Scan complete" "$T/out" || { echo "filer_scan: FAIL ($(tail -1 "$T/out"))"; exit 1; }
+ratio=$(awk "BEGIN { printf \"%.1f\", $filersecs / ($findsecs > 0 ? $findsecs : 0.01) }")
+echo "filer_scan: $files files on disk, $entries DIR entries, report $(wc -l < ANALYSIS.RPT) lines"
+echo "filer_scan: /SCAN ${filersecs}s, find | sort ${findsecs}s, ratio ${ratio}, peak memory ${peak} KB"
+if awk "BEGIN { exit !($ratio < 40) }"; then
+  echo "filer_scan: PASS"
+else
+  echo "filer_scan: FAIL (limit: 40 times find and sort)"
+  exit 1
+fi
