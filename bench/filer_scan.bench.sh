@@ -1,15 +1,15 @@
 #!/bin/sh
-# "qvxfiler /SCAN" over a large board: 10 conferences x 10 DIRs x 1,000
-# entries listed (100,000 DIR entries) and as many (empty) files on disk in
-# the download paths, with "Maximum number of files allowed in Scan" set to
-# its largest value. Measured beside "find | sort" of the same file names in
-# the same run; the ratio and the filer's peak memory are reported.
-# Limit: the whole scan within 40 times find and sort.
+# "qvxfiler /SCAN" over a large board: 10 conferences x 10 DIRs x 1,100
+# entries (over 100,000 DIR entries) and as many files on disk (empty ones)
+# in the DIRs' download directories, with "Maximum number of files allowed
+# in Scan" at its largest value. Measured beside "find | sort" of the same
+# file names in the same run; the ratio and the filer's peak memory are
+# reported. Limit: the whole scan within 40 times find and sort.
 set -eu
 : "${QVX_BIN:?QVX_BIN must name the folder of the binaries}"
 T=$(mktemp -d /tmp/qvx-bench-scan.XXXXXX)
 trap 'rm -rf "$T"' EXIT INT TERM
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 9 --dirs 10 --entries 1000 --users 10 --nodes 2 \
+"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 9 --dirs 10 --entries 1100 --users 10 --nodes 2 \
   --disk-files 0 --no-zip-tool >/dev/null
 H="$T/board/QVX"
 F="$T/board/FILES"
