@@ -288,7 +288,8 @@ void scandirfile(const char* path, int conf, int dir) {
   rwrite("\r\n");
   std::string line;
   while (!stopping() && readwholeline(&f, &line) == 0) {
-    if (line.size() > 31) line.resize(31);
+    // Judged by the same rules as the DIR file reader, which also looks
+    // past the date column so that "01-01-2000" is no date.
     if (static_cast<unsigned char>(line[0]) > ' ') {
       DirLineReader reader;
       DirLine parsed;

@@ -80,7 +80,8 @@ class Scan : public ScratchDrive {
                "ALPHA.ZIP          10  01-02-93  Alpha\r\n"
                "GHOST.ZIP          99  03-04-95  Not on disk\r\n"
                "  | a secondary line\r\n"
-               "NOTADATE.ZIP        5  13-01-89  Not an entry\r\n");
+               "NOTADATE.ZIP        5  13-01-89  Not an entry\r\n"
+               "LONGYEAR.ZIP        5  01-01-2000  Not an entry either\r\n");
     mkfile("S/SHARED", "DUP.TXT             5  05-06-94  Once\r\nSHARED.ARC         30  05-06-94  Shared\r\n");
     mkfile("G/DIR2", "alpha.zip          10  01-02-93  Listed twice\r\nreadme.txt          7  02-02-92  Lower case\r\n");
     mkfile("M/UPLOAD", "UPL.ZIP             3  07-07-97  Upload\r\n");
