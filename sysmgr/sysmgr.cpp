@@ -22,6 +22,7 @@
 #include "lib/screen.h"
 #include "platform/clock.h"
 #include "platform/terminal.h"
+#include "sysmgr/bulkmenus.h"
 #include "sysmgr/cmdline.h"
 #include "sysmgr/coloreditor.h"
 #include "sysmgr/editors.h"
@@ -122,6 +123,7 @@ void runbatch(const SmCommand& cmd) {
       case SM_ADJU:
       case SM_COPY: break;
       default: {
+        if (runbulkword(step)) break;
         const char* name = SMKEYWORDS + 4 * (step.word - 1);
         std::fprintf(stderr, "qvxsm: /%.4s is not available in this version\n", name);
         sm.exitcode = 1;
@@ -197,6 +199,7 @@ int smmain(int argc, char** argv) {
 
   if (readconfig(VERSION_FILER, CONFIG_MAINONLY) != 0) missingconfig();
   buildmenus();
+  hookbulkoperations();
   installhandlers();
 
   if (cmd.batchmode) {

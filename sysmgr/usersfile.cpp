@@ -2,6 +2,7 @@
 #include "sysmgr/usersfile.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,22 @@ int finishusers(int success) {
 }
 
 int rewriteusers(int keepfirst, int print, int (*change)(UserRecord* rec, long recno)) {
+  long changed = 0;
+  return rewritework(keepfirst, print, change, &changed) ? finishusers(0) : finishusers(1);
+}
+
+int rewritechanged(int keepfirst, int print, int (*change)(UserRecord* rec, long recno), long* changed) {
+  *changed = 0;
+  if (rewritework(keepfirst, print, change, changed)) return finishusers(0);
+  // Nothing to change: no rotation, so the backup (the only undo) stays.
+  if (*changed == 0) {
+    finishusers(0);
+    return 1;
+  }
+  return finishusers(1);
+}
+
+int rewritework(int keepfirst, int print, int (*change)(UserRecord* rec, long recno), long* changed) {
   if (creatework(1) != 0) {
     closeusers();
     return -1;
@@ -148,14 +165,17 @@ int rewriteusers(int keepfirst, int print, int (*change)(UserRecord* rec, long r
       ok = 0;
       break;
     }
-    for (long i = 0; i < part && ok; i++)
+    for (long i = 0; i < part && ok; i++) {
+      UserRecord before = buf[i];
       if (change && change(&buf[i], n + i) != 0) ok = 0;
+      if (std::memcmp(before.raw, buf[i].raw, USERRECSIZE) != 0) ++*changed;
+    }
     if (ok && writeretry(userslock.work, buf[0].raw, bytes) != 0) ok = 0;
     n += part;
     if (ok && escpressed()) ok = 0;
   }
   if (ok && print && (printtext("\f\r\n") != 0 || printflush() != 0)) ok = 0;
-  return finishusers(ok);
+  return ok ? 0 : -1;
 }
 
 int swapbackup(const char** why) {

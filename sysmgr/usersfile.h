@@ -30,6 +30,13 @@ int creatework(int extend);
 // too. With print, a form feed ends the printed listing. Then the rotation.
 // 0 when the users file was replaced, -1 when it was left as it was.
 int rewriteusers(int keepfirst, int print, int (*change)(UserRecord* rec, long recno));
+// The same, leaving users file and backup alone when no record changed:
+// 0 rotated, 1 nothing changed (work file removed), -1 left as it was.
+// *changed counts the records change altered.
+int rewritechanged(int keepfirst, int print, int (*change)(UserRecord* rec, long recno), long* changed);
+// The loop of both without the ending: writes the work file. 0, or -1
+// (failure, ESC); the caller then calls finishusers.
+int rewritework(int keepfirst, int print, int (*change)(UserRecord* rec, long recno), long* changed);
 
 // Ends an operation: on success the rotation (work file flushed, old file to
 // the backup, work file to the users file, folder flushed; SIGTERM and

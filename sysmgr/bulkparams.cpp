@@ -1,0 +1,139 @@
+// Batch parameters and record dates of the bulk operations.
+#include "sysmgr/bulkparams.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "lib/daynum.h"
+#include "lib/fileutil.h"
+#include "sysmgr/makeindex.h"
+#include "sysmgr/sysmgr.h"
+#include "sysmgr/usersfile.h"
+
+std::vector<BatchParam> batchparams(const std::vector<std::string>& params, const char* keys) {
+  std::vector<BatchParam> out;
+  for (const std::string& p : params) {
+    if (p.size() < 4) continue;
+    int key = findkeyword(keys, p.substr(0, 4).c_str());
+    if (key == 0) continue;
+    BatchParam b;
+    b.key = key;
+    b.text = p;
+    size_t colon = p.find(':');
+    if (colon != std::string::npos) {
+      b.hascolon = 1;
+      b.value = p.substr(colon + 1);
+    }
+    out.push_back(b);
+  }
+  return out;
+}
+
+int batchnumber(const BatchParam& p, long max, long* value) {
+  const char* why = nullptr;
+  long n = 0;
+  if (!p.hascolon || p.value.empty()) {
+    why = "needs a number after a colon";
+  } else {
+    for (char c : p.value) {
+      if (!std::isdigit(static_cast<unsigned char>(c))) {
+        why = "needs a whole number";
+        break;
+      }
+      n = n * 10 + (c - '0');
+      if (n > max) {
+        why = "is too large";
+        break;
+      }
+    }
+  }
+  if (why) {
+    std::fprintf(stderr, "qvxsm: parameter %s %s (0 to %ld)\n", p.text.c_str(), why, max);
+    return -1;
+  }
+  *value = n;
+  return 0;
+}
+
+int batchdate(const BatchParam& p, uint16_t earliest, uint16_t* days) {
+  if (!p.hascolon) {
+    *days = earliest;
+    return 0;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%s", p.value.c_str());
+  uint16_t d = datetodays(text);
+  // What the date field would show must read back as the same date.
+  char shown[16];
+  std::snprintf(shown, sizeof shown, "%s", text);
+  fixdate(shown);
+  if (d == 0 || std::strcmp(daystodate(d), shown) != 0) {
+    std::fprintf(stderr, "qvxsm: parameter %s needs a date MM-DD-YY\n", p.text.c_str());
+    return -1;
+  }
+  *days = d < earliest ? earliest : d;
+  return 0;
+}
+
+long recorddate(const UserRecord& rec, int id) {
+  const UserField& f = userfield(id);
+  const uint8_t* d = rec.raw + f.offset;
+  if (std::memcmp(d, "000000", 6) == 0) return 0;
+  for (int i = 0; i < 6; i++)
+    if (!std::isdigit(d[i])) return -1;
+  char text[9] = {static_cast<char>(d[2]), static_cast<char>(d[3]), '-', static_cast<char>(d[4]),
+                  static_cast<char>(d[5]), '-', static_cast<char>(d[0]), static_cast<char>(d[1]), 0};
+  uint16_t days = datetodays(text);
+  // Month 13 or the 30th of February are no dates: they do not read back.
+  if (days == 0 || std::strcmp(daystodate(days), text) != 0) return -1;
+  return days;
+}
+
+void setrecorddate(UserRecord& rec, int id, uint16_t days) {
+  uint8_t* d = rec.raw + userfield(id).offset;
+  if (days == 0) {
+    std::memcpy(d, "000000", 6);
+    return;
+  }
+  const char* t = daystodate(days);  // MM-DD-YY
+  const char ymd[6] = {t[6], t[7], t[0], t[1], t[3], t[4]};
+  std::memcpy(d, ymd, 6);
+}
+
+void bulkreport(const char* what, int result, const BulkCounts& counts, const char* done) {
+  char line[160];
+  if (result < 0) {
+    std::snprintf(line, sizeof line, "%s: the users file was left as it was", what);
+  } else if (result > 0) {
+    std::snprintf(line, sizeof line, "%s: no user was changed; the users file and its backup were left as they were",
+                  what);
+  } else {
+    std::snprintf(line, sizeof line, "%s: %ld user%s %s", what, counts.changed, counts.changed == 1 ? "" : "s", done);
+  }
+  char extra[120] = "";
+  if (counts.leftalone > 0)
+    std::snprintf(extra, sizeof extra, "%ld user%s left unchanged (see the log above)", counts.leftalone,
+                  counts.leftalone == 1 ? "" : "s");
+  if (sm.batchmode) {
+    std::FILE* out = result < 0 ? stderr : stdout;
+    std::fprintf(out, "%s\n", line);
+    if (*extra) std::fprintf(out, "%s\n", extra);
+    return;
+  }
+  smmessage(line, *extra ? extra : nullptr);
+}
+
+int reindexafterrotation() {
+  RegenFlags all;
+  all.all();
+  if (rebuildindexes(all) == 0) return 0;
+  const char* why = nullptr;
+  if (swapbackup(&why) != 0) {
+    smmessage("The indexes could not be written and the users file could not be put back:", why);
+    return -1;
+  }
+  rebuildindexes(all);
+  smmessage("The indexes could not be written: the users file was put back as it was");
+  return -1;
+}
