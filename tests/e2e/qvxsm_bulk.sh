@@ -83,4 +83,40 @@ head -c 400 "$T/start" > "$U"; printf 'OLD BACKUP' > "$U.bak"
 sm "/SORT;NAME" "/PACK;REMO;DAYS:0"
 [ $rc -eq 0 ] || fail "one record: exit $rc"
 [ "$(cat "$U.bak")" = "OLD BACKUP" ] || fail "a one-record file was rotated"
+
+# A node holds the users file: the lock fails, nothing changes, exit 1.
+cp "$T/start" "$U"; printf 'OLD BACKUP' > "$U.bak"
+mkfifo "$T/fifo"
+"$QVX_BIN/qvx-lockholder" 'C:\QVX\USERS' 40 < "$T/fifo" > "$T/holding" 2>&1 &
+exec 3>"$T/fifo"
+i=0
+until grep -q holding "$T/holding"; do
+  i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
+  sleep 0.1
+done
+sm "/SORT;NAME" "/RETRY:0"
+exec 3>&-
+wait
+[ $rc -eq 1 ] || fail "users file held by a node: exit $rc, expected 1"
+grep -q "LOCK FAILED" "$T/err" || fail "no LOCK FAILED for a held users file: $(cat "$T/err")"
+same "$U" "$T/start" "a held users file was changed"
+[ "$(cat "$U.bak")" = "OLD BACKUP" ] || fail "a held users file was rotated"
+
+# Killed in the middle of a sort: the users file is either the old one or
+# the sorted one, never anything between, and no index is left half made.
+big="$T/big"
+"$QVX_BIN/qvx-mkboard" "$big" --conferences 1 --dirs 1 --entries 1 --users 20000 >/dev/null || fail "mkboard big"
+cp "$big/QVX/USERS" "$T/bigstart"
+python3 "$M" sortsecu "$T/bigstart" "$T/bigwant"
+for delay in 0.05 0.2 0.6; do
+  cp "$T/bigstart" "$big/QVX/USERS"
+  (cd "$big/QVX" && QVX_DRIVES="C=$big" exec "$S" "/SORT;SECU;PRIR" </dev/null >/dev/null 2>&1) &
+  pid=$!
+  sleep $delay
+  kill -9 $pid 2>/dev/null || true
+  wait $pid 2>/dev/null || true
+  if ! cmp -s "$big/QVX/USERS" "$T/bigstart"; then
+    same "$big/QVX/USERS" "$T/bigwant" "killed after $delay s: the users file is neither old nor sorted"
+  fi
+done
 echo "qvxsm bulk: ok"
