@@ -250,16 +250,15 @@ void createtable(int kind) {
     std::snprintf(lev[i], sizeof lev[i], "%s", i < t.count ? std::to_string(t.level[i]).c_str() : "");
   }
   const char* title = ITEMS[6 + kind];
-  const char* unit = kind == 0   ? "the file ratio x10 (20 = 2:1, -20 = 1:2)"
-                     : kind == 1 ? "the byte ratio x10 (20 = 2:1, -20 = 1:2)"
+  const char* unit = kind == 0   ? "the file ratio x10 (20 is 2:1, -20 is 1:2)"
+                     : kind == 1 ? "the byte ratio x10 (20 is 2:1, -20 is 1:2)"
                      : kind == 2 ? "the number of files uploaded"
                                  : "the number of files downloaded";
   for (;;) {
     smscreen(title);
     char head[100];
-    std::snprintf(head, sizeof head, "A user whose figure reaches a row's threshold gets its level; the");
-    printxy(3, 4, head, clr(13));
-    std::snprintf(head, sizeof head, "last row reached counts. The figure is %s.", unit);
+    printxy(3, 4, "A user gets the level of the last row whose threshold he reaches.", clr(13));
+    std::snprintf(head, sizeof head, "The figure: %s.", unit);
     printxy(3, 5, head, clr(13));
     std::snprintf(head, sizeof head, "Thresholds must rise. Saved as %s in the current folder.", TABLEFILES[kind]);
     printxy(3, 19, head, clr(13));

@@ -34,6 +34,24 @@ case_ "/PACK;DAYS:90" pack90
 grep -q "^Deleted: " "$T/out" || fail "pack listed no removed user"
 grep -q "last-on date is no date" "$T/out" || fail "pack did not log the user whose date is none"
 [ "$(head -c 25 "$U")" = "SYSOP                    " ] || fail "the sysop was packed away"
+# The removed users printed to a file, passwords masked.
+python3 -c "import sys; open(sys.argv[1], 'wb').write(b'PACKED.TXT'.ljust(36, b'\\0') + bytes(72))" "$H/QVXSM.CNF"
+case_ "/PACK;DAYS:90;PRIN" pack90
+P="$H/PACKED.TXT"
+[ -f "$P" ] || fail "no printout of the removed users"
+grep -q "Deleted Users.*Page:    1" "$P" || fail "printout without its page header"
+[ "$(grep -c '^Name: ' "$P")" = "$(grep -c '^Deleted: ' "$T/out")" ] || fail "printout and removed users differ in number"
+python3 - "$T/start" "$P" <<'PY' || fail "a password reached the printout"
+import sys
+users = open(sys.argv[1], "rb").read()
+text = open(sys.argv[2], "rb").read()
+for i in range(400, len(users), 400):
+    pw = users[i + 49:i + 61].rstrip(b" ")
+    if len(pw) >= 4 and b"P/W: " + pw in text:
+        sys.exit("password of record %d printed" % (i // 400 + 1))
+assert b"P/W: ****" in text
+PY
+rm "$H/QVXSM.CNF"
 case_ "/SORT;SECU;PRIR" sortsecu
 # The indexes follow the new order: every name in the S file is at its number.
 python3 - "$H" <<'PY' || fail "the indexes do not follow the sorted file"

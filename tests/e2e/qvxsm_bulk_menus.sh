@@ -123,7 +123,7 @@ result "Adjust by Ranges (Expired):"
 keys c
 result "QVXFRAT.TBL not found"
 keys g
-wait_for "saved as QVXFRAT.TBL"
+wait_for "Saved as QVXFRAT.TBL"
 keys -l -- -100; keys Enter; text 5; keys Enter; text 0; keys Enter; text 20; keys NPage
 wait_for "Adjust by Up/Dn File Ratio"
 [ "$(cat "$H/QVXFRAT.TBL")" = "$(printf -- '-100 5\r\n0 20\r')" ] || fail "QVXFRAT.TBL is '$(cat -A "$H/QVXFRAT.TBL")'"
