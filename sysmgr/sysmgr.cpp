@@ -28,6 +28,8 @@
 #include "sysmgr/editors.h"
 #include "sysmgr/launcher.h"
 #include "sysmgr/makeindex.h"
+#include "sysmgr/usereditor.h"
+#include "sysmgr/userprint.h"
 #include "sysmgr/usersfile.h"
 
 SmState sm;
@@ -76,10 +78,10 @@ void buildmenus() {
   add(MENU_MAIN, "Customize Colors", customizecolors);
 
   definemenu(MENU_USERS, 0, "Users File Maintenance", "", "");
-  add(MENU_USERS, "Edit  Users File", nullptr);
+  add(MENU_USERS, "Edit  Users File", editusers);
   add(MENU_USERS, "Sort  Users File", sortmenu);
   add(MENU_USERS, "Pack  Users File", nullptr);
-  add(MENU_USERS, "Print Users File", nullptr);
+  add(MENU_USERS, "Print Users File", printusers);
   add(MENU_USERS, "Make  Users File Index", makeindex);
   add(MENU_USERS, "Adjust Security Levels", securitymenu);
   add(MENU_USERS, "Insert Group Conference", nullptr);

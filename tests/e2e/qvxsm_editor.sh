@@ -1,0 +1,176 @@
+#!/bin/sh
+# The users file editor in a terminal on the sample board: moving, an edit
+# that changes exactly its bytes, a number out of range, the searches,
+# delete and undelete, a record printed, an add, a rename that rebuilds its
+# indexes on leaving, and nodes writing and appending meanwhile.
+. "$QVX_E2E_LIB"
+"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 2 --dirs 1 --entries 1 --users 20 >/dev/null || fail "mkboard"
+H="$T/board/QVX"
+U="$H/USERS"
+cp "$U" "$T/before"
+RUN="cd '$H' && QVX_DRIVES='C=$T/board' QVX_PRINTER='tee -a $T/printed' '$QVX_BIN/qvxsm'"
+
+# byte N (0-based) of the users file
+byte() { dd if="$U" bs=1 skip="$1" count=1 2>/dev/null; }
+# field REC OFFSET WIDTH: a field of record REC (from 1) as text
+field() { dd if="$U" bs=1 skip=$(( ($1 - 1) * 400 + $2 )) count="$3" 2>/dev/null; }
+# put REC OFFSET TEXT: a node writes TEXT into a record in place
+put() { printf '%s' "$3" | dd of="$U" bs=1 seek=$(( ($1 - 1) * 400 + $2 )) conv=notrunc 2>/dev/null; }
+counter() { wait_for "$(printf 'Record %4d of %4d' "$1" "$2")"; }
+
+start 80 25 "$RUN"
+wait_for "Main Menu"
+keys a
+wait_for "Users File Maintenance"
+keys a
+counter 1 20
+wait_for "Alt-A  Add a new user"
+
+# Movement wraps at both ends; Ctrl-PgDn stops at the last record.
+keys PPage
+counter 20 20
+keys NPage
+counter 1 20
+keys C-NPage
+counter 20 20
+keys M-t
+counter 1 20
+
+# Record 2's security level: exactly one byte of the file changes.
+keys M-j
+wait_for "Jump to which Record Number"
+text "2"
+keys Enter
+counter 2 20
+text "99"
+keys NPage
+wait_for "Save Record to Disk"
+keys Enter
+counter 3 20
+diff=$(cmp -l "$T/before" "$U" | wc -l)
+[ "$diff" -eq 1 ] || fail "$diff bytes changed: $(cmp -l "$T/before" "$U")"
+cmp -l "$T/before" "$U" | grep -q '^ *508 .* 143$' || fail "not record 2's security: $(cmp -l "$T/before" "$U")"
+
+# A level above 255 beeps and keeps the old value: nothing is asked or saved.
+cp "$U" "$T/mid"
+text "300"
+keys NPage
+sleep 0.5
+counter 3 20
+keys PPage
+counter 2 20
+cmp -s "$T/mid" "$U" || fail "an out-of-range level was written"
+
+# Name, sound-alike and text searches.
+keys M-f
+wait_for "User Name to Find"
+text "SYSOP"
+keys Enter
+counter 1 20
+keys NPage
+counter 2 20
+keys M-f
+wait_for "User Name to Find"
+text "SISOP"
+keys Enter
+wait_for "continue with a \`sound alike' search"
+keys Enter
+wait_for "Found a sound alike name"
+keys Enter
+counter 1 20
+want=$(field 7 0 25 | sed 's/ *$//')
+keys M-s
+wait_for "ASCII Data to Find"
+text "$want"
+keys Enter
+counter 7 20
+
+# Delete and undelete record 4: the deleted flag and the level, nothing else.
+keys M-j
+text "4"
+keys Enter
+counter 4 20
+cp "$U" "$T/mid"
+keys M-d
+wait_for "Delete this Record"
+keys Enter
+sleep 0.5
+[ "$(byte $((3 * 400 + 224)))" = Y ] || fail "record 4 not marked deleted"
+[ "$(cmp -l "$T/mid" "$U" | wc -l)" -le 2 ] || fail "delete changed more: $(cmp -l "$T/mid" "$U")"
+keys M-d
+wait_for "Undelete this Record"
+keys Enter
+sleep 0.5
+[ "$(byte $((3 * 400 + 224)))" = N ] || fail "record 4 still deleted"
+
+# Alt-P prints the record with the password masked.
+keys M-p
+wait_for "Include passwords"
+keys Enter
+i=0; while ! grep -q "P/W:" "$T/printed" 2>/dev/null; do i=$((i+1)); [ $i -gt 50 ] && fail "nothing printed"; sleep 0.1; done
+pw=$(field 4 49 12 | sed 's/ *$//')
+grep -qF -- "$pw" "$T/printed" && fail "the password was printed"
+grep -q 'P/W: \*\*\*' "$T/printed" || fail "no masked password: $(cat "$T/printed")"
+
+# A node changes record 5's city while the editor shows it; the sysop's
+# save asks, and overwriting keeps the node's city beside the new level.
+keys M-j
+text "5"
+keys Enter
+counter 5 20
+put 5 25 "NODE CITY               "
+text "77"
+keys NPage
+wait_for "Save Record to Disk"
+keys Enter
+wait_for "A node changed this record since it was shown."
+text "O"
+keys Enter
+counter 6 20
+[ "$(field 5 25 9)" = "NODE CITY" ] || fail "the node's city was lost: $(field 5 25 24)"
+[ "$(byte $((4 * 400 + 107)) | od -An -tu1 | tr -d ' ')" = 77 ] || fail "the sysop's level was lost"
+
+# Adding while a node appends a caller: both records are there.
+keys M-a
+wait_for "Adding a New Record"
+text "KIM NEWUSER"
+keys NPage
+wait_for "Add Record to Disk"
+{ printf '%-25s' "NODE CALLER"; field 3 25 375; } >>"$U"
+keys Enter
+counter 22 22
+[ "$(field 21 0 11)" = "NODE CALLER" ] || fail "the node's record was overwritten"
+[ "$(field 22 0 11)" = "KIM NEWUSER" ] || fail "the new user is not record 22"
+grep -q "KIM NEWUSER" "$H/INDEX/qvxndx.K" || fail "not in the K index"
+[ $(( $(wc -c <"$U") )) -eq 8800 ] || fail "users file size $(wc -c <"$U")"
+
+# A name that exists is refused for an add and for a rename.
+keys M-a
+wait_for "Adding a New Record"
+text "SYSOP"
+keys NPage
+wait_for "ERROR!  Name already exists in the index"
+keys Enter
+wait_for "Adding a New Record"
+keys Escape
+counter 22 22
+# Add mode left the editor in the long form, where the name is edited.
+wait_for "Edit User Record (Long Form)"
+text "SYSOP"
+keys NPage
+wait_for "ERROR!  Name already exists in the index"
+keys Enter
+keys C-End
+text "QUINCY ADAMS"
+keys NPage
+wait_for "both the K and Q indexes must be regenerated"
+keys Enter
+counter 1 22
+keys Escape
+wait_for "Users File Maintenance"
+grep -q "QUINCY ADAMS" "$H/INDEX/qvxndx.Q" || fail "the Q index was not rebuilt"
+grep -q "KIM NEWUSER" "$H/INDEX/qvxndx.K" && fail "the K index still has the old name"
+keys Escape
+wait_for "Main Menu"
+keys Escape
+wait_for "[exit 0]"
