@@ -70,7 +70,9 @@ void unpackuser(const UserRecord& rec, UserView* v) {
   v->elapsedtime = uint16_t(getuserword(rec, U_ELAPSEDTIME));
   v->expertmode = *at(rec, U_EXPERTMODE) == 'Y';
   v->deleted = *at(rec, U_DELETED) == 'Y';
-  v->protocol = char(*at(rec, U_PROTOCOL));
+  // A control byte shows as the blank a field would read back from the
+  // screen, so an untouched record does not count as changed.
+  v->protocol = *at(rec, U_PROTOCOL) < 0x20 ? ' ' : char(*at(rec, U_PROTOCOL));
   v->dailydnbytes = getuserlong(rec, U_DAILYDNBYTES);
   v->totaldnbytes = getuserlong(rec, U_TOTALDNBYTES);
   v->totalupbytes = getuserlong(rec, U_TOTALUPBYTES);
