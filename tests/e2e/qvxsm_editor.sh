@@ -166,6 +166,17 @@ keys NPage
 wait_for "both the K and Q indexes must be regenerated"
 keys Enter
 counter 1 22
+# The Q index waits for its rebuild and does not know the new name yet: the
+# duplicate check reads the users file instead.
+keys M-a
+wait_for "Adding a New Record"
+text "QUINCY ADAMS"
+keys NPage
+wait_for "ERROR!  Name already exists in the index"
+keys Enter
+wait_for "Adding a New Record"
+keys Escape
+counter 1 22
 keys Escape
 wait_for "Users File Maintenance"
 grep -q "QUINCY ADAMS" "$H/INDEX/qvxndx.Q" || fail "the Q index was not rebuilt"
@@ -173,4 +184,51 @@ grep -q "KIM NEWUSER" "$H/INDEX/qvxndx.K" && fail "the K index still has the old
 keys Escape
 wait_for "Main Menu"
 keys Escape
+wait_for "[exit 0]"
+
+# A node holds the bytes where the next record goes: the add waits for it,
+# then writes after the record the node appended meanwhile.
+size=$(wc -c <"$U")
+mkfifo "$T/hold"
+"$QVX_BIN/qvx-lockholder" "$U" 42 "$size:400" <"$T/hold" >"$T/held" &
+exec 3>"$T/hold"
+i=0; until grep -q holding "$T/held"; do i=$((i+1)); [ $i -gt 50 ] && fail "no lock holder"; sleep 0.1; done
+# The terminal must not keep the holder's input open.
+start 80 25 "$RUN" 3>&-
+wait_for "Main Menu"
+keys a
+wait_for "Users File Maintenance"
+keys a
+counter 1 22
+keys M-a
+wait_for "Adding a New Record"
+text "LOCKED OUT"
+keys NPage
+wait_for "Add Record to Disk"
+keys Enter
+sleep 0.5
+[ "$(wc -c <"$U")" -eq "$size" ] || fail "written under the node's lock"
+{ printf '%-25s' "NODE SECOND"; field 3 25 375; } >>"$U"
+exec 3>&-
+wait
+counter 24 24
+[ "$(field 23 0 11)" = "NODE SECOND" ] || fail "the node's second record was overwritten"
+[ "$(field 24 0 10)" = "LOCKED OUT" ] || fail "the add is not record 24"
+keys Escape
+wait_for "Users File Maintenance"
+keys Escape Escape
+wait_for "[exit 0]"
+
+# An empty users file opens in add mode; ESC leaves without writing.
+: >"$U"
+start 80 25 "$RUN"
+wait_for "Main Menu"
+keys a
+wait_for "Users File Maintenance"
+keys a
+wait_for "Adding a New Record"
+keys Escape
+wait_for "Users File Maintenance"
+[ ! -s "$U" ] || fail "the empty users file was written"
+keys Escape Escape
 wait_for "[exit 0]"
