@@ -219,6 +219,31 @@ wait_for "Users File Maintenance"
 keys Escape Escape
 wait_for "[exit 0]"
 
+# A rename answered N marks its letters, but with nothing saved no index
+# is rebuilt on leaving.
+cp "$U" "$T/mid"
+inodes=$(ls -i "$H/INDEX" | sort)
+start 80 25 "$RUN"
+wait_for "Main Menu"
+keys a
+wait_for "Users File Maintenance"
+keys a
+counter 1 24
+keys F2
+wait_for "Edit User Record (Long Form)"
+text "ZZ TOP"
+keys NPage
+wait_for "must be regenerated"
+text "N"
+keys Enter
+counter 2 24
+keys Escape
+wait_for "Users File Maintenance"
+cmp -s "$T/mid" "$U" || fail "a rename answered N was written"
+[ "$(ls -i "$H/INDEX" | sort)" = "$inodes" ] || fail "indexes were rebuilt"
+keys Escape Escape
+wait_for "[exit 0]"
+
 # An empty users file opens in add mode; ESC leaves without writing.
 : >"$U"
 start 80 25 "$RUN"
