@@ -7,9 +7,7 @@
 
 #include "lib/daynum.h"
 #include "lib/fileutil.h"
-#include "sysmgr/makeindex.h"
 #include "sysmgr/sysmgr.h"
-#include "sysmgr/usersfile.h"
 
 std::vector<BatchParam> batchparams(const std::vector<std::string>& params, const char* keys) {
   std::vector<BatchParam> out;
@@ -124,16 +122,3 @@ void bulkreport(const char* what, int result, const BulkCounts& counts, const ch
   smmessage(line, *extra ? extra : nullptr);
 }
 
-int reindexafterrotation() {
-  RegenFlags all;
-  all.all();
-  if (rebuildindexes(all) == 0) return 0;
-  const char* why = nullptr;
-  if (swapbackup(&why) != 0) {
-    smmessage("The indexes could not be written and the users file could not be put back:", why);
-    return -1;
-  }
-  rebuildindexes(all);
-  smmessage("The indexes could not be written: the users file was put back as it was");
-  return -1;
-}

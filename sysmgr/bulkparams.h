@@ -41,7 +41,3 @@ struct BulkCounts {
 // standard output, interactively a box. result is rewritechanged's.
 void bulkreport(const char* what, int result, const BulkCounts& counts, const char* done = "changed");
 
-// After a rotation that moved users: all 26 indexes anew. When that fails
-// the rotation is undone and the old file's indexes written again, so that
-// no index leads to the wrong user. 0, or -1 (the sysop was told).
-int reindexafterrotation();

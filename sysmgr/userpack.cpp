@@ -15,6 +15,7 @@
 #include "lib/printer.h"
 #include "lib/screen.h"
 #include "sysmgr/bulkparams.h"
+#include "sysmgr/stagedindex.h"
 #include "sysmgr/sysmgr.h"
 #include "sysmgr/usersfile.h"
 
@@ -143,6 +144,8 @@ int packusers(const PackCriteria& c, long* removed) {
     if (pageheader(1) != 0) ok = 0;
   }
   std::vector<UserRecord> in(BUFRECORDS), out(BUFRECORDS);
+  StagedIndexes staged;
+  long written = 0;
   long r = 1;
   if (ok && dosseek(userslock.handle, 0, 0) < 0) ok = 0;
   while (ok && r <= n) {
@@ -156,6 +159,7 @@ int packusers(const PackCriteria& c, long* removed) {
     for (long i = 0; ok && i < part; i++) {
       const UserRecord& rec = in[static_cast<size_t>(i)];
       if (r + i == 1) {
+        stageuser(&staged, ++written, rec);
         out[static_cast<size_t>(kept++)] = rec;
         continue;
       }
@@ -187,6 +191,7 @@ int packusers(const PackCriteria& c, long* removed) {
           if (printline((dashes + "\r\n").c_str(), 1) != 0 || printuserlong(rec) != 0) ok = 0;
         }
       } else {
+        stageuser(&staged, ++written, rec);
         out[static_cast<size_t>(kept++)] = rec;
       }
     }
@@ -204,8 +209,16 @@ int packusers(const PackCriteria& c, long* removed) {
     finishusers(0);
     return 1;
   }
-  if (finishusers(1) != 0) return -1;
-  return reindexafterrotation() == 0 ? 0 : -1;
+  // The indexes of the packed file are on disk before the users file turns.
+  if (writestaged(&staged) != 0) {
+    finishusers(0);
+    return -1;
+  }
+  if (finishusers(1) != 0) {
+    dropstaged(&staged);
+    return -1;
+  }
+  return placestaged(&staged) == 0 ? 0 : -1;
 }
 
 namespace {

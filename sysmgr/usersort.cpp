@@ -14,6 +14,7 @@
 #include "lib/keyboard.h"
 #include "lib/screen.h"
 #include "sysmgr/bulkparams.h"
+#include "sysmgr/stagedindex.h"
 #include "sysmgr/sysmgr.h"
 #include "sysmgr/usersfile.h"
 
@@ -174,15 +175,27 @@ int sortusers(const SortOptions& o, long* moved) {
     filled = 0;
     return good && !escpressed();
   };
+  StagedIndexes staged;
+  staged.entries.reserve(keys.size() + 1);
   ok = readone(1);
+  if (ok) stageuser(&staged, 1, buf[0]);
   if (ok) filled = 1;
   for (size_t i = 0; ok && i < keys.size(); i++) {
-    if (!readone(keys[i].recno)) ok = 0;
-    else if (++filled == BUFRECORDS && !flush()) ok = 0;
+    if (!readone(keys[i].recno)) {
+      ok = 0;
+    } else {
+      stageuser(&staged, static_cast<long>(i) + 2, buf[static_cast<size_t>(filled)]);
+      if (++filled == BUFRECORDS && !flush()) ok = 0;
+    }
   }
   if (ok && !flush()) ok = 0;
-  if (finishusers(ok) != 0) return -1;
-  return reindexafterrotation() == 0 ? 0 : -1;
+  // The indexes of the new order are on disk before the users file turns.
+  if (ok && writestaged(&staged) != 0) ok = 0;
+  if (finishusers(ok) != 0) {
+    dropstaged(&staged);
+    return -1;
+  }
+  return placestaged(&staged) == 0 ? 0 : -1;
 }
 
 namespace {

@@ -66,6 +66,7 @@ for name in os.listdir(os.path.join(h, "INDEX")):
         n = int.from_bytes(data[i:i + 2], "little")
         assert u[(n - 1) * 400:(n - 1) * 400 + 25] == data[i + 2:i + 27], (name, n)
 PY
+ls "$H/INDEX" | grep -q '#' && fail "index work files left: $(ls "$H/INDEX")"
 case_ "/GROU;INSE;FIRS:5;LAST:7;MAIN;LOWS:10;HIGH:20" group
 case_ "/EXPI;DAYS:30;LOWS:10;HIGH:20" expi30
 grep -q "Left alone: " "$T/out" || fail "expiration did not log the date that is none"
