@@ -17,26 +17,15 @@
 #include "sysmgr/bulkparams.h"
 #include "sysmgr/stagedindex.h"
 #include "sysmgr/sysmgr.h"
+#include "sysmgr/userprint.h"
 #include "sysmgr/usersfile.h"
+#include "sysmgr/userview.h"
 
 namespace {
 
 constexpr long BUFRECORDS = 64;
 
 bool isdeleted(const UserRecord& rec) { return rec.raw[userfield(U_DELETED).offset] == 'Y'; }
-
-std::string confstring(const UserRecord& rec, int id) {
-  std::string s(CONFSETCONFS, ' ');
-  for (int c = 0; c < CONFSETCONFS; c++)
-    if (getuserconf(rec, id, c)) s[static_cast<size_t>(c)] = 'X';
-  return s;
-}
-
-std::string datetext(const UserRecord& rec, int id) {
-  long d = recorddate(rec, id);
-  if (d < 0) return std::string(reinterpret_cast<const char*>(rec.raw + userfield(id).offset), 6);
-  return daystodate(static_cast<uint16_t>(d));
-}
 
 }  // namespace
 
@@ -99,34 +88,9 @@ int packparams(const std::vector<std::string>& params, uint16_t today, uint16_t 
 }
 
 int printuserlong(const UserRecord& rec) {
-  auto t = [&rec](int id) { return usertext(rec, id); };
-  // Listings leave the building: the password is never printed.
-  std::string password(t(U_PASSWORD).size(), '*');
-  char lines[10][200];
-  const uint8_t* raw = rec.raw;
-  std::snprintf(lines[0], 200, "Name: %-26sLoc: %-25sP/W: %-12s\r\n", t(U_NAME).c_str(), t(U_CITY).c_str(),
-                password.c_str());
-  std::snprintf(lines[1], 200, "B/D: %-15sH/V: %-15sSec:%4d  Exp: %c  Prot: %c  Pg Len:%3d\r\n",
-                t(U_BUSPHONE).c_str(), t(U_HOMEPHONE).c_str(), getuserbyte(rec, U_SECURITY),
-                raw[userfield(U_EXPERTMODE).offset], raw[userfield(U_PROTOCOL).offset], getuserbyte(rec, U_PAGELEN));
-  std::snprintf(lines[2], 200, "Date Last DIR: %-10sLast On: %-9sat: %-7sMin:%4d Times On:%5d\r\n",
-                datetext(rec, U_LASTDIRDATE).c_str(), datetext(rec, U_LASTDATEON).c_str(), t(U_LASTTIMEON).c_str(),
-                getuserword(rec, U_ELAPSEDTIME), getuserword(rec, U_TIMESON));
-  std::snprintf(lines[3], 200, "Num UP:%5d  Num DN:%5d  Daily DN:%8ld  Tot UP:%8ld Tot DN:%8ld\r\n",
-                getuserword(rec, U_UPLOADS), getuserword(rec, U_DOWNLOADS),
-                static_cast<long>(getuserlong(rec, U_DAILYDNBYTES)), static_cast<long>(getuserlong(rec, U_TOTALUPBYTES)),
-                static_cast<long>(getuserlong(rec, U_TOTALDNBYTES)));
-  std::snprintf(lines[4], 200, "Last in Conf: %2d  Exp Date: %-9sExp Sec:%4d Deleted: %c\r\n",
-                getuserbyte(rec, U_LASTCONF), datetext(rec, U_REGEXPDATE).c_str(), getuserbyte(rec, U_EXPIREDSEC),
-                raw[userfield(U_DELETED).offset]);
-  std::snprintf(lines[5], 200, "Conferences  : M1234567890123456789012345678901234567890\r\n");
-  std::snprintf(lines[6], 200, "Registered in: %s\r\n", confstring(rec, U_REGCONFS).c_str());
-  std::snprintf(lines[7], 200, "User Scans   : %s\r\n", confstring(rec, U_USERSCAN).c_str());
-  std::snprintf(lines[8], 200, "Expired      : %s\r\n", confstring(rec, U_EXPCONFS).c_str());
-  std::snprintf(lines[9], 200, "Cmnt 1: %-33sCmnt 2: %-30s\r\n", t(U_COMMENT1).c_str(), t(U_COMMENT2).c_str());
-  for (auto& l : lines)
-    if (printline(l, 1) != 0) return -1;
-  return 0;
+  UserView v;
+  unpackuser(rec, &v);
+  return printlongform(v, 1, 0);
 }
 
 int packusers(const PackCriteria& c, long* removed) {

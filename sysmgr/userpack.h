@@ -31,7 +31,8 @@ PackDecision packdecision(const UserRecord& rec, const PackCriteria& criteria);
 // (the reason on standard error).
 int packparams(const std::vector<std::string>& params, uint16_t today, uint16_t earliest, PackCriteria* criteria);
 
-// The long print form of a record, passwords masked, with paging. 0 or -1.
+// The long print form of a removed record, passwords masked, with paging.
+// 0 or -1.
 int printuserlong(const UserRecord& rec);
 
 // Locks, packs and rotates. 0 packed, 1 nobody removed (nothing rewritten),
