@@ -70,6 +70,8 @@ struct TermState {
   size_t scriptpos = 0;
   bool waitarmed = false;
   int64_t waituntil = 0;  // virtual ms
+  // batch log lines kept while the terminal shows the screen
+  std::vector<std::string> transcript;
 };
 TermState S;
 
@@ -231,6 +233,13 @@ void handleresize() {
   S.toosmall = false;
   S.shownvisibility = -1;
   clearok(curscr, TRUE);
+}
+
+// The window's size as it is now (a resize not yet rendered included):
+// true while it cannot show the screen.
+bool windowtoosmall() {
+  handleresize();
+  return LINES < S.rows || ::COLS < term::COLS;
 }
 
 void loadscript() {
@@ -411,6 +420,37 @@ void close() {
   sigpresent = 0;
   curs_set(1);
   endwin();
+  if (S.transcript.empty()) return;
+  std::string out;
+  for (const std::string& line : S.transcript) {
+    for (unsigned char c : line) {
+      if (c < 0x80) {
+        out += static_cast<char>(c);
+        continue;
+      }
+      char32_t cp = cp437::tounicode(c);
+      if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+      } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      }
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    out += '\n';
+  }
+  S.transcript.clear();
+  std::fflush(stdout);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+}
+
+void batchlog(const char* text) {
+  if (S.present) {
+    S.transcript.push_back(text);
+    return;
+  }
+  std::printf("%s\n", text);
 }
 
 void signalrestore() {
@@ -545,6 +585,12 @@ bool keyready(int timeout_ms) {
       nomorekeys();
     }
     pump();
+    // While the screen cannot be seen, keys would act blind: only the resize
+    // counts, and what was typed meanwhile is dropped.
+    if (!S.queue.empty() && windowtoosmall()) {
+      S.queue.clear();
+      render();
+    }
     if (!S.queue.empty()) return true;
     int64_t l = left();
     if (l <= 0) return false;
