@@ -380,5 +380,5 @@ void logline(const char* text, int attr) {
   printxy(2, LOGBOTTOM, line, attr);
   scrollwindow(LOGLEFT, LOGTOP, LOGRIGHT, LOGBOTTOM, clr(13));
   setcursor(2, LOGBOTTOM);
-  if (filer.batchmode && !term::present() && text && text[0]) std::printf("%s\n", text);
+  if (filer.batchmode && text && text[0]) term::batchlog(text);
 }

@@ -139,10 +139,10 @@ int findinlisting(bool text, int doask, int* top, int* row) {
   return found;
 }
 
-// Lines of the board-wide searches also go to standard output in a run
-// without a terminal.
+// Lines of the board-wide searches also go to standard output in a batch
+// run (with a terminal, when it is given back).
 void echoline(const char* text) {
-  if (filer.batchmode && !term::present()) printf("%s\n", text);
+  if (filer.batchmode) term::batchlog(text);
 }
 
 void askwindow(const char* intro1, const char* intro2, const char* note) {

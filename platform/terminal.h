@@ -49,6 +49,11 @@ uint8_t* shiftstate();
 // Renders and sleeps up to ms, ended early by terminal input; never exits.
 void idle(int ms);          // the BIOS byte at 0040h:0017h
 
+// A line of an unattended run's log. Without a terminal it goes to standard
+// output at once; with one it is kept and written there when the terminal is
+// given back, so the log stays in the terminal's scrollback after the run.
+void batchlog(const char* text);
+
 // Back to the state at program start, terminal closed (tests).
 void reset();
 
