@@ -41,6 +41,7 @@ install: deps
 	@./scripts/install.sh $(RELEASE)/bin "$(PREFIX)" "$(DESTDIR)"
 
 bench: release
+	@./scripts/install-deps.sh --bench
 	@./bench/run.sh $(RELEASE)
 
 clean:

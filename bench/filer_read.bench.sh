@@ -1,9 +1,9 @@
 #!/bin/sh
 # Reading a 100,000-line DIR file into the line store (entries, secondary
-# lines and text, activity indicator on) must take well under a second:
-# limit 500 ms.
+# lines and text, activity indicator on), in turn with "LC_ALL=C sort" of the
+# same file, which also reads every line into memory.
 set -eu
-: "${QVX_BIN:?QVX_BIN must name the folder of the binaries}"
+. "$QVX_BENCH_LIB"
 T=$(mktemp -d /tmp/qvx-bench.XXXXXX)
 trap 'rm -rf "$T"' EXIT INT TERM
 awk 'BEGIN {
@@ -15,16 +15,18 @@ awk 'BEGIN {
   }
 }' > "$T/BIGDIR"
 cd "$T"
-out=$(QVX_TIME_SCALE=0 "$QVX_BIN/qvx-filerbench" "$T/BIGDIR" 200000) || { echo "filer_read: FAIL ($out)"; exit 1; }
-lines=${out%% lines*}
-ms=$(echo "$out" | sed 's/.* in \([0-9]*\) ms/\1/')
-if [ "$lines" -ne 100000 ]; then
-  echo "filer_read: FAIL (read $lines lines, expected 100000)"
-  exit 1
-fi
-if [ "$ms" -lt 500 ]; then
-  echo "filer_read: 100000 lines in ${ms} ms: PASS"
-else
-  echo "filer_read: 100000 lines in ${ms} ms: FAIL (limit 500 ms)"
-  exit 1
-fi
+export QVX_TIME_SCALE=0
+i=0
+while [ $i -lt "$RUNS" ]; do
+  i=$((i + 1))
+  start=$(now)
+  LC_ALL=C sort BIGDIR > sorted
+  echo "$(since "$start")" >> sort
+  out=$(timed filer "$QVX_BIN/qvx-filerbench" "$T/BIGDIR" 200000) || { echo "filer_read: failed: $out"; exit 1; }
+  lines=${out%% lines*}
+  [ "$lines" -eq 100000 ] || { echo "filer_read: read $lines lines, expected 100000"; exit 1; }
+  echo "$out" | sed 's/.* in \([0-9]*\) ms/\1/' >> ms
+done
+note "read ms (own clock): $(cat ms | tr '\n' ' ')"
+row "DIR file read, 100000 lines" "$(median $(col filer 1))" "$(median $(cat sort))" s "sort" "$(median $(col filer 2))" 3
+exit $BENCH_STATUS

@@ -3,10 +3,10 @@
 # entries (over 100,000 DIR entries) and as many files on disk (empty ones)
 # in the DIRs' download directories, with "Maximum number of files allowed
 # in Scan" at its largest value. Measured beside "find | sort" of the same
-# file names in the same run; the ratio and the filer's peak memory are
-# reported. Limit: the whole scan within 40 times find and sort.
+# file names, in turn; the ratio and the filer's peak memory are reported.
+# Limit: the whole scan within 40 times find and sort.
 set -eu
-: "${QVX_BIN:?QVX_BIN must name the folder of the binaries}"
+. "$QVX_BENCH_LIB"
 T=$(mktemp -d /tmp/qvx-bench-scan.XXXXXX)
 trap 'rm -rf "$T"' EXIT INT TERM
 "$QVX_BIN/qvx-mkboard" "$T/board" --conferences 9 --dirs 10 --entries 1100 --users 10 --nodes 2 \
@@ -31,29 +31,21 @@ files=$(find "$F" -type f | wc -l)
 entries=$(cat "$H"/MAIN/DIR[0-9]* "$H"/CONF*/DIR[0-9]* | tr -d '\r' |
   awk 'length($0) >= 30 && /^[A-Z0-9]/ && substr($0, 24, 8) ~ /^[0-9][0-9]-/' | wc -l)
 
-now() { date +%s.%N; }
-start=$(now)
-find "$F" -type f -printf '%f\n' | LC_ALL=C sort > "$T/names"
-end=$(now)
-findsecs=$(awk "BEGIN { printf \"%.2f\", $end - $start }")
-
 cd "$H"
 export QVX_DRIVES="C=$T/board" QVX_TIME_SCALE=0
 "$QVX_BIN/qvxfiler" /RETRY:0 </dev/null >/dev/null 2>&1
 printf '\377\377' | dd of=QVXFILER.DEF bs=1 seek=141 conv=notrunc 2>/dev/null
-start=$(now)
-/usr/bin/time -v -o "$T/time" "$QVX_BIN/qvxfiler" /SCAN \
-  </dev/null >"$T/out" 2>"$T/err" || { echo "filer_scan: FAIL (exit $?: $(tail -3 "$T/out"))"; exit 1; }
-end=$(now)
-filersecs=$(awk "BEGIN { printf \"%.2f\", $end - $start }")
-peak=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$T/time")
-grep -q "Scan complete" "$T/out" || { echo "filer_scan: FAIL ($(tail -1 "$T/out"))"; exit 1; }
-ratio=$(awk "BEGIN { printf \"%.1f\", $filersecs / ($findsecs > 0 ? $findsecs : 0.01) }")
-echo "filer_scan: $files files on disk, $entries DIR entries, report $(wc -l < ANALYSIS.RPT) lines"
-echo "filer_scan: /SCAN ${filersecs}s, find | sort ${findsecs}s, ratio ${ratio}, peak memory ${peak} KB"
-if awk "BEGIN { exit !($ratio < 40) }"; then
-  echo "filer_scan: PASS"
-else
-  echo "filer_scan: FAIL (limit: 40 times find and sort)"
-  exit 1
-fi
+i=0
+while [ $i -lt "$RUNS" ]; do
+  i=$((i + 1))
+  start=$(now)
+  find "$F" -type f -printf '%f\n' | LC_ALL=C sort > "$T/names"
+  echo "$(since "$start")" >> "$T/find"
+  timed "$T/filer" "$QVX_BIN/qvxfiler" /SCAN </dev/null >"$T/out" 2>"$T/err" ||
+    { echo "filer_scan: FAIL (exit $?: $(tail -3 "$T/out"))"; exit 1; }
+  grep -q "Scan complete" "$T/out" || { echo "filer_scan: FAIL ($(tail -1 "$T/out"))"; exit 1; }
+done
+note "$files files on disk, $entries DIR entries, report $(wc -l < ANALYSIS.RPT) lines"
+row "/SCAN, $entries entries" "$(median $(col "$T/filer" 1))" "$(median $(cat "$T/find"))" s "find | sort" \
+  "$(median $(col "$T/filer" 2))" 40
+exit $BENCH_STATUS

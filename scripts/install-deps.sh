@@ -1,8 +1,10 @@
 #!/bin/sh
 # Installs the Debian packages the suite needs to build, test and run its demo.
 # Packages already present are left alone; without root the apt-get line is printed.
+# --bench adds what only the benchmarks use (valgrind, for instruction counts).
 set -e
 need="cmake g++ make libncurses-dev libgtest-dev tmux zip unzip arc"
+[ "${1:-}" = --bench ] && need="$need valgrind"
 missing=""
 for p in $need; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
