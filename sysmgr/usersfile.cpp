@@ -32,11 +32,6 @@ constexpr int BUFRECORDS = 64;  // records read and written at a time
 // at every moment.
 std::string newbackupname() { return std::string(mainconfig.usersbak) + "$"; }
 
-void closeusers() {
-  if (userslock.handle > 0) dosclose(userslock.handle);
-  userslock.handle = -1;
-}
-
 void dropwork() {
   if (userslock.work > 0) dosclose(userslock.work);
   userslock.work = -1;
@@ -73,6 +68,11 @@ int rotate() {
 }
 
 }  // namespace
+
+void unlockusers() {
+  if (userslock.handle > 0) dosclose(userslock.handle);
+  userslock.handle = -1;
+}
 
 long lockusers(const char* title) {
   if (title && *title) smscreen(title);
@@ -123,7 +123,7 @@ int finishusers(int success) {
   int result = -1;
   if (success) result = rotate();
   if (result != 0) dropwork();
-  closeusers();
+  unlockusers();
   return result;
 }
 
@@ -145,7 +145,7 @@ int rewritechanged(int keepfirst, int print, int (*change)(UserRecord* rec, long
 
 int rewritework(int keepfirst, int print, int (*change)(UserRecord* rec, long recno), long* changed) {
   if (creatework(1) != 0) {
-    closeusers();
+    unlockusers();
     return -1;
   }
   std::vector<UserRecord> buf(BUFRECORDS);
@@ -242,7 +242,7 @@ void undousers() {
   }
   const char* why = nullptr;
   int result = swapbackup(&why);
-  closeusers();
+  unlockusers();
   if (result != 0) {
     smmessage(why);
     smfailed();

@@ -20,6 +20,9 @@ extern UsersLock userslock;
 // or -1 after "LOCK FAILED" (nothing changed).
 long lockusers(const char* title);
 
+// Lets the users file go without a rotation.
+void unlockusers();
+
 // Creates the work file empty (a leftover one is replaced) and, with
 // extend, reserves room for the whole file first. 0, or -1 with the work
 // file gone and the error shown.

@@ -1,0 +1,238 @@
+// The users file lock, the rotation through the backup and Undo, proven
+// with a node holding the file, a full disk and SIGKILL at random moments.
+#include "sysmgr/usersfile.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+
+#include "config/mainconfig.h"
+#include "lib/colors.h"
+#include "lib/fileio.h"
+#include "lib/filetesting.h"
+#include "lib/screen.h"
+#include "platform/dosfs.h"
+#include "sysmgr/sysmgr.h"
+
+namespace {
+
+class UsersFile : public ScratchDrive {
+ protected:
+  void SetUp() override {
+    ScratchDrive::SetUp();
+    videoinit();
+    std::memcpy(colors.table, defaultset1, NUMROLES);
+    std::snprintf(mainconfig.usersfile, sizeof mainconfig.usersfile, "D:\\USERS");
+    std::snprintf(mainconfig.userindexdir, sizeof mainconfig.userindexdir, "D:\\");
+    deriveusersnames(&mainconfig);
+    sm = SmState{};
+    retry = RetrySettings{};
+  }
+  void TearDown() override {
+    retry = RetrySettings{};
+    ScratchDrive::TearDown();
+  }
+  // n records whose bytes all tell the record and a generation apart.
+  static std::string users(int n, char generation) {
+    std::string s;
+    for (int i = 0; i < n; i++) {
+      std::string rec(USERRECSIZE, generation);
+      std::snprintf(&rec[0], 26, "USER %06d", i);
+      rec[10] = ' ';
+      s += rec;
+    }
+    return s;
+  }
+  std::string slurp(const std::string& rel) {
+    std::ifstream in(root + "/" + rel, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string row(int r) {
+    std::string s;
+    for (int c = 0; c < 80; c++) s += static_cast<char>(videomemory()[celloffset(c, r)]);
+    return s;
+  }
+};
+
+// Every byte from offset 300 on becomes the next generation's letter.
+int nextgeneration(UserRecord* rec, long) {
+  for (int i = 300; i < USERRECSIZE; i++) rec->raw[i] = static_cast<uint8_t>(rec->raw[i] + 1);
+  return 0;
+}
+int failat3(UserRecord* rec, long recno) { return recno == 3 ? -1 : nextgeneration(rec, recno); }
+
+std::string generation(const std::string& file, char g) {
+  std::string s = file;
+  for (size_t r = 0; r < s.size(); r += USERRECSIZE)
+    for (int i = 300; i < USERRECSIZE; i++) s[r + i] = g;
+  return s;
+}
+
+TEST_F(UsersFile, RewriteRotatesThroughTheBackupOrLeavesEverythingAsItWas) {
+  const std::string a = users(40, 'a');
+  mkfile("USERS", a);
+  mkfile("USERS.bak", "old backup");
+  mkfile("USERS.tmp", std::string(100000, 'x'));  // left over: replaced, not extended
+  ASSERT_EQ(lockusers("Test"), 40);
+  EXPECT_NE(row(7).find("Successful LOCK:  All nodes will be forced to stay down during operation"),
+            std::string::npos);
+  ASSERT_EQ(rewriteusers(1, 0, nextgeneration), 0);
+  std::string b = slurp("USERS");
+  EXPECT_EQ(b.substr(0, USERRECSIZE), a.substr(0, USERRECSIZE));  // keep-first
+  EXPECT_EQ(b.substr(USERRECSIZE), generation(a, 'b').substr(USERRECSIZE));
+  EXPECT_EQ(slurp("USERS.bak"), a);
+  EXPECT_FALSE(exists("USERS.tmp"));
+  EXPECT_FALSE(exists("USERS.bak$"));
+  EXPECT_EQ(dos::handlesinuse(), 0);
+
+  // A change that fails: nothing rotates, the work file goes.
+  ASSERT_EQ(lockusers(""), 40);
+  EXPECT_EQ(rewriteusers(0, 0, failat3), -1);
+  EXPECT_EQ(slurp("USERS"), b);
+  EXPECT_EQ(slurp("USERS.bak"), a);
+  EXPECT_FALSE(exists("USERS.tmp"));
+
+  // Without a backup yet, and with an empty users file.
+  ::unlink((root + "/USERS.bak").c_str());
+  mkfile("USERS", "");
+  ASSERT_EQ(lockusers(""), 0);
+  EXPECT_EQ(rewriteusers(0, 0, nextgeneration), 0);
+  EXPECT_EQ(slurp("USERS"), "");
+  EXPECT_TRUE(exists("USERS.bak"));
+}
+
+TEST_F(UsersFile, ANodeHoldingTheFileMakesTheLockFailCleanly) {
+  mkfile("USERS", users(3, 'a'));
+  // A running node: the file open for reading and writing, deny none.
+  int node = dos::open((root + "/USERS").c_str(), 0x42);
+  ASSERT_GE(node, 0);
+  retry.retrylimit = 4;
+  EXPECT_EQ(lockusers("Pack Users File"), -1);
+  EXPECT_NE(row(7).find("LOCK FAILED:  All nodes must be down before proceeding"), std::string::npos);
+  dos::close(node);
+  EXPECT_EQ(slurp("USERS"), users(3, 'a'));
+  EXPECT_FALSE(exists("USERS.tmp"));
+}
+
+TEST_F(UsersFile, AFullDiskLeavesUsersFileAndBackupIntact) {
+  const std::string a = users(500, 'a');  // 200,000 bytes
+  mkfile("USERS", a);
+  mkfile("USERS.bak", "backup");
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    // The disk holds 100,000 more bytes: the work file cannot get its room.
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim = {100000, 100000};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    retry.retrylimit = 3;
+    if (lockusers("") != 500) ::_exit(2);
+    ::_exit(rewriteusers(0, 0, nextgeneration) == -1 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(slurp("USERS"), a);
+  EXPECT_EQ(slurp("USERS.bak"), "backup");
+  EXPECT_FALSE(exists("USERS.tmp"));
+}
+
+TEST_F(UsersFile, SigkillAnywhereInARewriteLeavesAWholeUsersFile) {
+  // Big enough that the kill lands in every phase: reading, writing,
+  // flushing, the renames.
+  const int n = 1000;
+  std::string gen[3] = {users(n, 'a'), "", ""};
+  gen[1] = generation(gen[0], 'b');
+  gen[2] = generation(gen[0], 'c');
+  auto run = [&](int killafterus) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      if (lockusers("") != n) ::_exit(2);
+      ::_exit(rewriteusers(0, 0, nextgeneration) == 0 ? 0 : 1);
+    }
+    if (killafterus >= 0) {
+      ::usleep(static_cast<useconds_t>(killafterus));
+      ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+  };
+  // One undisturbed run for the time a rewrite takes here.
+  mkfile("USERS", gen[0]);
+  auto t0 = std::chrono::steady_clock::now();
+  int status = run(-1);
+  int us = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(slurp("USERS"), gen[1]);
+
+  std::mt19937 rng(12345);
+  int oldkept = 0, newtaken = 0;
+  for (int i = 0; i < 60; i++) {
+    mkfile("USERS", gen[1]);
+    mkfile("USERS.bak", gen[0]);
+    run(static_cast<int>(rng() % static_cast<unsigned>(us + us / 4 + 1)));
+    std::string u = slurp("USERS"), b = slurp("USERS.bak");
+    ASSERT_TRUE(u == gen[1] || u == gen[2]) << "run " << i << ": users file of " << u.size() << " bytes";
+    if (u == gen[1]) {
+      oldkept++;
+      // The backup is the one before, or already the file it replaces.
+      ASSERT_TRUE(b == gen[0] || b == gen[1]) << "run " << i;
+    } else {
+      newtaken++;
+      ASSERT_EQ(b, gen[1]) << "run " << i;
+    }
+    // What a run left over is cleared by the next: nothing else is touched.
+    // The files are made anew: after a kill between the two renames the
+    // users file and the backup are one file under two names.
+    for (const char* f : {"USERS", "USERS.bak", "USERS.tmp", "USERS.bak$"}) ::unlink((root + "/" + f).c_str());
+  }
+  EXPECT_GT(oldkept, 0);
+  EXPECT_GT(newtaken, 0);
+}
+
+TEST_F(UsersFile, UndoExchangesUsersFileAndBackupOrRefuses) {
+  const std::string a = users(5, 'a'), b = users(7, 'b');
+  mkfile("USERS", a);
+  mkfile("USERS.bak", b);
+  const char* why = nullptr;
+  ASSERT_EQ(lockusers(""), 5);
+  ASSERT_EQ(swapbackup(&why), 0) << why;
+  unlockusers();
+  EXPECT_EQ(slurp("USERS"), b);
+  EXPECT_EQ(slurp("USERS.bak"), a);
+  ASSERT_EQ(lockusers(""), 7);
+  ASSERT_EQ(swapbackup(&why), 0) << why;
+  unlockusers();
+  EXPECT_EQ(slurp("USERS"), a);
+  EXPECT_EQ(slurp("USERS.bak"), b);
+
+  struct {
+    const char* backup;  // nullptr: none
+    const char* reason;
+  } refused[] = {
+      {nullptr, "There is no backup file"},
+      {"", "The backup file is empty"},
+      {"x", "The backup file is not a whole number of user records"},
+  };
+  ASSERT_EQ(lockusers(""), 5);
+  for (const auto& r : refused) {
+    ::unlink((root + "/USERS.bak").c_str());
+    if (r.backup) mkfile("USERS.bak", r.backup);
+    EXPECT_EQ(swapbackup(&why), -1);
+    EXPECT_STREQ(why, r.reason);
+    EXPECT_EQ(slurp("USERS"), a);
+    if (r.backup) {
+      EXPECT_EQ(slurp("USERS.bak"), r.backup);
+    }
+  }
+}
+
+}  // namespace
