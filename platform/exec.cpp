@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dosfs.h"
@@ -33,6 +34,15 @@ int execprogram(const char* dospath, const std::vector<std::string>& args) {
   std::vector<std::string> copy(args);
   for (std::string& a : copy) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The rest of a key script goes on in the program that takes over.
+  bool scripted = false;
+  std::string keys = term::unusedkeys(&scripted);
+  if (scripted) {
+    // A script that has run out still counts as one: without a terminal the
+    // next program ends with "no more keys" instead of asking for one.
+    ::setenv("QVX_KEYS", keys.empty() ? "# no keys left" : keys.c_str(), 1);
+    ::unsetenv("QVX_KEYFILE");
+  }
   term::close();
   // Lines a run has logged but not yet written out would vanish with us.
   std::fflush(nullptr);

@@ -123,4 +123,47 @@ bool parse(const char* text, std::vector<Item>* out, std::string* error) {
   return true;
 }
 
+namespace {
+
+void utf8(char32_t cp, std::string* out) {
+  if (cp < 0x80) {
+    *out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *out += static_cast<char>(0xC0 | (cp >> 6));
+    *out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *out += static_cast<char>(0xE0 | (cp >> 12));
+    *out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string keyname(const Item& item) {
+  for (const Name& n : names)
+    if (n.code == item.code && n.ext == item.ext) return n.name;
+  if (!item.ext) {
+    if (item.code == '"') return "\"\"\"\"";
+    std::string text = "\"";
+    utf8(cp437::tounicode(static_cast<uint8_t>(item.code)), &text);
+    return text + "\"";
+  }
+  if (item.code >= keys::K_F1 && item.code <= keys::K_F10) return "F" + std::to_string(item.code - keys::K_F1 + 1);
+  for (const char* c = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"; *c; c++)
+    if (keys::altscan(*c) == item.code) return std::string("ALT-") + *c;
+  return "";
+}
+
+}  // namespace
+
+std::string format(const std::vector<Item>& items, size_t from) {
+  std::string out;
+  for (size_t i = from; i < items.size(); i++) {
+    std::string token = items[i].wait >= 0 ? "WAIT:" + std::to_string(items[i].wait) : keyname(items[i]);
+    if (token.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += token;
+  }
+  return out;
+}
+
 }  // namespace keyscript

@@ -15,5 +15,8 @@ struct Item {
 
 // Parses a script; on a mistake returns false with a message naming it.
 bool parse(const char* text, std::vector<Item>* out, std::string* error);
+// The script of items[from..] in the same syntax (parse gives them back):
+// for the program an exec hands the rest of a script to.
+std::string format(const std::vector<Item>& items, size_t from);
 
 }  // namespace keyscript

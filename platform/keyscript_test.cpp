@@ -62,3 +62,24 @@ TEST(KeyScript, MistakesAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyScript, FormatGivesBackWhatParseRead) {
+  const char* text = "F2 \"c:\\dl1 \u00e9\"\"x\" ENTER WAIT:50 CTRL-PGDN ALT-Q ALT-7 F10 SHIFT-TAB ESC";
+  std::vector<keyscript::Item> items, again;
+  std::string error;
+  ASSERT_TRUE(keyscript::parse(text, &items, &error)) << error;
+  for (size_t from : {size_t{0}, size_t{3}, items.size()}) {
+    std::string rest = keyscript::format(items, from);
+    ASSERT_TRUE(keyscript::parse(rest.c_str(), &again, &error)) << rest << ": " << error;
+    ASSERT_EQ(again.size(), items.size() - from) << rest;
+    for (size_t i = 0; i < again.size(); i++) {
+      EXPECT_EQ(again[i].code, items[from + i].code) << rest;
+      EXPECT_EQ(again[i].ext, items[from + i].ext) << rest;
+      EXPECT_EQ(again[i].wait, items[from + i].wait) << rest;
+    }
+  }
+}
+
+}  // namespace

@@ -530,6 +530,12 @@ void bell() {
   if (S.present && !S.quiet) beep();
 }
 
+std::string unusedkeys(bool* scripted) {
+  loadscript();
+  *scripted = S.scriptgiven;
+  return S.scriptgiven ? keyscript::format(S.script, S.scriptpos) : "";
+}
+
 bool haskeysource() {
   open();
   loadscript();

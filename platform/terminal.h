@@ -2,6 +2,7 @@
 /// (or none when there is no terminal), the cursor, the bell, and keys decoded
 /// to BIOS pairs from the terminal or from a key script (QVX_KEYS, QVX_KEYFILE).
 #pragma once
+#include <string>
 #include <cstdint>
 
 namespace term {
@@ -18,6 +19,9 @@ void setrows(int rows);     // 25..50 (node monitor)
 void open();
 // Restores the terminal; safe to call more than once and from exit paths.
 void close();
+// The keys of the script not read yet, in script syntax; "" when there was no
+// script. An exec hands them to the next program.
+std::string unusedkeys(bool* scripted);
 // The same for a signal handler: only async-signal-safe calls (write,
 // tcsetattr). The program is expected to end right after it.
 void signalrestore();
