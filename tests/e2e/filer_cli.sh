@@ -78,8 +78,13 @@ grep -q "VORSM STARTED" "$T/out" || fail "VOR system manager not started: $(cat 
 # Without /QVXSM, or with a manager that cannot be found, the program just ends.
 QVX_KEYS='ESC' run 0
 grep -q "STARTED" "$T/out" && fail "system manager started without /QVXSM"
+# (A copy away from the build folder: qvxsm installed beside the filer is found.)
 rm "$H/qvxsm"
-QVX_KEYS='ESC' run 0 /QVXSM
+mkdir "$T/alone" && cp "$F" "$T/alone/qvxfiler"
+set +e
+(cd "$H" && QVX_KEYS='ESC' "$T/alone/qvxfiler" /QVXSM </dev/null >"$T/out" 2>"$T/err"); rc=$?
+set -e
+[ $rc -eq 0 ] || fail "no system manager to be found: exit $rc ($(cat "$T/err"))"
 
 # In a terminal: the main menu, and ESC gives the terminal back.
 start 80 25 "cd '$H' && '$F'"
