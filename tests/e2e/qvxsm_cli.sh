@@ -1,7 +1,7 @@
 #!/bin/sh
 # qvxsm without a terminal: --help and --version, /INDE on boards of 200 and
-# 65,000 users against an independent reader of the index layout, batch
-# words not available, a failing batch run, an interactive run without a
+# 65,000 users against an independent reader of the index layout, words
+# that do nothing, a failing batch run, an interactive run without a
 # terminal, and a key script carried across qvxsm -> qvxfiler -> qvxsm.
 . "$QVX_E2E_LIB"
 SM="$QVX_BIN/qvxsm"
@@ -47,14 +47,10 @@ for users in 200 65000; do
 done
 B="$T/b200"
 
-# Words of operations still to come fail the run; ADJU and COPY do nothing.
+# ADJU, COPY and unknown words do nothing.
 set +e
 (cd "$B/QVX" && QVX_DRIVES="C=$B" "$SM" /ADJU /COPY /XY >"$T/out" 2>"$T/err"); rc=$?
 [ $rc -eq 0 ] || fail "/ADJU /COPY /XY: exit $rc ($(cat "$T/err"))"
-(cd "$B/QVX" && QVX_DRIVES="C=$B" "$SM" /PACK /INDE >"$T/out" 2>"$T/err"); rc=$?
-[ $rc -eq 1 ] || fail "/PACK: exit $rc"
-grep -q "/PACK is not available" "$T/err" || fail "/PACK: $(cat "$T/err")"
-grep -q "indexes created" "$T/out" || fail "/INDE did not run beside /PACK"
 # No users file: the run fails with the reason, and does not wait.
 mv "$B/QVX/USERS" "$B/QVX/USERS.away"
 (cd "$B/QVX" && QVX_DRIVES="C=$B" "$SM" /INDE /RETRY:0 >"$T/out" 2>"$T/err"); rc=$?

@@ -26,11 +26,11 @@ wait_gone "Changes the colours of every screen"
 keys a
 wait_for "L  Undo (restore backup file)"
 expect_row 5 "Users File Maintenance"
-keys Down Down F1
-wait_for "Removes deleted users"
+keys F1
+wait_for "Shows the users one at a time"
 keys Escape
-wait_gone "Removes deleted users"
-keys c
+wait_gone "Shows the users one at a time"
+keys a
 sleep 0.3
 expect_row 5 "Users File Maintenance"
 # Sort Options, its two menus, Adjust Security Levels.
@@ -52,9 +52,7 @@ wait_gone "Single Field Sorts"
 keys f
 wait_for "L  Initialize Upld/Dnld Counters"
 expect_row 5 "Adjust Security Levels"
-keys F1
-wait_for "not available in this version"
-for gone in "not available in this version" "L  Initialize Upld/Dnld Counters" "L  Undo (restore backup file)"; do
+for gone in "L  Initialize Upld/Dnld Counters" "L  Undo (restore backup file)"; do
   keys Escape
   wait_gone "$gone"
 done
