@@ -1,8 +1,7 @@
 #!/bin/sh
 # qvxsm in a terminal on a generated board: the Main Menu and every menu
-# under it with their help, items of operations still to come refused with
-# the beep, qvxfiler started and left back to the Main Menu, QVXSETUP not
-# found, the editors form and the end with exit code 0.
+# under it with their help, qvxfiler started and left back to the Main
+# Menu, QVXSETUP not found, the editors form and the end with exit code 0.
 . "$QVX_E2E_LIB"
 "$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 2 --users 20 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
@@ -22,17 +21,14 @@ wait_for "Changes the colours of every screen"
 keys Escape
 wait_gone "Changes the colours of every screen"
 
-# Users File Maintenance: twelve items; one still to come stays put.
+# Users File Maintenance: twelve items, help on each.
 keys a
 wait_for "L  Undo (restore backup file)"
 expect_row 5 "Users File Maintenance"
-keys F1
-wait_for "Shows the users one at a time"
+keys End F1
+wait_for "Puts the backup of the users file back"
 keys Escape
-wait_gone "Shows the users one at a time"
-keys a
-sleep 0.3
-expect_row 5 "Users File Maintenance"
+wait_gone "Puts the backup of the users file back"
 # Sort Options, its two menus, Adjust Security Levels.
 keys b
 wait_for "Multiple Field Sorts"
