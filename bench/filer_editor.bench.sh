@@ -76,8 +76,8 @@ while [ $i -lt "$RUNS" ]; do
   i=$((i + 1))
   for k in $N $((2 * N)); do
     run "cg$k" 262144 "CTRL-PGDN CTRL-PGDN $(rounds $((k / 10))) ESC ENTER" \
-      "valgrind --tool=callgrind --callgrind-out-file='$T/cg$k.out' --log-file='$T/cg$k.log'" >/dev/null
-    sed -n 's/^\(totals\|summary\): *\([0-9]*\).*/\2/p' "$T/cg$k.out" | head -1 > "$T/cg$k.total"
+      "valgrind --tool=callgrind --callgrind-out-file='$T/cg$k.cgout' --log-file='$T/cg$k.log'" >/dev/null
+    sed -n 's/^\(totals\|summary\): *\([0-9]*\).*/\2/p' "$T/cg$k.cgout" | head -1 > "$T/cg$k.total"
   done
   echo "$(cat "$T/cg$N.total") $(cat "$T/cg$((2 * N)).total")" |
     awk -v n="$N" '{ printf "%d\n", ($2 - $1) / n }' >> "$T/instr"
