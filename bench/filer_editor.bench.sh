@@ -23,9 +23,9 @@ run() {
     "QVX_STORE_KB=$2 QVX_KEYFILE='$T/$1.keys' QVX_TIME_SCALE=0 QVX_QUIET=1 ${4:-} \
      '$TESTS' --gtest_also_run_disabled_tests --gtest_filter='DirEditorBench.*' > '$T/$1.out' 2>&1; \
      touch '$T/$1.done'"
-  i=0
+  w=0
   until [ -f "$T/$1.done" ]; do
-    i=$((i + 1)); [ $i -gt 3000 ] && { echo "filer_editor: $1 did not finish" >&2; exit 1; }
+    w=$((w + 1)); [ $w -gt 3000 ] && { echo "filer_editor: $1 did not finish" >&2; exit 1; }
     sleep 0.1
   done
   case "$3" in *"ESC ENTER") grep -q "result 1" "$T/$1.out" ;; *) grep -q "result" "$T/$1.out" ;; esac || { echo "filer_editor: the keystrokes changed nothing" >&2; cat "$T/$1.out" >&2; exit 1; }

@@ -15,9 +15,9 @@ trap 'for s in "$T"/*.sock; do tmux -S "$s" kill-server >/dev/null 2>&1 || true;
 first() {
   t0=$(now)
   tmux -S "$T/$1.sock" -f /dev/null new-session -d -s s -x 80 -y 25 "$3" \; set-option -g status off >/dev/null
-  i=0
+  w=0
   until tmux -S "$T/$1.sock" capture-pane -p -t s | grep -qF -- "$2"; do
-    i=$((i + 1)); [ $i -gt 3000 ] && { echo "startup: $1 never showed \"$2\"" >&2; exit 1; }
+    w=$((w + 1)); [ $w -gt 3000 ] && { echo "startup: $1 never showed \"$2\"" >&2; exit 1; }
     sleep 0.01
   done
   since "$t0"
