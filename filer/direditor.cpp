@@ -93,7 +93,7 @@ int verifydirfiles(char mode, const char* subdir, const char* dlpathlist) {
     if (!found) {
       f.diskstatus = DISK_MISSING;
     } else {
-      f.size = int32_t(findrecord.size);
+      f.size = int64_t(findrecord.size);
       if (f.origdate == DATE_OFFLINE) {
         // A 0-byte file is the placeholder of an entry kept off line.
         if (findrecord.size > 0) f.origdate = f.date = findrecord.date;
@@ -139,7 +139,7 @@ int addunlisted(const char* subdir, int conf, int dir) {
     f.diskstatus = DISK_UNLISTED;
     copytext(f.origname, sizeof f.origname, fd.name);
     copytext(f.name, sizeof f.name, fd.name);
-    f.size = int32_t(fd.size);
+    f.size = int64_t(fd.size);
     f.origdate = f.date = fd.date;
     f.conf = uint8_t(conf);
     f.dir = uint16_t(dir);

@@ -106,7 +106,7 @@ void drawfixed() {
 void showsize(const DirLine& rec) {
   if (rec.kind == LINE_FILE) {
     char text[24];
-    snprintf(text, sizeof text, "\xB4size:%8ld\xC3", long(rec.file.size));
+    snprintf(text, sizeof text, "\xB4size:%8lld\xC3", static_cast<long long>(rec.file.size));
     printxy(18, 20, text, clr(0));
   } else {
     char line[16];

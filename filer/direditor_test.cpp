@@ -1,6 +1,7 @@
 #include "filer/direditor.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <cstring>
@@ -107,6 +108,37 @@ class DirEditor : public ScratchDrive {
 };
 
 // ---- preparation: verification and unlisted files ----
+
+// Files of 3 and 5 GB (sparse): the true size in the record and on the
+// editor's screen, never negative; the line written keeps its columns.
+TEST_F(DirEditor, FilesOfBillionsOfBytesKeepTheirSize) {
+  mkdirs("FILES");
+  mkfile("FILES/BIG.ISO", "");
+  mkfile("FILES/HUGE.ISO", "");
+  ASSERT_EQ(::truncate((root + "/FILES/BIG.ISO").c_str(), 3000000000LL), 0);
+  ASSERT_EQ(::truncate((root + "/FILES/HUGE.ISO").c_str(), 5000000000LL), 0);
+  fill({DIRHEADING1, entry("BIG.ISO", 1, "03-12-88", "big")});
+  ASSERT_EQ(verifydirfiles('Y', "D:\\FILES", ""), 0);
+  ASSERT_EQ(addunlisted("D:\\FILES", 1, 2), 0);
+  ASSERT_EQ(filer.linecount, 3u);
+  DirLine big = line(1), huge = line(2);
+  EXPECT_EQ(big.file.size, 3000000000LL);
+  EXPECT_EQ(huge.file.size, 5000000000LL);
+  for (const DirLine& d : {big, huge}) {
+    std::string text = dirlinetext(d);
+    EXPECT_EQ(text.substr(12, 9), "999999999") << text;
+    DirLineReader reader;
+    DirLine back;
+    classifydirline(reader, text, 0, &back);
+    EXPECT_EQ(back.kind, LINE_FILE) << text;
+  }
+  RUN_WITH_KEYS("DOWN ESC", {
+    fill({DIRHEADING1, entry("BIG.ISO", 1, "03-12-88", "big")});
+    ASSERT_EQ(verifydirfiles('Y', "D:\\FILES", ""), 0);
+    edit();
+    EXPECT_EQ(cells(19, 20, 15), "size:3000000000");
+  });
+}
 
 TEST_F(DirEditor, VerifiesAgainstTheAttachedDirectory) {
   mkdirs("FILES");
@@ -578,6 +610,16 @@ TEST_F(DirEditor, ALongLineKeepsWhatTheFieldCannotShow) {
     std::string expect = longline;
     expect[1] = 'X';
     EXPECT_EQ(std::string(line(0).plain.text), expect);
+  });
+  // Beyond the record's 101 characters the line is kept as read, edited or
+  // not.
+  std::string verylong = longline + std::string(200, 'c');
+  RUN_WITH_KEYS("RIGHT \"X\" ESC ENTER", {
+    fill({verylong});
+    EXPECT_EQ(edit(), 1);
+    std::string expect = verylong;
+    expect[1] = 'X';
+    EXPECT_EQ(dirlinetext(line(0)), expect);
   });
 }
 

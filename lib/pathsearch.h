@@ -10,7 +10,7 @@ struct FindRecord {
   uint8_t attrib;
   uint16_t time;  // DOS packed time and date
   uint16_t date;
-  uint32_t size;
+  uint64_t size;
   char name[13];
 };
 extern FindRecord findrecord;  // the file found by the last findfile

@@ -106,7 +106,7 @@ void fillentry(const char* name, const struct stat& st, FindData* out) {
     out->name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
   out->attrib = attributesof(st);
   packtime(st.st_mtime, &out->date, &out->time);
-  out->size = S_ISDIR(st.st_mode) ? 0 : st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
+  out->size = S_ISDIR(st.st_mode) || st.st_size < 0 ? 0 : static_cast<uint64_t>(st.st_size);
   out->state = nullptr;
 }
 

@@ -54,7 +54,7 @@ struct FindData {
   uint8_t attrib;
   uint16_t time;
   uint16_t date;
-  uint32_t size;
+  uint64_t size;
   void* state;  // search in progress; as on DOS it needs no closing (the
                 // last few searches are kept), findclose ends one early
 };
