@@ -86,6 +86,9 @@ int openhost(const Resolved& r, int access, int share, int extraflags, mode_t pe
   if (slot < 0) return fail(4, 3);
   int fd;
   bool writable = access != 0;
+  // Non-blocking until it is known to be a regular file: a named pipe or a
+  // device under a listing's name must not hold the program up.
+  extraflags |= O_NONBLOCK;
   if (access == 0) {
     fd = ::open(r.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | extraflags, perm);
   } else {
@@ -95,12 +98,18 @@ int openhost(const Resolved& r, int access, int share, int extraflags, mode_t pe
     if (fd < 0 && errno == EACCES && access == 1)
       fd = ::open(r.host.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | extraflags, perm);
   }
-  if (fd < 0) return failerrno(errno, r.host);
+  if (fd < 0) {
+    // ENXIO: a pipe nobody reads, opened for writing.
+    if (errno == ENXIO) return fail(5, 3);
+    return failerrno(errno, r.host);
+  }
+  // Only regular files are read, written or cut (create truncates after this).
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return fail(5, 3);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (int code = sharing::acquire(fd, access, share)) {
     ::close(fd);
     return fail(code, 2);
@@ -361,13 +370,14 @@ int handlesinuse() {
 }
 
 // Deleting a file some program holds open is a sharing violation, as under
-// SHARE; a read-only file is refused with access denied.
+// SHARE; a read-only file is refused with access denied, and so is anything
+// but a regular file or a symbolic link (the link itself goes).
 int remove(const char* path) {
   Resolved r = resolve(path);
   if (!r.valid) return fail(3, 3);
   struct stat st;
   if (::lstat(r.host.c_str(), &st) != 0) return failerrno(errno, r.host);
-  if (S_ISDIR(st.st_mode)) return fail(5, 3);
+  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return fail(5, 3);
   if (S_ISREG(st.st_mode)) {
     if (!(st.st_mode & S_IWUSR)) return fail(5, 3);
     if (inuse(r.host)) return fail(32, 2);
@@ -385,6 +395,7 @@ int rename(const char* from, const char* to) {
   if (a.drive != b.drive) return fail(17, 3);
   struct stat sa, sb;
   if (::lstat(a.host.c_str(), &sa) != 0) return failerrno(errno, a.host);
+  if (!S_ISREG(sa.st_mode) && !S_ISLNK(sa.st_mode) && !S_ISDIR(sa.st_mode)) return fail(5, 3);
   if (S_ISREG(sa.st_mode) && inuse(a.host)) return fail(32, 2);
   std::string target = b.host;
   if (::lstat(b.host.c_str(), &sb) == 0) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -410,6 +411,57 @@ TEST_F(DosFs, ReplaceTakesTheOldFilesPlaceInOneStep) {
   ASSERT_EQ(::symlink("SUB", (root + "/TOSUB").c_str()), 0);
   EXPECT_EQ(dos::replace(d("ANY.$$$").c_str(), d("TOSUB").c_str()), -1);
   EXPECT_EQ(dos::lasterror().code, 5);
+}
+
+// DOS device names are plain names on the host, and nothing but a regular
+// file (or a symbolic link itself) is ever opened, cut, deleted, renamed or
+// replaced: a named pipe, and as root a device node, under a listing's name
+// stays as it was.
+TEST_F(DosFs, OnlyRegularFilesAreChanged) {
+  for (const char* name : {"NUL.DIR", "nul", "CON", "PRN.ZIP", "AUX", "COM1.LST", "LPT2.$$$"}) {
+    int h = dos::create(d(name).c_str(), 0);
+    ASSERT_GE(h, 0) << name;
+    EXPECT_EQ(dos::write(h, "x", 1), 1);
+    dos::close(h);
+    struct stat st;
+    ASSERT_EQ(::lstat((root + "/" + name).c_str(), &st), 0) << name;
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+    EXPECT_EQ(dos::remove(d(name).c_str()), 0) << name;
+  }
+  struct stat devnull;
+  ASSERT_EQ(::stat("/dev/null", &devnull), 0);
+  EXPECT_TRUE(S_ISCHR(devnull.st_mode));
+
+  std::vector<std::string> nodes = {"PIPE.DIR"};
+  ASSERT_EQ(::mkfifo((root + "/PIPE.DIR").c_str(), 0666), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::mknod((root + "/NUL.ZIP").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    nodes.push_back("NUL.ZIP");
+  }
+  mkfile("WORK.$$$", "work");
+  for (const std::string& node : nodes) {
+    SCOPED_TRACE(node);
+    std::string p = d(node);
+    EXPECT_EQ(dos::open(p.c_str(), R | DNONE), -1);
+    EXPECT_EQ(dos::open(p.c_str(), RW | DALL), -1);
+    EXPECT_EQ(dos::create(p.c_str(), 0), -1);
+    EXPECT_EQ(dos::lasterror().code, 5);
+    EXPECT_EQ(dos::remove(p.c_str()), -1);
+    EXPECT_EQ(dos::lasterror().code, 5);
+    EXPECT_EQ(dos::rename(p.c_str(), d("MOVED").c_str()), -1);
+    EXPECT_EQ(dos::replace(p.c_str(), d("MOVED").c_str()), -1);
+    EXPECT_EQ(dos::replace(d("WORK.$$$").c_str(), p.c_str()), -1);
+    struct stat st;
+    ASSERT_EQ(::lstat((root + "/" + node).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode));
+    EXPECT_EQ(dos::getattr(d("MOVED").c_str()), -1);
+  }
+  EXPECT_EQ(slurp("WORK.$$$"), "work");
+  // A symbolic link is deleted itself, never what it names.
+  ASSERT_EQ(::symlink("/dev/null", (root + "/LINK.ZIP").c_str()), 0);
+  EXPECT_EQ(dos::remove(d("LINK.ZIP").c_str()), 0);
+  ASSERT_EQ(::stat("/dev/null", &devnull), 0);
+  EXPECT_TRUE(S_ISCHR(devnull.st_mode));
 }
 
 TEST_F(DosFs, NameServices) {

@@ -154,17 +154,9 @@ Resolved resolve(const char* dospath) {
   }
   if (host.empty()) return out;
   if (!under(host, floor)) floor = "/";
-  // The DOS null device, wherever it is named.
-  {
-    size_t cut = p.find_last_of("\\/");
-    std::string last = cut == std::string::npos ? p : p.substr(cut + 1);
-    std::string base = last.substr(0, last.find('.'));
-    if (strcasecmp(base.c_str(), "NUL") == 0) {
-      out.host = "/dev/null";
-      out.valid = true;
-      return out;
-    }
-  }
+  // DOS device names (NUL, CON, PRN, AUX, COMn, LPTn) are ordinary names
+  // here: the suite opens a device only where it means one (printer and
+  // report destinations, NUL as a discard), never through a path.
   bool missing = false;
   size_t at = 0;
   while (at <= p.size()) {
