@@ -71,6 +71,16 @@ bool readwholeline(BufFile* f, std::string* line) {
 
 }  // namespace
 
+uint32_t dirfilelines(const char* path) {
+  BufFile f{};
+  if (bopen(path, READBACK_FLAGS, &f) != 0) return 0;
+  uint32_t n = 0;
+  std::string text;
+  while (n < 0xFFFFFFF0u && readwholeline(&f, &text)) n++;
+  bclose(&f);
+  return n;
+}
+
 int readdirfile(const char* path, int conf, int dir, int indicator) {
   filer.linecount = 0;
   clearlongtexts();

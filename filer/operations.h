@@ -8,6 +8,8 @@ struct DirLine;
 
 // dirfile.cpp: read a DIR file into the line store.
 int readdirfile(const char* path, int conf, int dir, int indicator);
+// Physical lines in a DIR file (0 when it cannot be opened).
+uint32_t dirfilelines(const char* path);
 
 // activity.cpp: the growing row of glyphs during long operations.
 void activitystart(char glyph, int showmemory, int period);

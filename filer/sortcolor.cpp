@@ -4,6 +4,7 @@
 // a work name, flushed to disk and only then put in place of the old ones.
 #include "filer/sortcolor.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -201,6 +202,16 @@ std::string colorline(const DirLine& d, bool* inheading) {
   return out;
 }
 
+// A DIR file the pass could not handle: said in the log and, unattended,
+// on standard error, and the run ends with exit code 1.
+void passfailure(const char* format, const char* path) {
+  char text[400];
+  std::snprintf(text, sizeof text, format, path);
+  logline(text, clr(2));
+  if (filer.batchmode) std::fprintf(stderr, "qvxfiler: %s\n", text);
+  filer.exitcode = 1;
+}
+
 }  // namespace
 
 // The reader would take a file it cannot open for a missing one and offer to
@@ -350,11 +361,24 @@ int changedpass() {
       else
         std::snprintf(text, sizeof text, "Colorizing: %s", path);
       logline(text, clr(11));
-      if (!dirfilereadable(path)) continue;
-      vopen(defaults.work.maxeditorlines, sizeof(DirLine));
+      if (dos::getattr(path) >= 0 && !dos::isfile(path)) {
+        passfailure("Not a regular file, left alone: %s", path);
+        continue;
+      }
+      if (!dirfilereadable(path)) {
+        passfailure("Cannot be read, left as it was: %s", path);
+        continue;
+      }
+      // Unattended, a listing longer than the editor takes is sorted all the
+      // same; the store holds every line.
+      uint32_t capacity = defaults.work.maxeditorlines;
+      if (filer.batchmode) capacity = std::max<uint32_t>(capacity, dirfilelines(path) + 1);
+      vopen(capacity, sizeof(DirLine));
       logstatus("Reading");
       activitystart('.', 0, 32);
-      if (readdirfile(path, 0, 0, 1) == 0) {
+      int read = readdirfile(path, 0, 0, 1);
+      if (read != 0) passfailure("Cannot be read, left as it was: %s", path);
+      if (read == 0) {
         bool sorted = false;
         if (sort && sortablelines() > 0) {
           logstatus("Sorting");
@@ -364,8 +388,8 @@ int changedpass() {
         }
         logstatus("Writing");
         activityrestart('.', 0, 32);
-        if (sorted) writedirfile(path, 0);
-        if (color) writedirfile(path, 1);
+        if (sorted && writedirfile(path, 0) != 0) passfailure("Cannot be written: %s", path);
+        if (color && writedirfile(path, 1) != 0) passfailure("Cannot be written: %s", (std::string(path) + "G").c_str());
       }
       vclose(filer.linecount);
       filer.linecount = 0;
@@ -409,7 +433,12 @@ void sortcolorizeall(int sort) {
     int highest = count + (mainconfig.conftable[c].privuploads ? 0 : 1);
     for (int d = 1; !stopped && d <= highest; d++) {
       DirEntry entry;
-      if (getdirentry(c, d, &entry) == 0 && entry.path[0] && dos::getattr(entry.path) >= 0) {
+      bool listing = getdirentry(c, d, &entry) == 0 && entry.path[0] && dos::getattr(entry.path) >= 0;
+      if (listing && !dos::isfile(entry.path)) {
+        passfailure("Not a regular file, left alone: %s", entry.path);
+        listing = false;
+      }
+      if (listing) {
         if (sort)
           stopped = backupdirfile(entry.path, entry.sort, entry.description) != 0;
         else if (!changelisted(entry.path))

@@ -4,6 +4,7 @@
 #include "filer/sortcolor.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -472,6 +473,32 @@ TEST_F(ChangedPass, WithoutColourOnlySortedFilesAreWritten) {
                                "\r\n   | b note\r\n" + entry("A.ZIP", 1, "01-01-91", "a") + "\r\n");
   EXPECT_FALSE(exists("DIR1G"));
   EXPECT_FALSE(exists("DIR2G"));
+}
+
+// Unattended, a listing longer than the editor's line limit is sorted like
+// any other; one that cannot be handled (a named pipe under its name) is
+// said on standard error and makes the run end with code 1.
+TEST_F(ChangedPass, LongListingsAreSortedAndFailuresEndTheRunWithOne) {
+  defaults.work.colorize = 0;
+  defaults.work.maxeditorlines = 3;
+  filer.batchmode = 1;
+  std::string unsorted = std::string(DIRHEADING1) + "\r\n", sorted = unsorted;
+  for (int k = 40; k > 0; k--) unsorted += entry(("F" + std::to_string(k + 100) + ".ZIP").c_str(), k, "01-01-90", "x") + "\r\n";
+  for (int k = 1; k <= 40; k++) sorted += entry(("F" + std::to_string(k + 100) + ".ZIP").c_str(), k, "01-01-90", "x") + "\r\n";
+  mkfile("LONG", unsorted);
+  mkfile("changed.lst", "D:\\LONG 1\r\n");
+  EXPECT_EQ(changedpass(), 0);
+  EXPECT_EQ(slurp("LONG"), sorted);
+  EXPECT_EQ(filer.exitcode, 0);
+  ASSERT_EQ(::mkfifo((root + "/PIPE").c_str(), 0666), 0);
+  mkfile("LONG", unsorted);
+  mkfile("changed.lst", "D:\\PIPE 1\r\nD:\\LONG 1\r\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(changedpass(), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Not a regular file, left alone: D:\\PIPE"), std::string::npos) << err;
+  EXPECT_EQ(filer.exitcode, 1);
+  EXPECT_EQ(slurp("LONG"), sorted);  // the pass goes on
 }
 
 TEST_F(ChangedPass, NoListNothingDone) { EXPECT_EQ(changedpass(), -1); }

@@ -214,6 +214,12 @@ int getattr(const char* path) {
   return attributesof(st);
 }
 
+bool isfile(const char* path) {
+  Resolved r = resolve(path);
+  struct stat st;
+  return r.valid && ::stat(r.host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // DOS dates run from 1980 to 2107; times outside are pinned to the ends.
 void packtime(int64_t unixtime, uint16_t* date, uint16_t* time) {
   time_t t = static_cast<time_t>(unixtime);
