@@ -111,14 +111,15 @@ int checknumber(int before) {
 
 // A directory keeps room for its separator: a 30th character is refused
 // unless it is the backslash itself.
+// A directory field keeps room for the separator that is appended: a full
+// field must end with one. The text stays as typed; the field beeps and
+// keeps the cursor until the sysop makes it valid.
 int checkdirectory(int before) {
   if (before) return 0;
   Question& q = *curquestion;
   int last = q.width - 1;
-  if (last < 0 || q.buffer[last] == ' ' || q.buffer[last] == '\\') return 0;
+  if (last < 0 || q.buffer[last] == ' ' || q.buffer[last] == '\\' || q.buffer[last] == '\0') return 0;
   beep();
-  q.buffer[last] = ' ';
-  std::memcpy(q.variable, q.buffer, size_t(q.width) + 1);
   return -1;
 }
 
@@ -332,10 +333,11 @@ void editdefaults(int page) {
 void rampath(char* path, size_t size) {
   if (!path || defaults.ramactive <= 0) return;
   const char* original = defaults.work.ramoriginal;
-  if (std::strncmp(path, original, size_t(defaults.ramactive)) != 0) return;
+  // Compared with its separator: only whole leading components match, so
+  // C:\QVX\ never takes C:\QVXDATA for itself (nor the folder itself, named
+  // without its separator, for a path below it).
   size_t skip = std::strlen(original);
-  // The original directory named without its separator is not a path below it.
-  if (std::strlen(path) < skip) return;
+  if (std::strncmp(path, original, skip) != 0) return;
   char result[260];
   std::snprintf(result, sizeof result, "%s%s", defaults.work.ramnew, path + skip);
   std::snprintf(path, size, "%s", result);

@@ -234,7 +234,12 @@ TEST(RamPath, OnlyPathsBelowTheOriginalDirectoryAreRewritten) {
       {"D:\\DIRS", "E:\\", "C:\\DIRS\\DIR1", "C:\\DIRS\\DIR1"},
       {"D:\\DIRS", "E:\\", "d:\\dirs\\DIR1", "d:\\dirs\\DIR1"},  // case counts
       {"D:\\DIRS", "E:\\", "D:\\DIRS", "D:\\DIRS"},  // the directory itself, no separator
-      {"D:\\DIRS", "E:\\", "D:\\DIRSX\\DIR1", "E:\\\\DIR1"},
+      // Only whole leading components: a folder whose name merely begins
+      // with the original's is another folder.
+      {"D:\\DIRS", "E:\\", "D:\\DIRSX\\DIR1", "D:\\DIRSX\\DIR1"},
+      {"C:\\QVX", "D:\\RAM", "C:\\QVXDATA\\DIR1", "C:\\QVXDATA\\DIR1"},
+      {"C:\\QVX", "D:\\RAM", "C:\\QVX\\DATA\\DIR1", "D:\\RAM\\DATA\\DIR1"},
+      {"C:\\QVX\\", "D:\\RAM\\", "C:\\QVX\\DIR1", "D:\\RAM\\DIR1"},
       {"", "E:\\", "D:\\DIRS\\DIR1", "D:\\DIRS\\DIR1"},  // replacement off
   };
   for (const auto& c : cases) {
@@ -317,10 +322,11 @@ TEST_F(DefaultsPages, Page1RefusesNumbersAboveSixteenBits) {
 
 TEST_F(DefaultsPages, Page2StoresDirectoriesWithTheirSeparator) {
   // maxscanfiles refuses 70000; the backup directory refuses a 30th
-  // character that is not the separator.
+  // character that is not the separator, however often Enter is pressed,
+  // until it is taken back.
   RUN_WITH_KEYS(
       R"(ENTER ENTER "70000" ENTER "20000" ENTER "c:\off" ENTER
-         "C:\ABCDEFGHIJKLMNOPQRSTUVWXYZ1" ENTER ENTER
+         "C:\ABCDEFGHIJKLMNOPQRSTUVWXYZ1" ENTER ENTER CTRL-END "C:\ABCDEFGHIJKLMNOPQRSTUVWXYZ" ENTER
          "D:\DIRS" ENTER "E:\" ENTER "lzh" ENTER CTRL-END "lha v" ESC ENTER)",
       {
         editdefaults(2);
@@ -335,6 +341,19 @@ TEST_F(DefaultsPages, Page2StoresDirectoriesWithTheirSeparator) {
         EXPECT_STREQ(d.viewers[0].command, "lha v");
         EXPECT_EQ(defaults.ramactive, 7);
         EXPECT_EQ(std::memcmp(&d, &defaults.saved, sizeof d), 0);
+      });
+}
+
+// A full off-line directory without its closing separator keeps what was
+// typed through any number of Enters (and Esc) until the sysop shortens it.
+TEST_F(DefaultsPages, AFullDirectoryFieldKeepsWhatWasTyped) {
+  RUN_WITH_KEYS(
+      R"(ENTER ENTER ENTER "C:\OFFLINE\ABCDEFGHIJKLMNOPQR1" ENTER ENTER ESC CTRL-END "C:\OFFLINE\ABCDEFGHIJKLMNOPQZ" ENTER
+         ESC ENTER)",
+      {
+        editdefaults(2);
+        EXPECT_STREQ(ondisk().offlinedir, "C:\\OFFLINE\\ABCDEFGHIJKLMNOPQZ\\");
+        EXPECT_STREQ(ondisk().backupdir, defaults.saved.backupdir);
       });
 }
 
