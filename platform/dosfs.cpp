@@ -103,9 +103,12 @@ int openhost(const Resolved& r, int access, int share, int extraflags, mode_t pe
     if (errno == ENXIO) return fail(5, 3);
     return failerrno(errno, r.host);
   }
-  // Only regular files are read, written or cut (create truncates after this).
+  // A pipe or socket would hold the program up; a device is opened only
+  // when the caller names it on purpose, and never cut (create truncates
+  // after this).
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+      ((extraflags & O_CREAT) && !S_ISREG(st.st_mode))) {
     ::close(fd);
     return fail(5, 3);
   }

@@ -414,9 +414,10 @@ TEST_F(DosFs, ReplaceTakesTheOldFilesPlaceInOneStep) {
 }
 
 // DOS device names are plain names on the host, and nothing but a regular
-// file (or a symbolic link itself) is ever opened, cut, deleted, renamed or
-// replaced: a named pipe, and as root a device node, under a listing's name
-// stays as it was.
+// file (or a symbolic link itself) is ever cut, deleted, renamed or
+// replaced: a named pipe (which is not even opened: it would hang the
+// program), and as root a device node, under a listing's name stays as it
+// was.
 TEST_F(DosFs, OnlyRegularFilesAreChanged) {
   for (const char* name : {"NUL.DIR", "nul", "CON", "PRN.ZIP", "AUX", "COM1.LST", "LPT2.$$$"}) {
     int h = dos::create(d(name).c_str(), 0);
@@ -442,8 +443,10 @@ TEST_F(DosFs, OnlyRegularFilesAreChanged) {
   for (const std::string& node : nodes) {
     SCOPED_TRACE(node);
     std::string p = d(node);
-    EXPECT_EQ(dos::open(p.c_str(), R | DNONE), -1);
-    EXPECT_EQ(dos::open(p.c_str(), RW | DALL), -1);
+    if (node == "PIPE.DIR") {
+      EXPECT_EQ(dos::open(p.c_str(), R | DNONE), -1);
+      EXPECT_EQ(dos::open(p.c_str(), RW | DALL), -1);
+    }
     EXPECT_EQ(dos::create(p.c_str(), 0), -1);
     EXPECT_EQ(dos::lasterror().code, 5);
     EXPECT_EQ(dos::remove(p.c_str()), -1);
