@@ -81,8 +81,13 @@ void defaultviewers(FilerDefaults* d) {
 int writedefaults(const FilerDefaults& d) {
   std::string work = workname(defaults.path);
   dos::remove(work.c_str());
-  int handle = createretry(work.c_str(), OPEN_WRITE | SH_DENYALL, 0);
-  if (handle < 0) return -1;
+  // Errors name QVXFILER.DEF, the file the sysop knows, not the work file.
+  int handle = -1;
+  for (int count = 0; (handle = doscreate(work.c_str(), OPEN_WRITE | SH_DENYALL, 0)) < 0;) {
+    count = ioretry(count, defaults.path, "Writing");
+    if (count < 0) return -1;
+  }
+  sethandlename(handle, defaults.path);
   int r = writeretry(handle, &d, sizeof d);
   if (r == 0 && dos::commit(handle) != 0) r = -1;
   dosclose(handle);

@@ -146,6 +146,7 @@ int addunlisted(const char* subdir, int conf, int dir) {
     f.mark = MARK_NONE;
     if (vstore(filer.linecount, &rec) != 0) {
       dos::findclose(&fd);
+      storefailed(subdir);
       return -1;
     }
     filer.linecount++;

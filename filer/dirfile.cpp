@@ -10,6 +10,7 @@
 #include "filer/filer.h"
 #include "filer/operations.h"
 #include "lib/colors.h"
+#include "lib/filedialog.h"
 #include "lib/fileio.h"
 #include "lib/msgbox.h"
 #include "lib/screen.h"
@@ -71,6 +72,15 @@ bool readwholeline(BufFile* f, std::string* line) {
 
 }  // namespace
 
+void storefailed(const char* path) {
+  if (!virtualstore.spillfailed) return;
+  beep();
+  char where[300];
+  std::snprintf(where, sizeof where, "(no work file can be made in %s)", dos::getcwd().c_str());
+  const MsgLine lines[] = {{15, "Not enough memory to hold all of", clr(2)}, {17, path, clr(13)}, {19, where, clr(13)}};
+  filedialog(lines, 3, nullptr, 0);
+}
+
 uint32_t dirfilelines(const char* path) {
   BufFile f{};
   if (bopen(path, READBACK_FLAGS, &f) != 0) return 0;
@@ -108,6 +118,7 @@ int readdirfile(const char* path, int conf, int dir, int indicator) {
     classifydirline(reader, text, filer.linecount, &rec);
     if (vstore(filer.linecount, &rec) != 0) {
       bclose(&f);
+      storefailed(path);
       return -1;
     }
     if (indicator) {

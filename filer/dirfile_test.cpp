@@ -152,6 +152,27 @@ TEST_F(DirFile, ExistingFileThatCannotBeOpenedIsNeverCreatedAgain) {
   });
 }
 
+// Memory short and no work file to be had (a folder the sysop cannot write
+// to, another copy of the program holding it): the reader fails and the
+// program goes on (the message it shows is seen in the end-to-end test).
+TEST_F(DirFile, NoRoomForTheWorkFileIsSaidAndNamesTheListing) {
+  mkfile("DIR1", ENTRY + "\r\n" + ENTRY + "\r\n");
+  int holder = dos::create("virtdisk.$$$", 0);
+  ASSERT_GE(holder, 0);
+  dos::close(holder);
+  holder = dos::open("virtdisk.$$$", OPEN_READ | SH_DENYALL);
+  ASSERT_GE(holder, 0);
+  RUN_WITH_KEYS("ENTER", {
+    vclose(0);
+    setenv("QVX_STORE_KB", "1", 1);  // every record would spill
+    vopen(1000, sizeof(DirLine));
+    unsetenv("QVX_STORE_KB");
+    EXPECT_EQ(readdirfile("D:\\DIR1", 0, 1, 0), -1);
+    EXPECT_EQ(virtualstore.spillfailed, 1);
+  });
+  dos::close(holder);
+}
+
 TEST_F(DirFile, IndicatorMarksLinesThatWentToTheSpillFile) {
   vclose(0);
   setenv("QVX_STORE_KB", "1", 1);  // below the reserve: every record spills

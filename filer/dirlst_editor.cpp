@@ -283,8 +283,13 @@ int loaddirlst(DirEntry* entries, int count, const char* path) {
 int savedirlst(const DirEntry* entries, int count, const char* path) {
   std::string work = workname(path);
   dos::remove(work.c_str());
-  int handle = createretry(work.c_str(), OPEN_WRITE | SH_DENYALL, 0);
-  if (handle < 0) return -1;
+  // Errors name DIR.LST, the file the sysop knows, not the work file.
+  int handle = -1;
+  for (int count = 0; (handle = doscreate(work.c_str(), OPEN_WRITE | SH_DENYALL, 0)) < 0;) {
+    count = ioretry(count, path, "Writing");
+    if (count < 0) return -1;
+  }
+  sethandlename(handle, path);
   int written = 0;
   bool failed = false;
   for (int k = 0; k < count && !failed; k++) {
@@ -376,11 +381,14 @@ void editdirlst(int conf, int ask) {
   setexitkey(keys::K_F2, EK_TOGGLE);
   setexitkey(keys::altscan('R'), EK_REPEAT);
 
-  if (editloop(conf)) {
+  // A save that failed goes back to the editor with the edits, so they can
+  // be saved again once the cause is mended (or dropped with Esc, N).
+  while (editloop(conf)) {
     int written = savedirlst(dirlsted.entries, dirlsted.count, path);
     if (written >= 0) {
       if (filer.dircount.size() <= size_t(conf)) filer.dircount.resize(size_t(conf) + 1, 0);
       filer.dircount[size_t(conf)] = uint16_t(written);
+      break;
     }
   }
   std::memcpy(exitkeys, savedkeys, sizeof savedkeys);

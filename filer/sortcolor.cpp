@@ -305,7 +305,12 @@ int writedirfile(const char* path, int color) {
   bool inheading = true;
   std::string work = workname(target.c_str());
   BufFile f{};
-  if (bopenretry(work.c_str(), OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &f) != 0) return -1;
+  // Errors name the DIR file or its colour copy, not the work file.
+  for (int count = 0; bopen(work.c_str(), OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &f) != 0;) {
+    count = ioretry(count, target.c_str(), "Writing");
+    if (count < 0) return -1;
+  }
+  sethandlename(f.handle, target.c_str());
   trackworkfile(work.c_str());
   int rc = 0;
   bool skipping = false;

@@ -1,7 +1,9 @@
 // The record store. Records are placed 64 to a chunk so the heap holds few
 // blocks; past the budget (less a reserve kept free for the program's other
-// allocations) they go to "virtdisk.$$$". Deleted entries are kept in
-// "virtdlte.$$$" so the chunks they own can still be freed at close.
+// allocations) they go to "virtdisk.$$$", which is made only then: a store
+// that fits in memory needs no writable folder and does not meet another
+// copy of the program. Entries of deleted records are kept (in memory) so
+// the chunks they own can still be freed at close.
 #include "lib/virtual.h"
 
 #include <algorithm>
@@ -94,16 +96,22 @@ void eraseentry(uint32_t position) {
 
 // Keeps an entry that leaves the table, so its chunk is freed at close.
 int keepdeleted(const VirtualEntry& e) {
-  if (writeretry(vs.dltehandle, &e, sizeof e) != 0) {
-    vs.dltelost.push_back(e);
-    return -1;
-  }
+  vs.dltelost.push_back(e);
   ++vs.dltecount;
   return 0;
 }
 
+int createworkfile(const char* name, char* path, size_t size);
+
 int spill(VirtualEntry* e, const void* data) {
   if (static_cast<uint64_t>(vs.disknext) + vs.recsize > 0x7FFFFFFF) return -1;
+  if (vs.diskhandle < 0) {
+    vs.diskhandle = createworkfile("virtdisk.$$$", vs.diskpath, sizeof vs.diskpath);
+    if (vs.diskhandle < 0) {
+      vs.spillfailed = 1;
+      return -1;
+    }
+  }
   if (dosseek(vs.diskhandle, static_cast<int32_t>(vs.disknext), 0) < 0) return -1;
   if (writeretry(vs.diskhandle, data, vs.recsize) != 0) return -1;
   e->kind = VK_DISK;
@@ -138,14 +146,19 @@ void freeowned(const VirtualEntry& e) {
   if (e.kind == VK_OWNER) std::free(e.pointer);
 }
 
+// Made without the retry dialogue: the caller tells the sysop what could
+// not be done, in terms of the file the sysop knows.
 int createworkfile(const char* name, char* path, size_t size) {
   std::string full = dos::getcwd();
   if (!full.empty() && full.back() != '\\') full += '\\';
   full += name;
   if (full.size() + 1 > size) full = name;
   std::memcpy(path, full.c_str(), full.size() + 1);
-  int handle = createretry(path, OPEN_RDWR | SH_DENYALL, 0);
-  if (handle < 0) std::exit(1);
+  int handle = doscreate(path, OPEN_RDWR | SH_DENYALL, 0);
+  if (handle < 0) {
+    path[0] = '\0';
+    return -1;
+  }
   trackworkfile(path);
   return handle;
 }
@@ -173,8 +186,6 @@ void vopen(uint32_t maxrecs, uint32_t recsize) {
   vs.chunkpos = recsize * 63;
   vs.reserve = static_cast<uint64_t>(recsize) * 128 + 1024;
   vs.budget = budgetbytes();
-  vs.diskhandle = createworkfile("virtdisk.$$$", vs.diskpath, sizeof vs.diskpath);
-  vs.dltehandle = createworkfile("virtdlte.$$$", vs.dltepath, sizeof vs.dltepath);
   vs.isopen = 1;
 }
 
@@ -260,24 +271,12 @@ void vclose(uint32_t count) {
   if (!vs.isopen) return;
   for (const auto& block : vs.table)
     for (const auto& e : block) freeowned(e);
-  if (vs.dltecount > 0 && dosseek(vs.dltehandle, 0, 0) == 0) {
-    VirtualEntry batch[256];
-    uint32_t left = vs.dltecount;
-    while (left > 0) {
-      uint32_t n = left < 256 ? left : 256;
-      int got = dosread(vs.dltehandle, batch, n * sizeof(VirtualEntry));
-      if (got <= 0) break;
-      for (int k = 0; k < got / static_cast<int>(sizeof(VirtualEntry)); ++k) freeowned(batch[k]);
-      left -= static_cast<uint32_t>(got) / sizeof(VirtualEntry);
-    }
-  }
   for (const auto& e : vs.dltelost) freeowned(e);
-  dosclose(vs.diskhandle);
-  dosclose(vs.dltehandle);
-  untrackworkfile(vs.diskpath);
-  untrackworkfile(vs.dltepath);
-  dos::remove(vs.diskpath);
-  dos::remove(vs.dltepath);
+  if (vs.diskhandle >= 0) {
+    dosclose(vs.diskhandle);
+    untrackworkfile(vs.diskpath);
+    dos::remove(vs.diskpath);
+  }
   vs = VirtualStore{};
 }
 

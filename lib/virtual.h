@@ -1,6 +1,7 @@
 /// The virtual record store: an ordered list of fixed-size records kept in
 /// memory chunks of 64 records while the store's memory budget allows
-/// (QVX_STORE_KB), spilling to the work file "virtdisk.$$$" beyond it. The
+/// (QVX_STORE_KB), spilling to the work file "virtdisk.$$$" beyond it (made
+/// only when the first record spills). The
 /// order is a table of small entries, so inserting and deleting move entries,
 /// never record data. One store exists at a time.
 #pragma once
@@ -38,17 +39,17 @@ struct VirtualStore {
   uint64_t used = 0;       // bytes the chunks take
   int diskhandle = -1;     // "virtdisk.$$$"
   uint32_t disknext = 0;
-  int dltehandle = -1;     // "virtdlte.$$$": entries of deleted records
   uint32_t dltecount = 0;
-  std::vector<VirtualEntry> dltelost;  // entries the work file refused
+  std::vector<VirtualEntry> dltelost;  // entries of deleted records
+  int spillfailed = 0;     // "virtdisk.$$$" was needed and could not be made
   char diskpath[260] = "";
-  char dltepath[260] = "";
   int isopen = 0;
 };
 extern VirtualStore virtualstore;
 
-// Opens the store for maxrecs records of recsize bytes and creates both work
-// files in the current directory (a failure ends the program with code 1).
+// Opens the store for maxrecs records of recsize bytes. Its work file in the
+// current directory is made when memory runs short; a store that cannot make
+// it refuses the record (-1) and sets spillfailed.
 void vopen(uint32_t maxrecs, uint32_t recsize);
 // Places the data in table slot entry: 0, 1 beyond the capacity, -1 when the
 // work file write failed.
@@ -61,7 +62,7 @@ int vwrite(uint32_t entry, const void* data);
 // later ones up: 0, 1 when the store is full (the list is unchanged), -1.
 int vinsert(const void* data, uint32_t position, uint32_t count);
 // Removes record position of count; the caller lowers its count. 0, or -1
-// when the entry could not be written to "virtdlte.$$$" (it is removed anyway).
+// never (kept for callers that check).
 int vdelete(uint32_t position, uint32_t count);
 // Frees every chunk, deletes both work files and clears the state.
 void vclose(uint32_t count);

@@ -71,8 +71,9 @@ TEST_F(Store, SixtyFourRecordsShareAChunk) {
   EXPECT_EQ(ventry(128)->kind, VK_OWNER);
   EXPECT_EQ(virtualstore.used, 3u * 64 * RECSIZE);
   for (uint32_t i = 0; i < 130; ++i) EXPECT_EQ(readback(i), static_cast<int>(i));
-  EXPECT_TRUE(fs::exists("virtdisk.$$$"));
-  EXPECT_TRUE(fs::exists("virtdlte.$$$"));
+  // Everything fits in memory: no work file is made.
+  EXPECT_FALSE(fs::exists("virtdisk.$$$"));
+  EXPECT_FALSE(fs::exists("virtdlte.$$$"));
 }
 
 // 32 KB budget, reserve 100 * 128 + 1024 = 13824 bytes: after three chunks
@@ -81,7 +82,9 @@ TEST_F(Store, SixtyFourRecordsShareAChunk) {
 TEST_F(Store, SpillsToTheWorkFileAtTheBudget) {
   setenv("QVX_STORE_KB", "32", 1);
   vopen(1000, RECSIZE);
-  for (uint32_t i = 0; i < 200; ++i) ASSERT_EQ(vinsert(record(i).data(), i, i), 0);
+  for (uint32_t i = 0; i < 192; ++i) ASSERT_EQ(vinsert(record(i).data(), i, i), 0);
+  EXPECT_FALSE(fs::exists("virtdisk.$$$"));
+  for (uint32_t i = 192; i < 200; ++i) ASSERT_EQ(vinsert(record(i).data(), i, i), 0);
   EXPECT_EQ(ventry(191)->kind, VK_CHUNK);
   ASSERT_EQ(ventry(192)->kind, VK_DISK);
   EXPECT_EQ(ventry(192)->offset, 0u);
@@ -112,7 +115,6 @@ TEST_F(Store, InsertAndDeleteKeepTheOrder) {
   for (uint32_t i = 0; i < 4; ++i) got.push_back(readback(i));
   EXPECT_EQ(got, (std::vector<int>{7, 1, 2, 8}));
   EXPECT_EQ(virtualstore.dltecount, 1u);
-  EXPECT_EQ(fs::file_size("virtdlte.$$$"), sizeof(VirtualEntry));
 }
 
 // A sort hands the store a new order for a range; a bad order changes nothing.
@@ -162,16 +164,27 @@ TEST_F(Store, CloseDeletesTheWorkFilesAndClearsTheState) {
   EXPECT_EQ(virtualstore.recsize, 16u);
 }
 
-TEST_F(Store, WorkFilesThatCannotBeMadeEndTheProgram) {
-  // One free handle: "virtdisk.$$$" gets it, "virtdlte.$$$" finds none.
-  setenv("QVX_KEYS", "ENTER ENTER ENTER ENTER", 1);
-  EXPECT_EXIT(
-      {
-        setenv("QVX_FILES", "6", 1);
-        dos::reset();
-        vopen(10, RECSIZE);
-      },
-      ::testing::ExitedWithCode(1), "");
+// A folder the program cannot write to (or another copy of the program
+// holding the work file) costs nothing while memory lasts; past it the store
+// refuses the record without a dialogue and says why, and the program goes
+// on.
+TEST_F(Store, AWorkFileThatCannotBeMadeRefusesOnlyTheRecordsBeyondMemory) {
+  setenv("QVX_STORE_KB", "32", 1);
+  int holder = dos::create("virtdisk.$$$", 0);
+  ASSERT_GE(holder, 0);
+  dos::close(holder);
+  holder = dos::open("virtdisk.$$$", 0x12);  // another copy, deny all
+  ASSERT_GE(holder, 0);
+  vopen(1000, RECSIZE);
+  for (uint32_t i = 0; i < 192; ++i) ASSERT_EQ(vstore(i, record(i).data()), 0);
+  EXPECT_EQ(virtualstore.spillfailed, 0);
+  EXPECT_EQ(vstore(192, record(192).data()), -1);
+  EXPECT_EQ(virtualstore.spillfailed, 1);
+  EXPECT_EQ(virtualstore.entries, 192u);
+  EXPECT_EQ(readback(191), 191);
+  vclose(192);
+  dos::close(holder);
+  EXPECT_TRUE(fs::exists("virtdisk.$$$"));  // the other copy's file stays
 }
 
 // Random inserts and deletes over thousands of records, part of them on
