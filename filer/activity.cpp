@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "lib/screen.h"
+#include "platform/clock.h"
+#include "platform/terminal.h"
 #include "lib/virtual.h"
 
 ActivityState activity;
@@ -66,6 +68,13 @@ void activitystep() {
     setcursor(a.col < 0 ? 0 : a.col > 79 ? 79 : a.col, a.startrow);
   }
   a.counter++;
+  // The screen reaches the terminal only when the program waits; long work
+  // shows its progress here, at most every 50 ms.
+  int64_t now = clk::monotonicms();
+  if (now - a.lastrender >= 50) {
+    a.lastrender = now;
+    term::render();
+  }
 }
 
 void activityrestart(char glyph, int showmemory, int period) {

@@ -12,6 +12,7 @@ struct ActivityState {
   int startcol = 0;
   int startrow = 0;
   int col = 0;           // where the next glyph goes
+  long long lastrender = 0;  // monotonic ms of the last screen drawn
 };
 extern ActivityState activity;
 

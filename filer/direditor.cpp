@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <cctype>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "config/datafile.h"
 #include "filer/defaults.h"
@@ -48,6 +51,62 @@ void shiftbars(uint32_t at, bool inserted) {
   }
 }
 
+// The files of the folders a verification looks in, each folder read once
+// per run: a listing of 25,000 entries checked against a folder of 20,000
+// files must not read the folder again for every entry, least of all for
+// the entries whose file is missing.
+std::unordered_map<std::string, std::unordered_map<std::string, dos::FindData>> folders;
+
+const std::unordered_map<std::string, dos::FindData>& folderfiles(const std::string& folder) {
+  auto it = folders.find(folder);
+  if (it != folders.end()) return it->second;
+  auto& files = folders[folder];
+  dos::FindData fd{};
+  std::string spec = folder + "*.*";
+  // Sorted by name: of two host spellings of one name the first is the one
+  // a search for the name finds.
+  for (int rc = dos::findfirst(spec.c_str(), 0x1F, &fd); rc == 0; rc = dos::findnext(&fd))
+    files.emplace(fd.name, fd);
+  return files;
+}
+
+// A plain 8.3 name, which the folder's list answers for; anything else
+// (wildcards, odd characters) is searched for as before.
+bool plainname(const char* name) {
+  const char* dot = strchr(name, '.');
+  size_t base = dot ? size_t(dot - name) : strlen(name);
+  size_t ext = dot ? strlen(dot + 1) : 0;
+  if (base < 1 || base > 8 || ext > 3 || (dot && ext == 0)) return false;
+  for (const char* c = name; *c; c++) {
+    unsigned char u = static_cast<unsigned char>(*c);
+    if (c == dot) continue;
+    if (!(isalnum(u) || (u >= 128) || strchr("!#$%&'()-@^_`{}~", u))) return false;
+  }
+  return true;
+}
+
+// Whether folder (with its separator) holds the file; findrecord describes
+// it when it does.
+bool folderholds(const char* folder, const char* name) {
+  if (!plainname(name)) {
+    std::string path = std::string(folder) + name;
+    return findfile(path.c_str()) >= 0;
+  }
+  std::string key = name;
+  for (char& c : key) c = char(toupper(static_cast<unsigned char>(c)));
+  const auto& files = folderfiles(folder);
+  auto it = files.find(key);
+  if (it == files.end()) return false;
+  const dos::FindData& fd = it->second;
+  findrecord.attrib = fd.attrib;
+  findrecord.time = fd.time;
+  findrecord.date = fd.date;
+  findrecord.size = fd.size;
+  memcpy(findrecord.name, fd.name, sizeof findrecord.name);
+  findrecord.name[12] = '\0';
+  return true;
+}
+
 }  // namespace
 
 int searchdlpaths(const char* filename) {
@@ -72,9 +131,23 @@ int searchdlpaths(const char* filename) {
 }
 
 int verifydirfiles(char mode, const char* subdir, const char* dlpathlist) {
+  // The download paths, read once.
+  std::vector<std::string> paths;
   if (mode == 'A') {
     if (bopenretry(dlpathlist ? dlpathlist : "", OPEN_READ | SH_DENYNONE, &dlpaths) != 0) return -1;
+    char line[66];
+    while (breadline(line, sizeof line, &dlpaths) >= 0) {
+      trimtrail(line, ' ');
+      // An empty line would name the current directory, not a download path.
+      if (!line[0]) continue;
+      char path[sizeof direditor.foundpath];
+      copytext(path, sizeof path, line);
+      addslash(path, sizeof path);
+      paths.push_back(path);
+    }
+    bclose(&dlpaths);
   }
+  folders.clear();
   char dir[100];
   subdirpath(dir, sizeof dir, subdir);
   DirLine rec;
@@ -82,14 +155,12 @@ int verifydirfiles(char mode, const char* subdir, const char* dlpathlist) {
     activitystep();
     if (vread(i, &rec) != 0 || rec.kind != LINE_FILE) continue;
     DirFileEntry& f = rec.file;
-    bool found = false;
     // Without an attached subdirectory only the download paths count.
-    if (dir[0]) {
-      char path[sizeof direditor.foundpath];
-      snprintf(path, sizeof path, "%s%s", dir, f.name);
-      found = findfile(path) >= 0;
+    bool found = dir[0] && folderholds(dir, f.name);
+    for (size_t k = 0; !found && k < paths.size(); k++) {
+      found = folderholds(paths[k].c_str(), f.name);
+      if (found) snprintf(direditor.foundpath, sizeof direditor.foundpath, "%s%s", paths[k].c_str(), f.name);
     }
-    if (!found && mode == 'A') found = searchdlpaths(f.name) != 0xFF;
     if (!found) {
       f.diskstatus = DISK_MISSING;
     } else {
@@ -104,7 +175,7 @@ int verifydirfiles(char mode, const char* subdir, const char* dlpathlist) {
     }
     vwrite(i, &rec);
   }
-  if (mode == 'A') bclose(&dlpaths);
+  folders.clear();
   return 0;
 }
 
