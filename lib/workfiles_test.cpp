@@ -30,6 +30,7 @@ TEST(WorkFiles, TerminationRemovesTrackedWorkFiles) {
       if (::chdir(dir.c_str()) != 0) ::_exit(2);
       dos::reset();
       installhandlers();
+      setenv("QVX_STORE_KB", "1", 1);  // the record spills: the work file exists
       vopen(100, 16);
       char rec[16] = "record";
       if (vstore(0, rec) != 0) ::_exit(2);

@@ -86,9 +86,10 @@ int openhost(const Resolved& r, int access, int share, int extraflags, mode_t pe
   if (slot < 0) return fail(4, 3);
   int fd;
   bool writable = access != 0;
-  // Non-blocking until it is known to be a regular file: a named pipe or a
-  // device under a listing's name must not hold the program up.
-  extraflags |= O_NONBLOCK;
+  // A create meets a named pipe or a device under the name without waiting
+  // for it: non-blocking until it is known to be a regular file.
+  bool creating = (extraflags & O_CREAT) != 0;
+  if (creating) extraflags |= O_NONBLOCK;
   if (access == 0) {
     fd = ::open(r.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | extraflags, perm);
   } else {
@@ -103,16 +104,13 @@ int openhost(const Resolved& r, int access, int share, int extraflags, mode_t pe
     if (errno == ENXIO) return fail(5, 3);
     return failerrno(errno, r.host);
   }
-  // A pipe or socket would hold the program up; a device is opened only
-  // when the caller names it on purpose, and never cut (create truncates
-  // after this).
+  // Nothing but a regular file is created over (create cuts it after this).
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
-      ((extraflags & O_CREAT) && !S_ISREG(st.st_mode))) {
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (creating && !S_ISREG(st.st_mode))) {
     ::close(fd);
     return fail(5, 3);
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (creating) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (int code = sharing::acquire(fd, access, share)) {
     ::close(fd);
     return fail(code, 2);

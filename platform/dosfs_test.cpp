@@ -415,9 +415,8 @@ TEST_F(DosFs, ReplaceTakesTheOldFilesPlaceInOneStep) {
 
 // DOS device names are plain names on the host, and nothing but a regular
 // file (or a symbolic link itself) is ever cut, deleted, renamed or
-// replaced: a named pipe (which is not even opened: it would hang the
-// program), and as root a device node, under a listing's name stays as it
-// was.
+// replaced: a named pipe (met without waiting for a reader), and as root a
+// device node, under a listing's name stays as it was.
 TEST_F(DosFs, OnlyRegularFilesAreChanged) {
   for (const char* name : {"NUL.DIR", "nul", "CON", "PRN.ZIP", "AUX", "COM1.LST", "LPT2.$$$"}) {
     int h = dos::create(d(name).c_str(), 0);
@@ -443,10 +442,6 @@ TEST_F(DosFs, OnlyRegularFilesAreChanged) {
   for (const std::string& node : nodes) {
     SCOPED_TRACE(node);
     std::string p = d(node);
-    if (node == "PIPE.DIR") {
-      EXPECT_EQ(dos::open(p.c_str(), R | DNONE), -1);
-      EXPECT_EQ(dos::open(p.c_str(), RW | DALL), -1);
-    }
     EXPECT_EQ(dos::create(p.c_str(), 0), -1);
     EXPECT_EQ(dos::lasterror().code, 5);
     EXPECT_EQ(dos::remove(p.c_str()), -1);
