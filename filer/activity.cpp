@@ -42,6 +42,8 @@ void activitystart(char glyph, int showmemory, int period) {
   activity.startcol = cursorcol();
   activity.startrow = cursorrow();
   activity.col = activity.startcol;
+  // A new step's message is shown at once, not held back by the last step's timer.
+  activity.lastrender = 0;
 }
 
 void activitystep() {
