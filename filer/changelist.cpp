@@ -18,6 +18,7 @@
 #include "lib/msgbox.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
+#include "lib/openfiles.h"
 #include "platform/terminal.h"
 
 ChangeListState changelist;
@@ -66,23 +67,26 @@ void splitlines(const std::string& data, std::vector<std::string>* lines) {
   }
 }
 
-// The lines of the open stream, its position kept.
-bool streamlines(FILE* f, std::vector<std::string>* lines) {
-  long pos = std::ftell(f);
-  if (pos < 0 || std::fflush(f) != 0 || std::fseek(f, 0, SEEK_SET) != 0) return false;
-  std::string data;
-  char buffer[512];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
-  std::clearerr(f);
-  std::fseek(f, pos, SEEK_SET);
-  splitlines(data, lines);
-  return true;
+// The whole text of the open list, its position left at the end.
+bool handletext(int h, std::string* data) {
+  if (dosseek(h, 0, 0) != 0) return false;
+  char buffer[4096];
+  for (;;) {
+    int n = readretry(h, buffer, sizeof buffer);
+    if (n < 0) return false;
+    data->append(buffer, size_t(n));
+    if (n < int(sizeof buffer)) break;
+  }
+  return dosseek(h, 0, 2) >= 0;
 }
 
-// The lines of the list as it stands: the open stream, else the file.
+// The lines of the list as it stands: the open list, else the file.
 void currentlines(std::vector<std::string>* lines) {
-  if (changelist.stream && streamlines(changelist.stream, lines)) return;
+  std::string data;
+  if (changelist.handle >= 0 && handletext(changelist.handle, &data)) {
+    splitlines(data, lines);
+    return;
+  }
   readchangelines(lines);
 }
 
@@ -116,29 +120,63 @@ long filesize(const std::string& path) {
   return size;
 }
 
-}  // namespace
-
 // ---- writing ----
 
-int openchangelist() {
+// Held deny-write from here to closechangelist: readers may look, a second
+// run meets a sharing violation and the retry policy. An existing list is
+// emptied only once it is held.
+int openlist(bool empty) {
   closechangelist();
-  changelist.stream = fopenretry(CHANGELISTNAME, "w+b");
-  return changelist.stream ? 0 : -1;
+  if (!fileexists(CHANGELISTNAME)) {
+    int h = dos::create(CHANGELISTNAME, 0);
+    if (h >= 0) dos::close(h);
+  }
+  int h = openretry(CHANGELISTNAME, OPEN_RDWR | SH_DENYWRITE);
+  if (h < 0) return -1;
+  bool ok = empty ? dosseek(h, 0, 0) == 0 && dos::truncate(h) == 0 && dos::commit(h) == 0 : dosseek(h, 0, 2) >= 0;
+  if (!ok) {
+    doserror();
+    retrygiveup(CHANGELISTNAME, "Writing");
+    dosclose(h);
+    return -1;
+  }
+  if (empty) dos::commitdir(CHANGELISTNAME);
+  changelist.handle = h;
+  return 0;
+}
+
+}  // namespace
+
+int openchangelist(bool processing) {
+  if (openlist(true) != 0) return -1;
+  if (processing && addchangeline(RUNSTARTMARK) != 0) {
+    closechangelist();
+    return -1;
+  }
+  return 0;
 }
 
 void closechangelist() {
-  if (!changelist.stream) return;
-  std::fclose(changelist.stream);
-  changelist.stream = nullptr;
+  if (changelist.handle < 0) return;
+  dosclose(changelist.handle);
+  changelist.handle = -1;
 }
 
 int addchangeline(const char* text) {
-  if (!changelist.stream) return -1;
-  // Text mode on DOS: the list's lines end CR LF on disk.
-  std::fprintf(changelist.stream, "%s\r\n", text);
-  std::fflush(changelist.stream);
-  return streamcheck(changelist.stream) == 0 ? 0 : -1;
+  if (changelist.handle < 0) return -1;
+  // Text mode on DOS: the list's lines end CR LF on disk. The line is on
+  // the disk before the change it records is made.
+  std::string line = std::string(text) + "\r\n";
+  if (writeretry(changelist.handle, line.data(), unsigned(line.size())) != 0) return -1;
+  if (dos::commit(changelist.handle) != 0) {
+    doserror();
+    retrygiveup(CHANGELISTNAME, "Writing");
+    return -1;
+  }
+  return 0;
 }
+
+int markcomplete() { return addchangeline(RUNENDMARK); }
 
 int addnoundomark() { return addchangeline(NOUNDOMARK); }
 
@@ -160,20 +198,19 @@ bool changelisted(const char* path) {
 
 // ---- reading ----
 
-int readchangelines(std::vector<std::string>* lines) {
+int readchangelines(std::vector<std::string>* lines, bool wholeonly) {
   lines->clear();
   if (!fileexists(CHANGELISTNAME)) return -1;
   int h = openretry(CHANGELISTNAME, OPEN_READ | SH_DENYNONE);
   if (h < 0) return -1;
   std::string data;
-  char buffer[4096];
-  for (;;) {
-    int n = readretry(h, buffer, sizeof buffer);
-    if (n <= 0) break;
-    data.append(buffer, size_t(n));
-    if (n < int(sizeof buffer)) break;
-  }
+  bool ok = handletext(h, &data);
   dosclose(h);
+  if (!ok) return -1;
+  if (wholeonly) {
+    size_t end = data.find_last_of('\n');
+    data.erase(end == std::string::npos ? 0 : end + 1);
+  }
   splitlines(data, lines);
   return 0;
 }
@@ -236,10 +273,8 @@ int backupdirfile(const char* path, int sort, const char* description) {
   // Outside a run (a pass that did not open the list itself) the line is
   // added to the list as it stands.
   bool opened = false;
-  if (!changelist.stream) {
-    changelist.stream = fopenretry(CHANGELISTNAME, fileexists(CHANGELISTNAME) ? "r+b" : "w+b");
-    if (!changelist.stream) return -1;
-    std::fseek(changelist.stream, 0, SEEK_END);
+  if (changelist.handle < 0) {
+    if (openlist(false) != 0) return -1;
     opened = true;
   }
   int result = 0;
@@ -264,7 +299,10 @@ int backupdirfile(const char* path, int sort, const char* description) {
       // Named as undo will name it: by its place among the list's DIR files.
       dirs.push_back(ChangedDir{path, sort, false});
       std::string backup = backupnames(dirs).back();
-      if (copyfile(path, backup.c_str(), 0) != COPY_OK || addchangeddir(path, sort, description) != 0)
+      // The backup is whole on the disk before its line names it, and the
+      // line is there before the DIR file changes.
+      if (copyfile(path, backup.c_str(), 0) != COPY_OK || dos::commitdir(backup.c_str()) != 0 ||
+          addchangeddir(path, sort, description) != 0)
         result = -1;
     }
   }
@@ -274,9 +312,50 @@ int backupdirfile(const char* path, int sort, const char* description) {
 
 // ---- undo ----
 
-int restorechanges() {
+namespace {
+
+bool samefile(const std::string& a, const std::string& b) {
+  if (samepath(a, b)) return true;
+  std::string ha = dos::hostpath(a.c_str()), hb = dos::hostpath(b.c_str());
+  return !ha.empty() && ha == hb;
+}
+
+// A DIR file comes back from its backup through a work file put in its
+// place in one step: cut off at any moment, it is the old text or the
+// restored one.
+int restorefile(const std::string& backup, const std::string& path) {
+  if (!fileexists(backup)) return -1;
+  std::string work = workname(path.c_str());
+  trackworkfile(work.c_str());
+  int rc = copyfile(backup.c_str(), work.c_str(), 0) == COPY_OK ? 0 : -1;
+  if (rc == 0) rc = replacefile(work.c_str(), path.c_str());
+  if (rc != 0) dos::remove(work.c_str());
+  untrackworkfile(work.c_str());
+  return rc;
+}
+
+// Puts back one move or rename. The record was written before the move
+// was made, so the move may never have happened, or stopped half-way.
+int moveback(const std::string& from, const std::string& to) {
+  if (!fileexists(to)) return 0;  // never moved, or undone before
+  if (samefile(from, to)) return dos::rename(to.c_str(), from.c_str());  // a change of case only
+  if (fileexists(from)) {
+    // The 0-byte file a move off line left in its place gives way; a whole
+    // source means the move stopped after its copy: the copy goes.
+    if (filesize(from) != 0) return dos::remove(to.c_str());
+    if (dos::remove(from.c_str()) != 0) return -1;
+  }
+  return movefile(to.c_str(), from.c_str()) == 0 ? 0 : -1;
+}
+
+}  // namespace
+
+int restorechanges() { return restorechanges(nullptr); }
+
+int restorechanges(int* failures) {
+  if (failures) *failures = 0;
   std::vector<std::string> lines;
-  if (readchangelines(&lines) != 0) return -1;
+  if (readchangelines(&lines, true) != 0) return -1;
   clearwindow(2, 3, 78, 3, clr(10));
   printxy(2, 3, "Restoring files from backup", clr(10));
   if (!lines.empty() && startswith(lines[0], "=!")) {
@@ -302,13 +381,13 @@ int restorechanges() {
       if (!parsemove(line, &from, &to)) continue;
       if (line[1] == '+') {
         logf(clr(13), "Removed   : %s - copy remains at %s", to.c_str(), from.c_str());
-        if (fileexists(to)) dos::remove(to.c_str());
-      } else {
+        if (fileexists(to) && !samefile(from, to)) dos::remove(to.c_str());
+      } else if (line[1] == '=') {
         logf(clr(13), "Move Back : %s from %s", from.c_str(), to.c_str());
-        if (!fileexists(to)) continue;  // undone before: nothing to move
-        // The 0-byte file a move off line left in its place.
-        if (fileexists(from) && filesize(from) == 0) dos::remove(from.c_str());
-        movefile(to.c_str(), from.c_str());
+        if (moveback(from, to) != 0) {
+          logf(clr(2), "Unchanged : unable to move %s back to %s", to.c_str(), from.c_str());
+          if (failures) ++*failures;
+        }
       }
       continue;
     }
@@ -316,10 +395,75 @@ int restorechanges() {
     const ChangedDir& c = dirs[dirline[k]];
     logf(clr(13), "Restoring : %s from backup", c.path.c_str());
     const std::string& backup = backups[dirline[k]];
-    if (!fileexists(backup) || copyfile(backup.c_str(), c.path.c_str(), 0) != COPY_OK)
+    if (restorefile(backup, c.path) != 0) {
       logf(clr(2), "Unchanged : unable to restore %s from %s", c.path.c_str(), backup.c_str());
+      if (failures) ++*failures;
+    }
   }
   return 0;
+}
+
+namespace {
+
+// Whether the list is that of a processing run that never ended.
+bool interrupted(const std::vector<std::string>& lines) {
+  if (lines.empty() || lines.front() != RUNSTARTMARK) return false;
+  for (const std::string& l : lines)
+    if (l == RUNENDMARK) return false;
+  return true;
+}
+
+}  // namespace
+
+int rollbackinterrupted() {
+  std::vector<std::string> lines;
+  if (readchangelines(&lines, true) != 0 || !interrupted(lines)) return 0;
+  // A run still at work holds the list: it is not ours to undo. No waiting
+  // here, the program has only just started.
+  int h = dos::open(CHANGELISTNAME, OPEN_RDWR | SH_DENYWRITE);
+  if (h < 0) return 0;
+  dos::close(h);
+  if (openlist(false) != 0) return -1;
+  if (readchangelines(&lines, true) != 0 || !interrupted(lines)) {
+    closechangelist();
+    return 0;
+  }
+  processlog.linecount = 0;
+  processlog.abort = false;
+  processlog.continuous = defaults.work.nonstop != 0;
+  clearscreenattr(clr(0));
+  screenframe(app.apptitle, app.appsubtitle);
+  if (!filer.batchmode) {
+    msgblock = MsgBox{};
+    msgblock.row1 = 16;
+    msgblock.text1 = "The last processing run was cut short before it completed.";
+    msgblock.attr1 = clr(2);
+    msgblock.row2 = 18;
+    msgblock.text2 = "Its changes to files and DIR listings will now be undone.";
+    msgblock.attr2 = clr(13);
+    msgblock.savescreen = 1;
+    msgblock.autosize = 1;
+    msgbox();
+  }
+  drawlogwindow();
+  logline("Rollback  : the last processing run did not complete; undoing it", clr(2));
+  int failures = 0;
+  restorechanges(&failures);
+  int rc = failures == 0 && markcomplete() == 0 ? 1 : -1;
+  closechangelist();
+  if (rc < 0) runfailed("Rollback  : the interrupted run could not be undone in full; run Undo again");
+  if (!filer.batchmode) {
+    processlog.linecount = 99;
+    logline("", clr(13));
+  }
+  return rc;
+}
+
+void runfailed(const char* reason) {
+  logline(reason, clr(2));
+  if (!filer.batchmode) return;
+  std::fprintf(stderr, "qvxfiler: %s\n", reason);
+  filer.exitcode = 1;
 }
 
 void undochanges() {
@@ -336,8 +480,14 @@ void undochanges() {
   msgbox();
   if (fieldexit == 5 || msgblock.answer[0] != 'Y') return;
   drawlogwindow();
-  if (restorechanges() != 0 && !fileexists(CHANGELISTNAME))
+  // Held while it is undone: no run starts over it meanwhile.
+  bool held = fileexists(CHANGELISTNAME) && openlist(false) == 0;
+  if (fileexists(CHANGELISTNAME) && !held) {
+    logline("Unchanged : the change list is in use", clr(2));
+  } else if (restorechanges() != 0 && !fileexists(CHANGELISTNAME)) {
     logline("Nothing to undo: no change list", clr(13));
+  }
+  if (held) closechangelist();
   processlog.linecount = 99;
   logline("", clr(13));
 }

@@ -12,10 +12,17 @@ constexpr const char* CHANGELISTNAME = "changed.lst";
 // First line of a list whose DIR files were not backed up: readers skip it
 // like every "=" line, and undo finds nothing to undo.
 constexpr const char* NOUNDOMARK = "=! nothing to undo";
+// First line of a processing run's list, and its last once the run completed
+// (or was rolled back): a list that starts but does not end is a run that
+// was cut short, which the next start of the filer rolls back. Readers skip
+// both like every other "=" line that is not a move.
+constexpr const char* RUNSTARTMARK = "=> processing";
+constexpr const char* RUNENDMARK = "=< run ended";
 
-// The list while a run writes it.
+// The list while a run writes it: held open deny-write, so a second run on
+// the same board waits (or gives up) instead of emptying it.
 struct ChangeListState {
-  FILE* stream = nullptr;
+  int handle = -1;
 };
 extern ChangeListState changelist;
 
@@ -27,10 +34,15 @@ struct LogState {
 };
 extern LogState processlog;
 
-// Writing. Each returns 0, or -1 after the write error was reported.
-int openchangelist();  // creates the list anew (emptied); -1 when it cannot
+// Writing. Each returns 0, or -1 after the write error was reported. Every
+// line is on disk before the call returns: it is written before the change
+// it records is made.
+// Opens the list and empties it (processing: starts it with RUNSTARTMARK);
+// -1 when it cannot be had, the list then untouched.
+int openchangelist(bool processing = false);
 void closechangelist();
 int addchangeline(const char* text);  // one line, the line end added
+int markcomplete();  // the run completed or was undone: RUNENDMARK
 int addnoundomark();
 // The DIR line "path sort" (" *nc* " before the sort code when the
 // description contains " upload").
@@ -47,7 +59,9 @@ struct ChangedDir {
 };
 // Every line of the list, whole at any length, line ends cut. -1 when the
 // list cannot be opened.
-int readchangelines(std::vector<std::string>* lines);
+// A last line without its line end was cut off by a crash while it was
+// written; with wholeonly it is left out (its change never began).
+int readchangelines(std::vector<std::string>* lines, bool wholeonly = false);
 // The DIR lines in list order (undo records, empty lines and the no-undo
 // marker skipped). noundo, when given, says whether the list starts with the
 // marker. -1 when the list cannot be opened.
@@ -73,7 +87,18 @@ void setloglinecount(int count);
 // Backs a DIR text file up before its first change of the run and lists it.
 int backupdirfile(const char* path, int sort, const char* description);
 // Undoes what the list records, from its last line to its first: 0, or -1
-// when there was nothing to undo.
+// when there was nothing to undo. A record whose change never happened (the
+// run stopped between the two) is passed over; each restored DIR file takes
+// its place in one step, so an Undo cut short can simply be run again.
 int restorechanges();
+// The same, counting the files that could not be put back.
+int restorechanges(int* failures);
 // Main menu "Undo last change".
 void undochanges();
+// A processing run that never completed (killed, power lost, terminal gone)
+// is rolled back: 1 when one was, 0 when there was none (or another run
+// still holds the list), -1 when it could not be.
+int rollbackinterrupted();
+// A failed operation: logged, and in a batch run also written to standard
+// error with the exit code set to 1.
+void runfailed(const char* reason);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/datafile.h"
+#include "filer/changelist.h"
 #include "filer/cmdline.h"
 #include "filer/defaults.h"
 #include "filer/dircount.h"
@@ -178,9 +179,13 @@ int filermain(int argc, char** argv) {
   countalldirs();
   installhandlers();
 
+  if (cmd.batchmode) retry.retrylimit = cmd.retrylimit;
+  // A processing run cut short (killed, power lost, terminal closed) is
+  // undone before anything reads the listings; a batch run whose roll-back
+  // failed leaves the change list alone for the sysop's Undo.
+  int rolledback = rollbackinterrupted();
   if (cmd.batchmode) {
-    retry.retrylimit = cmd.retrylimit;
-    runbatch(cmd);
+    if (rolledback >= 0 && !retry.retryabort) runbatch(cmd);
   } else {
     runmenu(MENU_MAIN, 331, LAYOUT_LIST);
     if (cmd.startsm) startsysmgr(cmd.altprefix);

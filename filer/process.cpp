@@ -155,14 +155,26 @@ void drawrun(const DirEntry& entry) {
   printxy(9, 22, " press ESC to abort processing and leave files as they were ", clr(14));
 }
 
-// Copying over a file that exists asks first, as a move does.
-bool mayoverwrite(const char* destination) {
+// A file in the way of a move, copy or rename is asked about, and removed
+// on Y, before the change is recorded: undo then never takes a file that
+// was there before for one the run made. A symbolic link in the way goes
+// itself; what it names is never written through it.
+bool clearway(const char* from, const char* destination) {
+  if (samepath(from, destination)) return true;
+  if (dos::islink(destination)) return dos::remove(destination) == 0;
   if (!isfile(destination)) return true;
   char line[80];
   std::snprintf(line, sizeof line, "%s  %ld", findrecord.name, long(findrecord.size));
   beep();
   FileDialogLine lines[2] = {{16, "File already exists!", clr(2)}, {18, line, clr(2)}};
-  return filedialog(lines, 2, "Overwrite with new file", 'N') == 'Y';
+  if (filedialog(lines, 2, "Overwrite with new file", 'N') != 'Y') return false;
+  return dos::remove(destination) == 0;
+}
+
+// Why a move left its file where it was, when the reason is not the usual.
+void movefailure(int rc, const char* from) {
+  if (rc == MOVE_SOURCEKEPT)
+    logtext(clr(2), "Unchanged : %s is in use and stays where it was", from);
 }
 
 // The missing-subdirectory warning before a move to the root directory.
@@ -212,6 +224,7 @@ void moveentry(const RunArgs& run, DirLine& rec, bool operate, bool& write, Chai
   std::string targetpath = (targetdir.empty() ? std::string("\\") : targetdir) + f.name;
   if (operate) {
     bool done = false, moved = false;
+    int rc = 0;
     std::string from;
     if (locatefile(process.opchoice, run.entry->subdirectory, run.dlpathlist, f.name)) {
       from = process.foundpath;
@@ -221,28 +234,23 @@ void moveentry(const RunArgs& run, DirLine& rec, bool operate, bool& write, Chai
         dos::remove(targetpath.c_str());
       if (samepath(from.c_str(), targetpath.c_str())) {
         done = true;
-      } else if (copy) {
-        done = mayoverwrite(targetpath.c_str()) && copyfile(from.c_str(), targetpath.c_str(), 0) == COPY_OK;
-        moved = done;
-      } else {
-        done = movefile(from.c_str(), targetpath.c_str()) == 0;
-        moved = done;
+      } else if (clearway(from.c_str(), targetpath.c_str())) {
+        // On the list before it is done: a run cut short in the middle of
+        // it is still undone.
+        if (addmove(copy ? '+' : '=', from.c_str(), targetpath.c_str()) != 0) {
+          processlog.abort = true;
+          return;
+        }
+        rc = copy ? copyfile(from.c_str(), targetpath.c_str(), 0) : movefile(from.c_str(), targetpath.c_str());
+        done = moved = rc == 0;
       }
     }
     if (!done) {
       logtext(clr(2), "Unchanged : unable to move/copy FILE %s to Area %d, DIR %d", f.name, conf, dir);
+      movefailure(rc, from.c_str());
       return;
     }
     chain.following = true;
-    if (moved && addmove(copy ? '+' : '=', from.c_str(), targetpath.c_str()) != 0) {
-      // Not on the list, so the undo would not find it: put it back now.
-      if (copy)
-        dos::remove(targetpath.c_str());
-      else
-        movefile(targetpath.c_str(), from.c_str());
-      processlog.abort = true;
-      return;
-    }
     if (offline) {
       f.date = DATE_OFFLINE;
       logtext(clr(11), "Moved File: %-12.12s OFFLINE to %s", f.name, target.subdirectory);
@@ -300,15 +308,19 @@ void fileline(const RunArgs& run, uint32_t index, DirLine& rec, bool& write, Cha
     std::string from = process.foundpath;
     size_t cut = from.find_last_of("\\/:");
     std::string to = (cut == std::string::npos ? std::string() : from.substr(0, cut + 1)) + f.name;
-    if (movefile(from.c_str(), to.c_str()) != 0) {
-      logtext(clr(2), "Unchanged : unable to rename %s to %s", f.origname, f.name);
-      copytext(f.name, sizeof f.name, f.origname);
-    } else {
+    int rc = -1;
+    if (clearway(from.c_str(), to.c_str())) {
       if (addmove('=', from.c_str(), to.c_str()) != 0) {
-        movefile(to.c_str(), from.c_str());
         processlog.abort = true;
         return;
       }
+      rc = movefile(from.c_str(), to.c_str());
+    }
+    if (rc != 0) {
+      logtext(clr(2), "Unchanged : unable to rename %s to %s", f.origname, f.name);
+      movefailure(rc, from.c_str());
+      copytext(f.name, sizeof f.name, f.origname);
+    } else {
       logtext(clr(11), "Renamed   : %-12.12s to %s", f.origname, f.name);
     }
   }
@@ -323,7 +335,9 @@ void fileline(const RunArgs& run, uint32_t index, DirLine& rec, bool& write, Cha
   }
   if (f.date != f.origdate && f.date != DATE_OFFLINE && f.date != DATE_DELETED && operate &&
       locatefile(process.opchoice, subdir, run.dlpathlist, f.name)) {
-    int h = openretry(process.foundpath, OPEN_RDWR | SH_DENYNONE);
+    // Through a symbolic link the date of a file outside the board would
+    // change: refused.
+    int h = dos::islink(process.foundpath) ? -1 : openretry(process.foundpath, OPEN_RDWR | SH_DENYNONE);
     uint16_t date = 0, time = 0;
     bool ok = h >= 0 && dos::getftime(h, &date, &time) == 0 && dos::setftime(h, f.date, time) == 0;
     if (h >= 0 && dosclose(h) != 0) ok = false;
@@ -343,7 +357,7 @@ void fileline(const RunArgs& run, uint32_t index, DirLine& rec, bool& write, Cha
 bool safefilename(const char* name) {
   if (!name || !name[0]) return false;
   if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return false;
-  return !std::strpbrk(name, "\\/:");
+  return !std::strpbrk(name, "\\/:*?");
 }
 
 int locatefile(char choice, const char* subdirectory, const char* dlpathlist, const char* name) {
@@ -507,7 +521,7 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
   int listinghold = -1;
   drawrun(entry);
 
-  if (openchangelist() != 0) return -1;
+  if (openchangelist(true) != 0) return -1;
   if (mode == PROCESS_NORMAL) {
     if (backupdirfile(entry.path, entry.sort, entry.description) != 0) {
       closechangelist();
@@ -580,15 +594,20 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
     if (processlog.abort) dos::remove(rebuiltwork.c_str());
     untrackworkfile(rebuiltwork.c_str());
   }
-  closechangelist();
+  if (!processlog.abort && markcomplete() != 0) processlog.abort = true;
   if (processlog.abort) {
+    // Undone while the list is still held, then marked ended, so the next
+    // start does not take it for a run cut short.
     restorechanges();
+    markcomplete();
+    closechangelist();
     // The edits are gone with the cancelled cycle: the sysop reads why the
     // run stopped and what was put back before the screen is left.
     setloglinecount(99);
     logline("", clr(13));
     return -1;
   }
+  closechangelist();
   deferreddeletion();
   return 0;
 }

@@ -159,6 +159,11 @@ class Process : public ScratchDrive {
   }
 };
 
+// The change list of a completed run around its records.
+std::string ran(const std::string& records) {
+  return std::string(RUNSTARTMARK) + "\r\n" + records + RUNENDMARK + "\r\n";
+}
+
 const std::string FOO = entry("FOO.ZIP", 3, "03-12-88", "The foo file");
 const std::string BAR = entry("BAR.ZIP", 3, "04-01-89", "The bar file");
 
@@ -169,7 +174,7 @@ TEST_F(Process, UnchangedListingIsRewrittenAsItWasAndBackedUp) {
   ASSERT_EQ(run('Y'), 0);
   EXPECT_EQ(slurp("DIRS/DIR1"), joined(lines));
   EXPECT_EQ(slurp("BAK/DIR1.BAK"), joined(lines));
-  EXPECT_EQ(slurp("changed.lst"), "D:\\DIRS\\DIR1 1\r\n");
+  EXPECT_EQ(slurp("changed.lst"), ran("D:\\DIRS\\DIR1 1\r\n"));
   EXPECT_EQ(slurp("FILES1/FOO.ZIP"), "foo");
 }
 
@@ -214,7 +219,7 @@ void Process::everyoperation() {
   EXPECT_EQ(slurp("C2/DIR1"),
             joined({DIRHEADING1, entry("COPY.ZIP", 16, "01-01-90", "copied"), "  | goes with copy"}));
   EXPECT_EQ(slurp("changed.lst"),
-            "D:\\DIRS\\DIR1 1\r\n"
+            ran("D:\\DIRS\\DIR1 1\r\n"
             "-- D:\\FILES1\\DEL.ZIP\r\n"
             "-+ D:\\FILES1\\REM.ZIP\r\n"
             "== D:\\FILES1\\OLDNAME.ZIP to D:\\FILES1\\NEWNAME.ZIP\r\n"
@@ -222,7 +227,7 @@ void Process::everyoperation() {
             "D:\\DIRS\\DIR2 2\r\n"
             "=+ D:\\FILES1\\COPY.ZIP to D:\\FILES3\\COPY.ZIP\r\n"
             "D:\\C2\\DIR1 3\r\n"
-            "== D:\\FILES1\\AWAY.ZIP to D:\\OFF\\AWAY.ZIP\r\n");
+            "== D:\\FILES1\\AWAY.ZIP to D:\\OFF\\AWAY.ZIP\r\n"));
   // Two DIR files named DIR1: each has its own backup.
   EXPECT_EQ(slurp("BAK/DIR1.BAK"), before.at("DIRS/DIR1"));
   EXPECT_EQ(slurp("BAK/DIR1.B01"), before.at("C2/DIR1"));
@@ -303,7 +308,7 @@ TEST_F(Process, ListingsOnlyTouchNoFile) {
     EXPECT_EQ(slurp("DIRS/DIR1"), joined({entry("NEW.ZIP", 1, "05-05-95", "renamed"),
                                           entry("AWAY.ZIP", 1, "01-01-90", "off")}));
     EXPECT_EQ(slurp("DIRS/DIR2"), joined({DIRHEADING1, entry("MOVE.ZIP", 1, "01-01-90", "moved")}));
-    EXPECT_EQ(slurp("changed.lst"), "D:\\DIRS\\DIR1 1\r\nD:\\DIRS\\DIR2 2\r\n");
+    EXPECT_EQ(slurp("changed.lst"), ran("D:\\DIRS\\DIR1 1\r\nD:\\DIRS\\DIR2 2\r\n"));
     auto after = snapshot();
     after.erase("DIRS/DIR1");
     after.erase("DIRS/DIR2");
@@ -447,10 +452,12 @@ TEST_F(Process, UnsafeNamesAndUnusableTargetsLeaveTheLine) {
   auto expected = before;
   expected.erase("DIRS/DIR1");
   EXPECT_EQ(after, expected);
-  EXPECT_EQ(slurp("changed.lst"), "D:\\DIRS\\DIR1 1\r\n");
+  EXPECT_EQ(slurp("changed.lst"), ran("D:\\DIRS\\DIR1 1\r\n"));
   EXPECT_FALSE(safefilename("A/B"));
   EXPECT_FALSE(safefilename("C:X"));
   EXPECT_FALSE(safefilename("."));
+  EXPECT_FALSE(safefilename("*.ZIP"));
+  EXPECT_FALSE(safefilename("A?.ZIP"));
   EXPECT_TRUE(safefilename("..X"));
 }
 
@@ -512,7 +519,7 @@ TEST_F(Process, OfflineFilesComeBackOnLine) {
   EXPECT_FALSE(exists("OFF/BACK.ZIP"));
   EXPECT_EQ(slurp("OFF/STAY.ZIP"), "stay");
   EXPECT_EQ(slurp("DIRS/DIR2").substr(0, 8), "BACK.ZIP");
-  EXPECT_EQ(slurp("changed.lst"), "== D:\\OFF\\BACK.ZIP to D:\\FILES2\\BACK.ZIP\r\nD:\\DIRS\\DIR2 2\r\n");
+  EXPECT_EQ(slurp("changed.lst"), ran("== D:\\OFF\\BACK.ZIP to D:\\FILES2\\BACK.ZIP\r\nD:\\DIRS\\DIR2 2\r\n"));
 }
 
 // An unlisted disk file the sysop left without a description stays out.
@@ -567,7 +574,7 @@ TEST_F(Process, ScreenAsksThreeQuestions) {
     EXPECT_EQ(dupchoice, 'Y');
     EXPECT_EQ(defaults.work.colorize, 0);
     EXPECT_EQ(uitest::text(2, 3, 10), "Processing");
-    EXPECT_EQ(slurp("changed.lst"), "D:\\DIRS\\DIR1 1\r\n");
+    EXPECT_EQ(slurp("changed.lst"), ran("D:\\DIRS\\DIR1 1\r\n"));
   });
   // Esc at the first question: nothing is processed.
   RUN_WITH_KEYS("ESC", {
@@ -592,6 +599,45 @@ TEST_F(Process, DeletionAsksOnceForAllFiles) {
     EXPECT_FALSE(exists("FILES1/A.ZIP"));
     EXPECT_FALSE(exists("FILES1/B.ZIP"));
   });
+}
+
+// A node holds the file: the rename is refused, the copy made in its place
+// cannot be followed by removing the source, so nothing moves: the copy goes
+// again, the entry stays, the log says why.
+TEST_F(Process, AMoveWhoseSourceStaysIsNoMove) {
+  mkfile("FILES1/MOVE.ZIP", "m");
+  mkfile("FILES1/OLD.ZIP", "o");
+  const std::vector<std::string> lines = {entry("MOVE.ZIP", 1, "01-01-90", "moved"),
+                                          entry("OLD.ZIP", 1, "01-01-90", "renamed")};
+  load(lines);
+  edit(0, [](DirFileEntry& f) { f.dir = 2; });
+  edit(1, [](DirFileEntry& f) { strcpy(f.name, "NEW.ZIP"); });
+  int h1 = dos::open("D:\\FILES1\\MOVE.ZIP", OPEN_READ | SH_DENYNONE);
+  int h2 = dos::open("D:\\FILES1\\OLD.ZIP", OPEN_READ | SH_DENYNONE);
+  ASSERT_GE(h1, 0);
+  ASSERT_GE(h2, 0);
+  const auto before = snapshot();
+  EXPECT_EQ(run('Y'), 0);
+  dos::close(h1);
+  dos::close(h2);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_FALSE(exists("FILES2/MOVE.ZIP"));
+  EXPECT_FALSE(exists("FILES1/NEW.ZIP"));
+  bool why = false;
+  for (int row = 5; row <= 19; row++)
+    why = why || uitest::text(2, row, 70).find("Unchanged : D:\\FILES1\\MOVE.ZIP is in use") == 0;
+  EXPECT_TRUE(why);
+}
+
+// Re-dating never goes through a symbolic link to a file outside the board.
+TEST_F(Process, RedatingRefusesASymbolicLink) {
+  mkfile("OUTSIDE.ZIP", "o");
+  ASSERT_EQ(::symlink((root + "/OUTSIDE.ZIP").c_str(), (root + "/FILES1/LINK.ZIP").c_str()), 0);
+  const time_t outside = mtime("OUTSIDE.ZIP");
+  load({entry("LINK.ZIP", 1, "01-01-90", "a link")});
+  edit(0, [](DirFileEntry& f) { f.date = parsedirdate("03-04-95"); });
+  EXPECT_EQ(run('Y'), 0);
+  EXPECT_EQ(mtime("OUTSIDE.ZIP"), outside);
 }
 
 }  // namespace

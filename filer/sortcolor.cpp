@@ -393,8 +393,12 @@ int changedpass() {
         }
         logstatus("Writing");
         activityrestart('.', 0, 32);
-        if (sorted && writedirfile(path, 0) != 0) passfailure("Cannot be written: %s", path);
-        if (color && writedirfile(path, 1) != 0) passfailure("Cannot be written: %s", (std::string(path) + "G").c_str());
+        // The colour copy shows the listing: when the sorted listing could
+        // not take its place, the copy is not written from it either.
+        if (sorted && writedirfile(path, 0) != 0)
+          passfailure("Unchanged : unable to write %s", path);
+        else if (color && writedirfile(path, 1) != 0)
+          passfailure("Unchanged : unable to write %sG", path);
       }
       vclose(filer.linecount);
       filer.linecount = 0;
@@ -422,7 +426,10 @@ void sortcolorizeall(int sort) {
     sort = msgblock.answer[0] == 'Y';
   }
   defaults.work.colorize = 1;
-  if (openchangelist() != 0) return;
+  if (openchangelist() != 0) {
+    runfailed("Unchanged : the change list changed.lst cannot be had; nothing sorted or colorized");
+    return;
+  }
 
   drawlogwindow();
   printxy(1, 3, "Sort / Colorize DIR Files", clr(10));
@@ -432,7 +439,8 @@ void sortcolorizeall(int sort) {
 
   // Nothing of this list is backed up: undo must not copy older backups over
   // these DIR files.
-  bool stopped = !sort && addnoundomark() != 0;
+  bool failed = !sort && addnoundomark() != 0;
+  bool stopped = failed;
   for (int c = 0; !stopped && mainconfig.conftable && c <= mainconfig.numconf; c++) {
     int count = c < int(filer.dircount.size()) ? filer.dircount[size_t(c)] : 0;
     int highest = count + (mainconfig.conftable[c].privuploads ? 0 : 1);
@@ -445,14 +453,16 @@ void sortcolorizeall(int sort) {
       }
       if (listing) {
         if (sort)
-          stopped = backupdirfile(entry.path, entry.sort, entry.description) != 0;
+          failed = backupdirfile(entry.path, entry.sort, entry.description) != 0;
         else if (!changelisted(entry.path))
-          stopped = addchangeddir(entry.path, 0, entry.description) != 0;
+          failed = addchangeddir(entry.path, 0, entry.description) != 0;
+        stopped = failed;
       }
       if (retry.retryabort || escpressed()) stopped = true;
     }
   }
   closechangelist();
+  if (failed && !retry.retryabort) runfailed("Unchanged : the DIR files could not all be backed up; nothing sorted");
   if (!stopped) changedpass();
   if (!filer.batchmode && !retry.retryabort) {
     setloglinecount(99);

@@ -520,6 +520,29 @@ TEST_F(ChangedPass, AHeldFileIsSkippedAndTheRetryLimitEndsThePass) {
   retry = RetrySettings{};
 }
 
+// A node holds the listing, so its sorted text cannot take its place: the
+// colour copy is not written either, and a batch run ends with 1 and says
+// why on standard error.
+TEST_F(ChangedPass, NoColourCopyWithoutItsListingAndTheBatchRunFails) {
+  defaults.work.colorize = 1;
+  filer.batchmode = true;
+  mkfile("DIR1", UNSORTED);
+  mkfile("changed.lst", "D:\\DIR1 1\r\n");
+  int h = dos::open("D:\\DIR1", OPEN_READ | SH_DENYWRITE);
+  ASSERT_GE(h, 0);
+  retry.retrylimit = 1 + 3;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(changedpass(), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  dos::close(h);
+  EXPECT_EQ(slurp("DIR1"), UNSORTED);
+  EXPECT_FALSE(exists("DIR1G"));
+  EXPECT_EQ(filer.exitcode, 1);
+  EXPECT_NE(err.find("qvxfiler: Unchanged : unable to write D:\\DIR1"), std::string::npos) << err;
+  retry = RetrySettings{};
+  filer = FilerState{};
+}
+
 }  // namespace
 
 namespace {

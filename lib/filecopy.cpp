@@ -164,7 +164,11 @@ int movefile(const char* source, const char* destination) {
   r = copyfile(fullsrc, fulldst, 0);
   if (r == COPY_OK) {
     dos::commitdir(fulldst);
-    dos::remove(fullsrc);
+    // A source that stays is not a move: two files where there was one.
+    if (dos::remove(fullsrc) != 0) {
+      dos::remove(fulldst);
+      return MOVE_SOURCEKEPT;
+    }
   }
   return r;
 }

@@ -4,13 +4,17 @@
 
 // Result codes of copyfile and appendfile; -1 when a file failed to open.
 enum CopyResult { COPY_OK = 0, COPY_NOMEMORY = 3, COPY_READFAIL = 4, COPY_WRITEFAIL = 5 };
+// movefile: the source could not be removed after its copy (a node holds
+// it), so the copy was removed again and nothing moved.
+constexpr int MOVE_SOURCEKEPT = 6;
 
 // Copies source over destination. stopeof: a 1Ah in the data ends the copy.
 int copyfile(const char* source, const char* destination, int stopeof);
 // Appends source to the end of destination, which must exist.
 int appendfile(const char* source, const char* destination, int stopeof);
 // Moves a file, asking before it overwrites one: 0 moved, -1 the sysop refused
-// (or a file failed to open), otherwise a resolvepath or copyfile code.
+// (or a file failed to open), MOVE_SOURCEKEPT, otherwise a resolvepath or
+// copyfile code.
 int movefile(const char* source, const char* destination);
 
 #include <string>

@@ -483,4 +483,10 @@ int commitdir(const char* path) {
   return rc == 0 ? 0 : failerrno(EIO, r.host);
 }
 
+bool islink(const char* path) {
+  Resolved r = resolve(path);
+  struct stat st;
+  return r.valid && ::lstat(r.host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 }  // namespace dos

@@ -48,6 +48,8 @@ std::string getcwd();  // as a DOS path, e.g. "C:\\QVX"
 int getattr(const char* path);  // DOS attributes, -1 when missing
 // A regular file (through a symbolic link): what may be read as a listing.
 bool isfile(const char* path);
+// Whether the last part of path is a symbolic link (the host's, DOS has none).
+bool islink(const char* path);
 
 // Directory search (4Eh/4Fh): upper-case 8.3 names, DOS wildcards.
 enum : uint8_t { A_RDONLY = 0x01, A_HIDDEN = 0x02, A_SYSTEM = 0x04, A_LABEL = 0x08, A_DIR = 0x10, A_ARCH = 0x20 };

@@ -310,7 +310,10 @@ void pump() {
     if (n <= 0) {
       term::close();
       std::fprintf(stderr, "qvx: the terminal went away\n");
-      std::exit(1);
+      // A hangup, however it was noticed: ended as SIGHUP ends it (work
+      // files removed, exit 129), not half the time as an error.
+      ::raise(SIGHUP);
+      std::exit(129);
     }
     S.inbuf.append(buf, static_cast<size_t>(n));
     S.lastbyte = clk::monotonicms();

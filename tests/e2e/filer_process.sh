@@ -147,7 +147,7 @@ cmp "$H/CONF01/DIR1" "$T/C1DIR1.want" || fail "conference 1 DIR 1 did not receiv
   fail "AWAY.ZIP not off line with a 0-byte file left"
 
 # The change list and the backups, each DIR1 in its own.
-printf '%s\r\n' 'C:\QVX\MAIN\DIR1 0' \
+printf '%s\r\n' '=> processing' 'C:\QVX\MAIN\DIR1 0' \
   '-- C:\FILES\MAIN\D01\DEL.ZIP' \
   '-+ C:\FILES\MAIN\D01\REM.ZIP' \
   '== C:\FILES\MAIN\D01\OLD.ZIP to C:\FILES\MAIN\D01\NEW.ZIP' \
@@ -155,7 +155,7 @@ printf '%s\r\n' 'C:\QVX\MAIN\DIR1 0' \
   'C:\QVX\MAIN\DIR2 0' \
   '=+ C:\FILES\MAIN\D01\COPY.ZIP to C:\FILES\C01\D01\COPY.ZIP' \
   'C:\QVX\CONF01\DIR1 0' \
-  '== C:\FILES\MAIN\D01\AWAY.ZIP to C:\FILES\OFFLINE\AWAY.ZIP' > "$T/changed.want"
+  '== C:\FILES\MAIN\D01\AWAY.ZIP to C:\FILES\OFFLINE\AWAY.ZIP' '=< run ended' > "$T/changed.want"
 cmp "$H/changed.lst" "$T/changed.want" || { cat "$H/changed.lst"; fail "changed.lst"; }
 cmp "$H/BAK/DIR1.BAK" "$T/DIR1.orig" || fail "backup of DIR1"
 cmp "$H/BAK/DIR2.BAK" "$T/DIR2.orig" || fail "backup of DIR2"

@@ -81,7 +81,7 @@ grep -q '^ONE.ZIP ' "$H/MAIN/DIR1" || fail "the listing does not show the new na
 grep -q '^FILE0[23].ZIP' "$H/MAIN/DIR1" && fail "moved or deleted entries are still listed"
 { cat "$T/DIR2.orig"; entry FILE02.ZIP 1 03-12-88 "File 2"; } > "$T/DIR2.want"
 cmp "$H/MAIN/DIR2" "$T/DIR2.want" || fail "DIR2 did not receive the entry"
-printf '%s\r\n' 'C:\QVX\MAIN\DIR1 0' 'C:\QVX\MAIN\DIR2 0' > "$T/changed.want"
+printf '%s\r\n' '=> processing' 'C:\QVX\MAIN\DIR1 0' 'C:\QVX\MAIN\DIR2 0' '=< run ended' > "$T/changed.want"
 cmp "$H/changed.lst" "$T/changed.want" || fail "changed.lst after N"
 
 # A: README.TXT is not in the attached subdirectory but in a download path.
@@ -94,8 +94,8 @@ wait_for "press any key to continue"
 screen | grep -qF "Renamed   : README.TXT   to README.DOC" || fail "no rename logged"
 keys Space
 [ ! -e "$S/README.TXT" ] && cmp -s "$S/README.DOC" "$T/README.orig" || fail "README.TXT not renamed"
-printf '%s\r\n' 'C:\QVX\MAIN\DIR1 0' '== C:\FILES\SHARED\README.TXT to C:\FILES\SHARED\README.DOC' \
-  > "$T/changed.want"
+printf '%s\r\n' '=> processing' 'C:\QVX\MAIN\DIR1 0' \
+  '== C:\FILES\SHARED\README.TXT to C:\FILES\SHARED\README.DOC' '=< run ended' > "$T/changed.want"
 cmp "$H/changed.lst" "$T/changed.want" || fail "changed.lst after A"
 cp "$H/MAIN/DIR1" "$T/DIR1.before"
 

@@ -57,7 +57,8 @@ wait_for "Edit DIR Files"
 [ ! -e "$O/AWAY.ZIP" ] || fail "AWAY.ZIP is still off line"
 { cat "$T/DIR1.orig"; printf '%-12.12s%9d  %s  %s\r\n' AWAY.ZIP 16 06-07-95 "Back on line"; } > "$T/DIR1.want"
 cmp "$H/MAIN/DIR1" "$T/DIR1.want" || fail "DIR 1 did not receive the entry"
-printf '%s\r\n' '== C:\FILES\OFFLINE\AWAY.ZIP to C:\FILES\MAIN\D01\AWAY.ZIP' 'C:\QVX\MAIN\DIR1 0' > "$T/changed.want"
+printf '%s\r\n' '=> processing' '== C:\FILES\OFFLINE\AWAY.ZIP to C:\FILES\MAIN\D01\AWAY.ZIP' 'C:\QVX\MAIN\DIR1 0' \
+  '=< run ended' > "$T/changed.want"
 cmp "$H/changed.lst" "$T/changed.want" || fail "changed.lst"
 
 keys Escape
