@@ -40,6 +40,12 @@ install: deps
 	@cmake --build $(RELEASE) -j $(JOBS) --target programs
 	@./scripts/install.sh $(RELEASE)/bin "$(PREFIX)" "$(DESTDIR)"
 
+# Fault injection: kills, hangups, a full disk, a second run and a node
+# holding files, TRIALS of each kind (SEED repeats a run).
+TRIALS ?= 100
+crashtest: build
+	@python3 tests/crash/crashtest.py $(BUILD)/bin --trials $(TRIALS) $(if $(SEED),--seed $(SEED))
+
 bench: release
 	@./scripts/install-deps.sh --bench
 	@./bench/run.sh $(RELEASE)

@@ -5,6 +5,8 @@
 set -e
 need="cmake g++ make libncurses-dev libgtest-dev tmux zip unzip arc"
 [ "${1:-}" = --bench ] && need="$need valgrind"
+# The fault-injection trials (make crashtest, and a short round in make test).
+need="$need python3"
 missing=""
 for p in $need; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

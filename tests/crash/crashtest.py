@@ -1,0 +1,600 @@
+#!/usr/bin/env python3
+"""Fault-injection trials for qvxfiler's processing, sorting and Undo.
+
+Each trial starts from a fresh copy of a sample board, runs the real binary
+and hurts it: SIGKILL at a random moment of /COLOR;SORT, of a processing run
+and of Undo; SIGHUP while the log waits at a pause; a full disk (a small
+tmpfs when we are root) at many fill levels; a second run started while a
+processing run holds the change list; a node holding a download file or a
+listing. Afterwards every listing, colour copy and backup must be whole (as
+before the run or as a completed run leaves it), and the next start of the
+program (which rolls an interrupted run back) plus Undo must bring the board
+back to where it was before the run.
+
+usage: crashtest.py BINDIR [--trials N] [--kinds a,b] [--seed S] [--keep]
+Prints one line per kind with its trials and failures; exit 1 on a failure.
+"""
+import argparse
+import hashlib
+import os
+import random
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+KINDS = ["sortkill", "processkill", "undokill", "hangup", "fulldisk", "secondrun", "node"]
+START = b"=> processing"
+END = b"=< run ended"
+
+
+class Failure(Exception):
+    pass
+
+
+class Skip(Exception):
+    pass
+
+
+def digest(path):
+    with open(path, "rb") as f:
+        return hashlib.sha1(f.read()).hexdigest()
+
+
+class Board:
+    """A sample board: C: is `root`, the program runs in root/QVX."""
+
+    def __init__(self, root):
+        self.root = root
+        self.home = os.path.join(root, "QVX")
+
+    def env(self, scale="0"):
+        e = dict(os.environ)
+        e.update({"QVX_DRIVES": "C=" + self.root, "QVX_TIME_SCALE": scale, "QVX_QUIET": "1",
+                  "ASAN_OPTIONS": "detect_leaks=0"})
+        e.pop("QVX_KEYS", None)
+        e.pop("QVX_KEYFILE", None)
+        return e
+
+    def files(self, colour=True):
+        """Every file of the board by content, without the change list,
+        backups and work files (a killed run cannot remove its own)."""
+        out = {}
+        for d, _, names in os.walk(self.root):
+            for n in names:
+                p = os.path.join(d, n)
+                rel = os.path.relpath(p, self.root)
+                if n == "changed.lst" or rel.startswith("QVX/BAK/") or n.endswith(".$$$"):
+                    continue
+                if not colour and iscolour(rel):
+                    continue
+                if os.path.isfile(p) and not os.path.islink(p):
+                    out[rel] = digest(p)
+        return out
+
+    def listings(self):
+        """The DIR files and their colour copies."""
+        return {k: v for k, v in self.files().items() if islisting(k) or iscolour(k)}
+
+    def backups(self):
+        d = os.path.join(self.home, "BAK")
+        return {n: digest(os.path.join(d, n)) for n in os.listdir(d)} if os.path.isdir(d) else {}
+
+    def journal(self):
+        p = os.path.join(self.home, "changed.lst")
+        try:
+            with open(p, "rb") as f:
+                return f.read()
+        except OSError:
+            return b""
+
+    def workfiles(self):
+        return [os.path.join(d, n) for d, _, ns in os.walk(self.root) for n in ns if n.endswith(".$$$")]
+
+
+def islisting(rel):
+    parts = rel.split("/")
+    return len(parts) == 3 and parts[0] == "QVX" and parts[1] in ("MAIN", "CONF01") and \
+        parts[2].startswith("DIR") and parts[2][3:].isdigit()
+
+
+def rewritten(files):
+    """The files a run replaces whole: the listing it rewrites and the colour
+    copies. (The listings entries move to are appended to in place and come
+    back from their backups.)"""
+    return {k: v for k, v in files.items() if k == "QVX/MAIN/DIR1" or iscolour(k)}
+
+
+def iscolour(rel):
+    return rel.endswith("G") and islisting(rel[:-1])
+
+
+def writedefaults(home, nonstop):
+    d = bytearray(477)
+    d[1] = nonstop
+    d[2] = ord("A")                      # delete without asking
+    struct.pack_into("<H", d, 3, 1000)   # editor lines
+    d[6] = ord("Y")                      # perform operations
+    d[7] = ord("N")                      # no verification
+    d[9] = 1                             # colorize
+    off = b"C:\\FILES\\OFFLINE\\"
+    d[10:10 + len(off)] = off
+    bak = b"C:\\QVX\\BAK\\"
+    d[143:143 + len(bak)] = bak
+    d[266] = 1                           # 0-byte files
+    with open(os.path.join(home, "QVXFILER.DEF"), "wb") as f:
+        f.write(d)
+
+
+def entries(board):
+    """The file names listed in main board DIR 1, in order, and the index of
+    the first of them among the file's lines."""
+    with open(os.path.join(board.home, "MAIN", "DIR1"), "rb") as f:
+        lines = f.read().split(b"\r\n")
+    names, first = [], None
+    for i, l in enumerate(lines):
+        if len(l) > 12 and l[:1].isalnum() and l[12:21].strip().isdigit():
+            names.append(l[:12].strip().decode())
+            if first is None:
+                first = i
+    return names, first
+
+
+OPS = ["delete", "rename", "move", "copy", "redate", "none"]
+
+
+def editkeys(board, rng):
+    """Keys that open main board DIR 1, give each entry a random operation,
+    save, and answer the three processing questions with their defaults."""
+    names, first = entries(board)
+    keys = ['"a"', '"a"', "CTRL-END", '"1"', "ENTER", '"n"', "ENTER", '"n"', "ENTER"]
+    keys += ["DOWN"] * first
+    for i, _ in enumerate(names):
+        op = rng.choice(OPS)
+        if op == "delete":
+            keys += ["F9", "DOWN"]
+        elif op == "rename":
+            keys += ["ENTER", "ENTER", '"r%05d.zip"' % rng.randrange(100000), "ENTER", "ENTER", "ENTER"]
+        elif op == "move":
+            keys += ["ENTER", '"2"', "ENTER", "ENTER", "ENTER", "ENTER"]
+        elif op == "copy":
+            keys += ['"1"', "ENTER", '"1"', "ENTER", "F8", "ENTER", "ENTER", "ENTER"]
+        elif op == "redate":
+            keys += ["ENTER", "ENTER", "ENTER", '"02-03-95"', "ENTER", "ENTER"]
+        else:
+            keys += ["DOWN"]
+    keys += ["ESC", "ENTER", "ENTER", "ENTER", "ENTER"]
+    return " ".join(keys)
+
+
+UNDOKEYS = '"a" "d" "y" ENTER ESC ESC'
+
+
+class Runner:
+    def __init__(self, bindir, work, rng, keep):
+        self.bin = os.path.join(bindir, "qvxfiler")
+        self.holder = os.path.join(bindir, "qvx-lockholder")
+        self.mkboard = os.path.join(bindir, "qvx-mkboard")
+        self.work = work
+        self.rng = rng
+        self.keep = keep
+        self.pristine = {}
+        self.cut = 0  # trials where the fault struck before the run ended
+
+    # ---- boards ----
+
+    def pristineboard(self, nonstop, sort=False):
+        key = (nonstop, sort)
+        if key in self.pristine:
+            return self.pristine[key]
+        root = os.path.join(self.work, "pristine%d%d" % key)
+        subprocess.run([self.mkboard, root, "--conferences", "1", "--dirs", "2", "--entries", "14",
+                        "--users", "5"], check=True, stdout=subprocess.DEVNULL)
+        b = Board(root)
+        os.makedirs(os.path.join(b.home, "BAK"), exist_ok=True)
+        os.makedirs(os.path.join(root, "FILES", "OFFLINE"), exist_ok=True)
+        writedefaults(b.home, nonstop)
+        if not sort:
+            # Processing trials leave sorting out, so that the listing a run
+            # rewrites is either as before or as the completed run left it.
+            for lst in ("MAIN", "CONF01"):
+                p = os.path.join(b.home, lst, "DIR.LST")
+                with open(p, "r+b") as f:
+                    data = bytearray(f.read())
+                    for at in range(95, len(data), 96):
+                        data[at] = 0
+                    f.seek(0)
+                    f.write(data)
+        # The program writes its own colour and settings files once.
+        self.run(b, ["/RETRY:1"])
+        self.pristine[key] = b
+        return b
+
+    def fresh(self, nonstop=1, at=None, sort=False):
+        src = self.pristineboard(nonstop, sort)
+        root = at or os.path.join(self.work, "trial")
+        if os.path.exists(root):
+            shutil.rmtree(root)
+        shutil.copytree(src.root, root, symlinks=True)
+        return Board(root)
+
+    # ---- running ----
+
+    def start(self, board, args=(), keys=None, scale="0"):
+        env = board.env(scale)
+        if keys is not None:
+            env["QVX_KEYS"] = keys
+        return subprocess.Popen([self.bin] + list(args), cwd=board.home, env=env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def run(self, board, args=(), keys=None, timeout=60):
+        p = self.start(board, args, keys)
+        try:
+            out, err = p.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.communicate()
+            raise Failure("%s %s did not end" % (" ".join(args), keys or ""))
+        if b"AddressSanitizer" in err or b"runtime error" in err:
+            raise Failure("sanitizer report: %s" % err.decode(errors="replace")[-800:])
+        return p.returncode, out.decode(errors="replace"), err.decode(errors="replace")
+
+    def recover(self, board):
+        """The next start: a run cut short is rolled back."""
+        rc, out, err = self.run(board, ["/RETRY:1"])
+        if rc != 0:
+            raise Failure("start after the fault ended with %d: %s %s" % (rc, out[-300:], err[-300:]))
+        return out
+
+    def undo(self, board):
+        with open(os.path.join(board.home, "QVXFILER.DEF"), "rb") as f:
+            nonstop = f.read()[1]
+        # With pauses: C at the first (or the final) pause.
+        rc, out, err = self.run(board, keys=UNDOKEYS if nonstop else UNDOKEYS.replace("ENTER", 'ENTER "c"'))
+        if rc != 0:
+            raise Failure("Undo ended with %d: %s" % (rc, err[-300:]))
+
+    def killat(self, p, board, delay, marker=None, sig=signal.SIGKILL):
+        """Sends sig after delay seconds, counted from when the change list
+        starts with marker (from the start when none)."""
+        t0 = time.monotonic()
+        if marker is not None:
+            while not board.journal().startswith(marker):
+                if p.poll() is not None or time.monotonic() - t0 > 30:
+                    break
+                time.sleep(0.001)
+        time.sleep(delay)
+        if p.poll() is None:
+            p.send_signal(sig)
+        p.communicate()
+        return p.returncode
+
+    def timed(self, board, args=(), keys=None, marker=None):
+        """A complete run: its duration from the marker (or the start)."""
+        p = self.start(board, args, keys)
+        t0 = time.monotonic()
+        tm = None
+        while p.poll() is None:
+            if tm is None and marker is not None and board.journal().startswith(marker):
+                tm = time.monotonic()
+            time.sleep(0.001)
+        p.communicate()
+        return time.monotonic() - (tm or t0), p.returncode
+
+    # ---- checks ----
+
+    @staticmethod
+    def oldornew(now, before, after, what):
+        for k in set(now) | set(before) | set(after):
+            if now.get(k) != before.get(k) and now.get(k) != after.get(k):
+                raise Failure("%s %s is neither as before nor as after the run" % (what, k))
+
+    @staticmethod
+    def wholebackups(board, before):
+        good = set(before.values())
+        for n, h in board.backups().items():
+            if h not in good:
+                raise Failure("backup %s is not a whole listing" % n)
+
+    @staticmethod
+    def deleted(journal):
+        """Download files a completed run deleted: Undo cannot bring them back."""
+        out = set()
+        for l in journal.split(b"\r\n"):
+            if l[:3] in (b"-- ", b"-+ "):
+                p = l[3:].decode()
+                out.add(p[3:].replace("\\", "/") if p[1:3] == ":\\" else p)
+        return out
+
+    def restored(self, board, before, journal=b""):
+        """After recovery and Undo: every file as before the run (colour
+        copies are not backed up, files a completed run deleted are gone)."""
+        now = board.files(colour=False)
+        want = {k: v for k, v in before.items() if not iscolour(k)}
+        gone = self.deleted(journal)
+        for k in set(now) | set(want):
+            if now.get(k) == want.get(k):
+                continue
+            if k in gone:
+                continue
+            raise Failure("%s not as before the run after recovery and Undo (%s)" %
+                          (k, "missing" if k not in now else "changed" if k in want else "new"))
+
+    # ---- one scenario per seed: the edits and the state they lead to ----
+
+    def scenario(self, nonstop=1):
+        b = self.fresh(nonstop, os.path.join(self.work, "reference"))
+        keys = editkeys(b, self.rng)
+        before = b.files()
+        duration, rc = self.timed(b, keys=keys, marker=START)
+        if rc != 3:
+            raise Failure("reference processing run ended with %d" % rc)
+        if END not in b.journal():
+            raise Failure("reference processing run did not complete")
+        return keys, before, b.files(), duration, b.journal()
+
+    # ---- the kinds ----
+
+    def sortkill(self, i):
+        ref = self.fresh(1, os.path.join(self.work, "reference"), sort=True)
+        before = ref.files()
+        duration, rc = self.timed(ref, ["/COLOR;SORT"])
+        if rc != 0:
+            raise Failure("reference sort ended with %d" % rc)
+        after = ref.listings()
+        b = self.fresh(sort=True)
+        p = self.start(b, ["/COLOR;SORT"])
+        if self.killat(p, b, self.rng.uniform(0, duration)) == -signal.SIGKILL:
+            self.cut += 1
+        self.oldornew(b.listings(), {k: v for k, v in before.items() if islisting(k) or iscolour(k)}, after,
+                      "listing")
+        self.wholebackups(b, before)
+        self.recover(b)
+        self.undo(b)
+        self.restored(b, before)
+
+    def processkill(self, i):
+        keys, before, after, duration, _ = self.scenario()
+        b = self.fresh()
+        p = self.start(b, keys=keys)
+        self.killat(p, b, self.rng.uniform(0, duration * 1.2), START)
+        self.oldornew(rewritten(b.listings()), rewritten(before), rewritten(after), "listing")
+        self.wholebackups(b, before)
+        journal = b.journal()
+        self.cut += END not in journal
+        self.recover(b)
+        if END in journal:  # it completed: the sysop's Undo puts it back
+            self.undo(b)
+        self.restored(b, before, journal if END in journal else b"")
+
+    def undokill(self, i):
+        keys, before, after, _, journal = self.scenario()
+        b = self.fresh()
+        rc, _, _ = self.run(b, keys=keys)
+        if rc != 3:
+            raise Failure("processing run ended with %d" % rc)
+        processed = b.listings()
+        ref = self.fresh(1, os.path.join(self.work, "reference"))
+        self.run(ref, keys=keys)
+        duration, _ = self.timed(ref, keys=UNDOKEYS)
+        p = self.start(b, keys=UNDOKEYS)
+        if self.killat(p, b, self.rng.uniform(0, duration)) == -signal.SIGKILL:
+            self.cut += 1
+        now = b.listings()
+        for k, v in now.items():
+            if iscolour(k):
+                continue
+            if v != processed.get(k) and v != before.get(k):
+                raise Failure("listing %s cut by a killed Undo" % k)
+        self.undo(b)  # simply run again
+        self.restored(b, before, journal)
+
+    def waitpaused(self, p, b, limit=30):
+        """Until the run waits at a log pause: the change list has stopped
+        growing while the program still runs."""
+        t0 = time.monotonic()
+        last, since = None, time.monotonic()
+        while p.poll() is None and time.monotonic() - t0 < limit:
+            j = b.journal()
+            if j != last:
+                last, since = j, time.monotonic()
+            elif j.startswith(START) and time.monotonic() - since > 0.4:
+                return j
+            time.sleep(0.02)
+        raise Failure("the run never waited at a pause (exit %s)" % p.poll())
+
+    def hangup(self, i):
+        b = self.fresh(0)
+        before = b.files()
+        keys = editkeys(b, self.rng) + " WAIT:30 SPACE" * self.rng.randrange(2) + " WAIT:99999"
+        p = self.start(b, keys=keys, scale="1")
+        journal = self.waitpaused(p, b)
+        p.send_signal(signal.SIGHUP)
+        _, err = p.communicate()
+        if p.returncode != 129:
+            raise Failure("SIGHUP at a pause ended with %s: %s" % (p.returncode, err.decode(errors="replace")[-300:]))
+        if b.workfiles():
+            raise Failure("work files left after SIGHUP: %s" % b.workfiles())
+        if END not in journal:
+            self.cut += 1
+            self.oldornew(rewritten(b.listings()), rewritten(before), {}, "listing")
+        self.recover(b)
+        if END in journal:
+            self.undo(b)
+        self.restored(b, before, journal if END in journal else b"")
+
+    def fulldisk(self, i):
+        sort = i % 2 == 0
+        mnt = os.path.join(self.work, "disk")
+        os.makedirs(mnt, exist_ok=True)
+        src = self.pristineboard(1, sort)
+        size = sum(os.path.getsize(os.path.join(d, n)) for d, _, ns in os.walk(src.root) for n in ns)
+        # A small file system of its own: root may mount one.
+        if os.geteuid() != 0 or subprocess.run(
+                ["mount", "-t", "tmpfs", "-o", "size=%dk" % (size // 1024 + 4096), "tmpfs", mnt],
+                stderr=subprocess.DEVNULL).returncode != 0:
+            raise Skip("a full disk needs root to mount a small tmpfs")
+        try:
+            if sort:
+                ref = self.fresh(1, os.path.join(self.work, "reference"), sort=True)
+                self.run(ref, ["/COLOR;SORT"])
+                after, keys = ref.listings(), None
+            else:
+                keys, _, after, _, _ = self.scenario()
+            b = self.fresh(1, os.path.join(mnt, "board"), sort=sort)
+            before = b.files()
+            # Free space left: many levels between nothing and room for it all.
+            levels = [0, 1, 2, 3, 4, 6, 8, 10, 12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160, 192, 256, 384,
+                      512, 768, 1024]
+            free = levels[(i // 2) % len(levels)] * 1024 + self.rng.randrange(4096)
+            st = os.statvfs(mnt)
+            fill = st.f_bavail * st.f_frsize - free
+            filler = os.path.join(mnt, "filler")
+            with open(filler, "wb") as f:
+                chunk = b"\0" * 65536
+                while fill > 0:
+                    try:
+                        f.write(chunk[:min(fill, 65536)])
+                        f.flush()
+                    except OSError:
+                        break
+                    fill -= 65536
+            rc, out, err = self.run(b, ["/COLOR;SORT"] if sort else [], keys)
+            journal = b.journal()
+            self.cut += rc != (0 if sort else 3)
+            os.remove(filler)
+            if sort:
+                if rc not in (0, 1):
+                    raise Failure("sort on a full disk ended with %d" % rc)
+                if rc == 1 and "qvxfiler: " not in err and "Error" not in err:
+                    raise Failure("sort on a full disk failed without saying why")
+                self.oldornew(b.listings(), {k: v for k, v in before.items() if islisting(k) or iscolour(k)},
+                              after, "listing")
+                if rc == 0 and b.listings() != after:
+                    raise Failure("sort on a full disk ended with 0 but did not sort every listing")
+            else:
+                self.oldornew(rewritten(b.listings()), rewritten(before), rewritten(after), "listing")
+            self.wholebackups(b, before)
+            self.recover(b)
+            if sort or END in journal:
+                self.undo(b)
+            self.restored(b, before, journal if END in journal else b"")
+        finally:
+            subprocess.run(["umount", "-l", mnt])
+
+    def secondrun(self, i):
+        b = self.fresh(0)
+        before = b.files()
+        keys = editkeys(b, self.rng) + " WAIT:99999"
+        p = self.start(b, keys=keys, scale="1")
+        journal = self.waitpaused(p, b)
+        rc, out, err = self.run(b, ["/COLOR;SORT", "/RETRY:1"])
+        if rc != 1:
+            raise Failure("a second run ended with %d while the first held the change list" % rc)
+        if b.journal() != journal:
+            raise Failure("a second run changed the first run's change list")
+        p.kill()
+        p.communicate()
+        self.recover(b)
+        self.restored(b, before)
+
+    def node(self, i):
+        b = self.fresh(sort=i % 2 == 0)
+        before = b.files()
+        if i % 2 == 0:
+            # A node reads a listing while /COLOR;SORT runs: that listing and
+            # its colour copy stay as they were, the run ends with 1.
+            target = "QVX/MAIN/DIR%d" % (1 + self.rng.randrange(2))
+            h = subprocess.Popen([self.holder, "C:\\" + target.replace("/", "\\"), "40"], stdin=subprocess.PIPE,
+                                 stdout=subprocess.PIPE, env=b.env())
+            h.stdout.readline()
+            try:
+                rc, out, err = self.run(b, ["/COLOR;SORT", "/RETRY:1"])
+            finally:
+                h.stdin.close()
+                h.wait()
+            if rc != 1 or not err:
+                raise Failure("sort with a held listing ended with %d, %r" % (rc, err[-200:]))
+            now = b.listings()
+            if now.get(target) != before.get(target) or now.get(target + "G") != before.get(target + "G"):
+                raise Failure("held listing %s or its colour copy changed" % target)
+            self.undo(b)
+            self.restored(b, before)
+            return
+        # A node downloads a file that processing moves, renames, deletes or
+        # copies: a file that cannot be removed stays where it was, once.
+        keys = editkeys(b, self.rng)
+        names, _ = entries(b)
+        dl = os.path.join(b.root, "FILES", "MAIN", "D01")
+        present = [n for n in names if os.path.exists(os.path.join(dl, n))]
+        held = self.rng.choice(present)
+        h = subprocess.Popen([self.holder, "C:\\FILES\\MAIN\\D01\\" + held, "40"], stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, env=b.env())
+        h.stdout.readline()
+        try:
+            rc, out, err = self.run(b, keys=keys)
+        finally:
+            h.stdin.close()
+            h.wait()
+        if rc != 3:
+            raise Failure("processing with a held file ended with %d" % rc)
+        content = before["FILES/MAIN/D01/" + held]
+        copies = [k for k, v in b.files().items() if v == content and k.startswith("FILES/")]
+        if "FILES/MAIN/D01/" + held not in copies:
+            raise Failure("held file %s left its place" % held)
+        if len([k for k in copies if not k.startswith("FILES/C01/")]) != 1:
+            raise Failure("held file %s duplicated: %s" % (held, copies))
+        journal = b.journal()
+        self.undo(b)
+        self.restored(b, before, journal)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("bindir")
+    ap.add_argument("--trials", type=int, default=100)
+    ap.add_argument("--kinds", default=",".join(KINDS))
+    ap.add_argument("--seed", type=int, default=int(time.time()))
+    ap.add_argument("--keep", action="store_true", help="keep the folder of a failed trial")
+    a = ap.parse_args()
+    rng = random.Random(a.seed)
+    work = tempfile.mkdtemp(prefix="qvx-crash.")
+    r = Runner(os.path.abspath(a.bindir), work, rng, a.keep)
+    print("crashtest: seed %d, %d trials per kind" % (a.seed, a.trials), flush=True)
+    total = 0
+    try:
+        for kind in a.kinds.split(","):
+            failures = skipped = 0
+            r.cut = 0
+            t0 = time.monotonic()
+            for i in range(a.trials):
+                try:
+                    getattr(r, kind)(i)
+                except Skip as e:
+                    skipped += 1
+                    if skipped == 1:
+                        print("  %s: skipped: %s" % (kind, e), flush=True)
+                except Failure as e:
+                    failures += 1
+                    print("  %s trial %d: FAIL: %s" % (kind, i, e), flush=True)
+                    if a.keep:
+                        keep = os.path.join(work, "failed-%s-%d" % (kind, i))
+                        if os.path.exists(os.path.join(work, "trial")):
+                            shutil.copytree(os.path.join(work, "trial"), keep, symlinks=True)
+            print("%-12s trials %4d  failures %d  struck mid-run %d%s  (%.0f s)" % (
+                kind, a.trials - skipped, failures, r.cut, "  skipped %d" % skipped if skipped else "",
+                time.monotonic() - t0), flush=True)
+            total += failures
+    finally:
+        if not a.keep:
+            shutil.rmtree(work, ignore_errors=True)
+        else:
+            print("kept in", work)
+    sys.exit(1 if total else 0)
+
+
+if __name__ == "__main__":
+    main()
