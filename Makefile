@@ -8,7 +8,7 @@ DESTDIR ?=
 # Progress lines only, without make's "Entering/Leaving directory".
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build programs test demo bench release install clean
+.PHONY: all deps configure build programs test demo bench release install clean crashtest fuzz
 
 all: build
 
@@ -46,9 +46,20 @@ TRIALS ?= 100
 crashtest: build
 	@python3 tests/crash/crashtest.py $(BUILD)/bin --trials $(TRIALS) $(if $(SEED),--seed $(SEED))
 
+# libFuzzer over every reader of a board file, FUZZTIME seconds per target
+# (clang; build-fuzz/ carries the fuzzer build). Failing inputs land in
+# fuzz/crashes/, which the tests replay.
+FUZZ := build-fuzz
+FUZZTIME ?= 60
+fuzz:
+	@./scripts/install-deps.sh --fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVX_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
+	@./fuzz/run.sh $(FUZZ)/fuzz $(FUZZTIME)
+
 bench: release
 	@./scripts/install-deps.sh --bench
 	@./bench/run.sh $(RELEASE)
 
 clean:
-	rm -rf $(BUILD) $(RELEASE)
+	rm -rf $(BUILD) $(RELEASE) $(FUZZ)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "lib/colors.h"
 #include "lib/fatal.h"
@@ -85,7 +86,10 @@ void read140file(BufFile* file, MainConfig* config) {
   }
 }
 
-void readconferences(MainConfig* config) {
+namespace {
+
+// The conference table; -2 with the reason when the file cannot be used.
+int loadconferences(MainConfig* config, std::string* why) {
   free(config->conftable);
   config->conftable = static_cast<ConferenceEntry*>(calloc(config->numconf + 1u, sizeof(ConferenceEntry)));
   if (!config->conftable) fatalerror(230, "datafile", "insufficient memory for conferences", "read140file");
@@ -93,7 +97,7 @@ void readconferences(MainConfig* config) {
   BufFile file = {};
   if (openconferences(config, &file) != 0) {
     config->numconf = 0;
-    return;
+    return 0;
   }
   const ConfigField* fields = conferencefields();
   char line[CONFIGLINESIZE];
@@ -105,7 +109,9 @@ void readconferences(MainConfig* config) {
     if (c == 0 && strcmp(e->confname, MAINBOARDNAME) != 0) {
       if (e->confname[0] != 0) {
         bclose(&file);
-        stopwith("QUORVEX.DAT is formatted for v14.0 however CNAMES is not!\nAborting...\n");
+        config->numconf = 0;
+        *why = "QUORVEX.DAT is formatted for v14.0 however CNAMES is not!\nAborting...\n";
+        return -2;
       }
       copyfield(e->confname, sizeof e->confname, MAINBOARDNAME);
     }
@@ -117,16 +123,29 @@ void readconferences(MainConfig* config) {
   }
   config->numconf = static_cast<uint8_t>(blocks > 0 ? blocks - 1 : 0);
   bclose(&file);
+  return 0;
+}
+
+}  // namespace
+
+void readconferences(MainConfig* config) {
+  std::string why;
+  if (loadconferences(config, &why) != 0) stopwith(why.c_str());
 }
 
 int readconfig(const char* version, int mode) {
+  std::string why;
+  int rc = loadconfig(version, mode, &why);
+  if (rc == -3) fatalerror(319, "datafile", "unable to open", "quorvex.dat");
+  if (rc == -2) stopwith(why.c_str());
+  return rc;
+}
+
+int loadconfig(const char* version, int mode, std::string* why) {
   MainConfig* config = &mainconfig;
   freeconfig();
   BufFile file = {};
-  if (bopen("quorvex.dat", OPEN_READ | SH_DENYNONE, &file) != 0) {
-    if (fileerror.errcode == 2) return -1;
-    fatalerror(319, "datafile", "unable to open", "quorvex.dat");
-  }
+  if (bopen("quorvex.dat", OPEN_READ | SH_DENYNONE, &file) != 0) return fileerror.errcode == 2 ? -1 : -3;
   char line[CONFIGLINESIZE];
   readconfigline(&file, line);
   parsefield(mainconfigfields()[0], config, line);
@@ -135,11 +154,12 @@ int readconfig(const char* version, int mode) {
     char text[200];
     snprintf(text, sizeof text, "Quorvex Data : %s\nSearching for: %s\nRun QvxSetup to convert.\n",
              config->versionline, version);
-    stopwith(text);
+    *why = text;
+    return -2;
   }
   read140file(&file, config);
   bclose(&file);
-  if (mode != CONFIG_MAINONLY) readconferences(config);
+  if (mode != CONFIG_MAINONLY && loadconferences(config, why) != 0) return -2;
   deriveusersnames(config);
   return 0;
 }

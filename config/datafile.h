@@ -3,6 +3,8 @@
 /// table. Every program that needs the board's settings calls readconfig once
 /// at start-up; the records then live until the program ends.
 #pragma once
+#include <string>
+
 #include "config/conference.h"
 #include "config/mainconfig.h"
 #include "lib/fileio.h"
@@ -18,6 +20,10 @@ enum : int { CONFIG_MAINONLY = 0, CONFIG_CONFERENCES = 1 };
 // "quorvex.dat" does not exist. A wrong version ends the program with the
 // convert message; any other failure to open it with the fatal report.
 int readconfig(const char* version, int mode);
+// The same reader, which never ends the program: 0; -1 when "quorvex.dat"
+// does not exist; -2 when it (or the conference file) is of another format,
+// the message in why; -3 when it exists but cannot be opened.
+int loadconfig(const char* version, int mode, std::string* why);
 
 // The field-by-field reader of an open "quorvex.dat": lines 2 to 150 into the
 // record after the caller has checked line 1.

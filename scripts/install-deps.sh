@@ -7,6 +7,8 @@ need="cmake g++ make libncurses-dev libgtest-dev tmux zip unzip arc"
 [ "${1:-}" = --bench ] && need="$need valgrind"
 # The fault-injection trials (make crashtest, and a short round in make test).
 need="$need python3"
+# make fuzz: clang with libFuzzer (not needed to build or test).
+[ "${1:-}" = --fuzz ] && need="$need clang"
 missing=""
 for p in $need; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
