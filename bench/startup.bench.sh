@@ -20,7 +20,7 @@ first() {
     w=$((w + 1)); [ $w -gt 3000 ] && { echo "startup: $1 never showed \"$2\"" >&2; exit 1; }
     sleep 0.01
   done
-  since "$t0"
+  echo "$(since "$t0")"
   tmux -S "$T/$1.sock" kill-server >/dev/null 2>&1 || true
 }
 
