@@ -492,6 +492,13 @@ class Runner:
         p = self.start(b, keys=keys, scale="1")
         journal = self.waitpaused(p, b)
         rc, out, err = self.run(b, ["/COLOR;SORT", "/RETRY:1"])
+        if END in journal:
+            # The first run's processing is over and its list let go (it
+            # pauses before its sort pass): a second run may go ahead.
+            p.kill()
+            p.communicate()
+            return
+        self.cut += 1
         if rc != 1:
             raise Failure("a second run ended with %d while the first held the change list" % rc)
         if b.journal() != journal:
