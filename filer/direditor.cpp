@@ -62,10 +62,10 @@ const std::unordered_map<std::string, dos::FindData>& folderfiles(const std::str
   if (it != folders.end()) return it->second;
   auto& files = folders[folder];
   dos::FindData fd{};
-  std::string spec = folder + "*.*";
+  std::string pattern = folder + "*.*";
   // Sorted by name: of two host spellings of one name the first is the one
   // a search for the name finds.
-  for (int rc = dos::findfirst(spec.c_str(), 0x1F, &fd); rc == 0; rc = dos::findnext(&fd))
+  for (int rc = dos::findfirst(pattern.c_str(), 0x1F, &fd); rc == 0; rc = dos::findnext(&fd))
     files.emplace(fd.name, fd);
   return files;
 }

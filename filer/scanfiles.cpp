@@ -255,13 +255,13 @@ void scandisk() {
     if (dir.empty()) continue;
     rwrite(dir.c_str());
     rwrite("\r\n");
-    char spec[600];
-    std::snprintf(spec, sizeof spec, "%s", dir.c_str());
-    addslash(spec, sizeof spec);
-    size_t len = std::strlen(spec);
-    std::snprintf(spec + len, sizeof spec - len, "*.*");
+    char pattern[600];
+    std::snprintf(pattern, sizeof pattern, "%s", dir.c_str());
+    addslash(pattern, sizeof pattern);
+    size_t len = std::strlen(pattern);
+    std::snprintf(pattern + len, sizeof pattern - len, "*.*");
     dos::FindData fd{};
-    for (int rc = dos::findfirst(spec, 0, &fd); rc == 0; rc = dos::findnext(&fd)) {
+    for (int rc = dos::findfirst(pattern, 0, &fd); rc == 0; rc = dos::findnext(&fd)) {
       ScanRecord rec{};
       rec.kind = SCAN_DISK;
       std::snprintf(rec.name, sizeof rec.name, "%s", fd.name);
