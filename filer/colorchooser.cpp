@@ -6,6 +6,7 @@
 
 #include "filer/defaults.h"
 #include "filer/operations.h"
+#include "lib/colorpick.h"
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/help.h"
@@ -54,61 +55,9 @@ void writesample() {
     for (int i = 0; t.text[i]; i++) putcellchar(celloffset(t.col + i, t.row), uint8_t(t.text[i]));
 }
 
-void instructions() {
-  uint8_t screen[4000];
-  savescreen(screen);
-  openwindow(14, 5, 64, 20, clr(15), 2);
-  printxy(33, 7, "INSTRUCTIONS", clr(16));
-  printxy(33, 8, "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD", clr(16));
-  printxy(16, 10, "1) Move the cursor to the color on the screen", clr(18));
-  printxy(19, 11, "you wish to change and press the ENTER key", clr(18));
-  printxy(16, 13, "2) Select the color you want from the choices", clr(18));
-  printxy(19, 14, "available by pointing and pressing ENTER", clr(18));
-  printxy(16, 16, "3) When finished, press ESC to exit", clr(18));
-  printxy(25, 18, " press any key to continue ", clr(19));
-  setcursor(51, 18);
-  setcursorshape(1);
-  getkey(nullptr, lib.clockon);
-  restorescreen(screen);
-}
-
-constexpr int PALLEFT = 30, PALTOP = 9, PALRIGHT = 45, PALBOTTOM = 16;
-
-void drawpalette(int col, int row) {
-  clearwindow(28, 7, 47, 18, 8);
-  drawbox(29, 8, 46, 17, 8, 1);
-  for (int a = 0; a < 128; a++) putcell(celloffset(PALLEFT + (a & 15), PALTOP + (a >> 4)), 'X', a);
-  // On the black row a black frame would not show.
-  int frame = row == PALTOP ? 8 : (row - PALTOP) * 16;
-  drawbox(col - 1, row - 1, col + 1, row + 1, frame, 1);
-}
-
 void palette(int role) {
-  uint8_t screen[4000];
-  savescreen(screen);
-  int oldcol = cursorcol(), oldrow = cursorrow();
-  // A colour from a file may carry the blink bit, which the palette does not offer.
-  int colour = defaults.work.dircolors[role] & 0x7F;
-  int col = PALLEFT + (colour & 15), row = PALTOP + (colour >> 4);
-  for (;;) {
-    drawpalette(col, row);
-    setcursorshape(0);
-    int ext = 0;
-    int key = getkey(&ext, lib.clockon);
-    if (!ext && key == 27) break;
-    if (!ext && key == 13) {
-      defaults.work.dircolors[role] = uint16_t((row - PALTOP) * 16 + (col - PALLEFT));
-      break;
-    }
-    if (!ext) continue;
-    if (key == keys::K_F1)
-      help(0);
-    else
-      rectmove(key, &col, &row, PALLEFT, PALTOP, PALRIGHT, PALBOTTOM);
-  }
-  restorescreen(screen);
-  setcursor(oldcol, oldrow);
-  setcursorshape(2);
+  int chosen = pickcolor(defaults.work.dircolors[role], 8, false, 0);
+  if (chosen >= 0) defaults.work.dircolors[role] = uint16_t(chosen);
   paintregions();
 }
 
@@ -130,7 +79,7 @@ void choosecolors() {
   writesample();
   fillrolemap();
   paintregions();
-  instructions();
+  colorinstructions();
   int col = 39, row = 15;
   setcursor(col, row);
   setcursorshape(2);

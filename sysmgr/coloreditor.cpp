@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "lib/colorpick.h"
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/help.h"
@@ -26,7 +27,6 @@ const SampleRect samplerects[NUMSAMPLERECTS] = {
 
 namespace {
 
-constexpr int PALLEFT = 30, PALTOP = 9, PALRIGHT = 45, PALBOTTOM = 16;
 
 const ScreenText SAMPLETEXT[] = {
     {26, 1, "Headings and Screen Titles", 0},
@@ -74,60 +74,9 @@ void paintsample() {
   for (const SampleRect& r : samplerects) colorwindow(r.left, r.top, r.right, r.bottom, clr(r.role));
 }
 
-void instructions() {
-  uint8_t screen[4000];
-  savescreen(screen);
-  openwindow(14, 5, 64, 20, clr(15), 2);
-  printxy(33, 7, "INSTRUCTIONS", clr(16));
-  printxy(33, 8, "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD", clr(16));
-  printxy(16, 10, "1) Move the cursor to the color on the screen", clr(18));
-  printxy(19, 11, "you wish to change and press the ENTER key", clr(18));
-  printxy(16, 13, "2) Select the color you want from the choices", clr(18));
-  printxy(19, 14, "available by pointing and pressing ENTER", clr(18));
-  printxy(16, 16, "3) When finished, press ESC to exit", clr(18));
-  printxy(25, 18, " press any key to continue ", clr(19));
-  setcursor(51, 18);
-  setcursorshape(1);
-  getkey(nullptr, lib.clockon);
-  restorescreen(screen);
-}
-
-void drawpalette(int col, int row) {
-  clearwindow(28, 7, 47, 18, 0x07);
-  drawbox(28, 7, 47, 18, 0x07, 2);
-  drawbox(29, 8, 46, 17, 0x07, 1);
-  for (int a = 0; a < 128; a++) putcell(celloffset(PALLEFT + (a & 15), PALTOP + (a >> 4)), 'X', a);
-  // On the black row a black frame would not show.
-  int frame = row == PALTOP ? 0x08 : (row - PALTOP) * 16;
-  drawbox(col - 1, row - 1, col + 1, row + 1, frame, 1);
-}
-
 void palette(int role) {
-  uint8_t screen[4000];
-  savescreen(screen);
-  int oldcol = cursorcol(), oldrow = cursorrow();
-  // A set loaded from a file may carry the blink bit; the palette has none.
-  int colour = colors.table[role] & 0x7F;
-  int col = PALLEFT + (colour & 15), row = PALTOP + (colour >> 4);
-  for (;;) {
-    drawpalette(col, row);
-    setcursorshape(0);
-    int ext = 0;
-    int key = getkey(&ext, lib.clockon);
-    if (!ext && key == 27) break;
-    if (!ext && key == 13) {
-      colors.table[role] = static_cast<uint8_t>(paletteattr(col, row));
-      break;
-    }
-    if (ext && key == keys::K_F1) {
-      help(65);
-    } else if (ext) {
-      rectmove(key, &col, &row, PALLEFT, PALTOP, PALRIGHT, PALBOTTOM);
-    }
-  }
-  restorescreen(screen);
-  setcursor(oldcol, oldrow);
-  setcursorshape(2);
+  int chosen = pickcolor(colors.table[role], 0x07, true, 65);
+  if (chosen >= 0) colors.table[role] = static_cast<uint8_t>(chosen);
   paintsample();
 }
 
@@ -144,13 +93,12 @@ void fillsamplemap() {
       for (int x = r.left; x <= r.right; x++) coloreditorstate.rolemap[y * 80 + x] = r.role;
 }
 
-int paletteattr(int col, int row) { return (col - PALLEFT) + 16 * (row - PALTOP); }
 
 void coloreditor() {
   drawsample();
   fillsamplemap();
   paintsample();
-  instructions();
+  colorinstructions();
   int col = 39, row = 15;
   setcursor(col, row);
   setcursorshape(2);

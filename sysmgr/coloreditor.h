@@ -3,6 +3,7 @@
 /// it. The editor shows a sample screen whose every cell belongs to one
 /// colour role; ENTER on a cell opens a palette for that role.
 #pragma once
+#include "lib/colorpick.h"
 #include <cstdint>
 
 // A rectangle of the sample screen (corners included) and its colour role.
@@ -20,8 +21,6 @@ extern ColorEditorState coloreditorstate;
 
 // Fills the role map from the rectangles, later ones over earlier ones.
 void fillsamplemap();
-// The attribute a palette cell stands for (columns 30-45, rows 9-16).
-int paletteattr(int col, int row);
 
 // Defines menu 0, the Color Customization menu.
 void buildcolormenu();
