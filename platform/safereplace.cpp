@@ -134,4 +134,36 @@ void releasesignals() {
   sigprocmask(SIG_SETMASK, &heldold, nullptr);
 }
 
+int removeheld(const char* path) {
+  std::string h = hostpath(path);
+  int r = regularormissing(h);
+  if (r != 0) return r < 0 ? -1 : fail(2, 3);
+  if (::unlink(h.c_str()) != 0) return failerrno(errno, h);
+  return 0;
+}
+
+bool samefile(const char* a, const char* b) {
+  struct stat sa, sb;
+  if (::lstat(hostpath(a).c_str(), &sa) != 0 || ::lstat(hostpath(b).c_str(), &sb) != 0) return false;
+  return S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+int hardlink(const char* from, const char* to) {
+  std::string a = hostpath(from), b = hostpath(to);
+  int r = regularormissing(a);
+  if (r != 0) return r < 0 ? -1 : fail(2, 3);
+  if (::link(a.c_str(), b.c_str()) == 0) return 0;
+  if (errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV) return fail(1, 3);
+  return failerrno(errno, b);
+}
+
+int copyflushed(const char* from, const char* to) {
+  std::string a = hostpath(from), b = hostpath(to);
+  int r = regularormissing(a);
+  if (r != 0) return r < 0 ? -1 : fail(2, 3);
+  r = regularormissing(b);
+  if (r != 1) return r < 0 ? -1 : fail(5, 3);
+  return copyfile(a, b);
+}
+
 }  // namespace dos

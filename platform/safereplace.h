@@ -32,4 +32,21 @@ int reserve(const char* path, int64_t length);
 void holdsignals();
 void releasesignals();
 
+// Removes the name path of a regular file even while this process holds
+// the file open (under another name, say). 0, or -1 with the DOS error set
+// (2 when there is no such file).
+int removeheld(const char* path);
+
+// Whether a and b are two names of one regular file (same inode).
+bool samefile(const char* a, const char* b);
+
+// A second name to (which must not exist) for the regular file from; no
+// copy is ever made instead. 0, or -1 with error 1 where the file system
+// has no links.
+int hardlink(const char* from, const char* to);
+
+// A real copy of the regular file from as to (which must not exist),
+// flushed to disk before it returns. 0 or -1 (to is then gone).
+int copyflushed(const char* from, const char* to);
+
 }  // namespace dos

@@ -203,6 +203,7 @@ int smmain(int argc, char** argv) {
   buildmenus();
   hookbulkoperations();
   installhandlers();
+  healusersatstart();
 
   if (cmd.batchmode) {
     retry.retrylimit = cmd.retrylimit;

@@ -17,7 +17,9 @@
 #include "lib/pathsearch.h"
 #include "lib/printer.h"
 #include "lib/screen.h"
+#include "platform/doserrors.h"
 #include "platform/dosfs.h"
+#include "platform/faultpoint.h"
 #include "platform/safereplace.h"
 #include "sysmgr/makeindex.h"
 #include "sysmgr/sysmgr.h"
@@ -28,9 +30,16 @@ namespace {
 
 constexpr int BUFRECORDS = 64;  // records read and written at a time
 
-// The backup's new name is made beside it first, so that a backup exists
-// at every moment.
+// A copy of the users file on its way to becoming the backup (where the file
+// system cannot exchange two names); never the only copy of anything.
 std::string newbackupname() { return std::string(mainconfig.usersbak) + "$"; }
+// A second name of the finished work file while it is exchanged with the
+// users file: which of the two it names tells the next start whether the
+// exchange happened.
+std::string workmarkname() { return std::string(mainconfig.userstmp) + "$"; }
+// Undo without an exchange: the old users file, copied, waits here for the
+// backup's name.
+std::string undocopyname() { return std::string(mainconfig.usersfile) + ".und$"; }
 
 void dropwork() {
   if (userslock.work > 0) dosclose(userslock.work);
@@ -46,23 +55,83 @@ void rotationfailed(const char* step) {
   retrygiveup(mainconfig.usersname, text.c_str());
 }
 
-int rotate() {
-  std::string bnew = newbackupname();
-  int result = -1;
-  dos::holdsignals();
-  dos::remove(bnew.c_str());
-  if (dos::linkorcopy(mainconfig.usersname, bnew.c_str()) != 0) {
-    rotationfailed("making the backup");
-  } else if (dos::replaceheld(bnew.c_str(), mainconfig.usersbak) != 0) {
-    rotationfailed("naming the backup");
-    dos::remove(bnew.c_str());
-  } else if (dos::replaceheld(mainconfig.userstmp, mainconfig.usersname) != 0) {
-    rotationfailed("renaming the work file");
-  } else {
-    untrackworkfile(mainconfig.userstmp);
-    dos::commitdir(mainconfig.usersname);
-    result = 0;
+// Exchanges two names, or says (error 1) that the file system cannot; a
+// fault trial can make any file system say so.
+int exchangenames(const char* a, const char* b) {
+  if (proc::faultflag("noexchange")) return dos::fail(1, 3);
+  return dos::exchange(a, b);
+}
+
+// The work file and the users file change places in one step, then the old
+// file (now under the work file's name) becomes the backup. 0 done, 1 the
+// file system cannot (nothing changed), -1 failed (nothing changed).
+int exchangerotate() {
+  std::string mark = workmarkname();
+  dos::removeheld(mark.c_str());
+  if (dos::hardlink(mainconfig.userstmp, mark.c_str()) != 0) return 1;
+  dos::commitdir(mainconfig.usersname);
+  proc::faultpoint("rotate-marked");
+  if (exchangenames(mainconfig.userstmp, mainconfig.usersname) != 0) {
+    int code = dos::lasterror().code;
+    dos::removeheld(mark.c_str());
+    if (code == 1) return 1;
+    dos::seterror(code, 3);
+    rotationfailed("putting the work file in place");
+    return -1;
   }
+  dos::commitdir(mainconfig.usersname);
+  proc::faultpoint("rotate-exchanged");
+  if (dos::replaceheld(mainconfig.userstmp, mainconfig.usersbak) != 0) {
+    // The users file is the new one; the mark stays so that the next start
+    // names the old one the backup.
+    std::string text = std::string("The old users file is still named ") + mainconfig.userstmp;
+    smmessage(text.c_str(), "It becomes the backup at the next start");
+    smfailed();
+    return 0;
+  }
+  proc::faultpoint("rotate-named");
+  dos::removeheld(mark.c_str());
+  return 0;
+}
+
+// Where names cannot be exchanged: the backup is a real copy, on disk before
+// the work file takes the users file's name.
+int copyrotate() {
+  std::string copy = newbackupname();
+  dos::remove(copy.c_str());
+  if (dos::copyflushed(mainconfig.usersname, copy.c_str()) != 0) {
+    rotationfailed("making the backup");
+    return -1;
+  }
+  proc::faultpoint("rotate-copied");
+  if (dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
+    rotationfailed("naming the backup");
+    dos::remove(copy.c_str());
+    return -1;
+  }
+  dos::commitdir(mainconfig.usersname);
+  proc::faultpoint("rotate-named");
+  if (dos::replaceheld(mainconfig.userstmp, mainconfig.usersname) != 0) {
+    rotationfailed("renaming the work file");
+    return -1;
+  }
+  return 0;
+}
+
+// There is a users file at every moment, its old contents are on disk
+// before it stops being the users file, and the users file and the backup
+// are never one file under two names (an edit in place of the one would
+// change the other). A step cut short is finished or undone at the next
+// start (healusers).
+int rotate() {
+  dos::holdsignals();
+  // From here a terminating signal leaves the work file: after the exchange
+  // it holds the old users file.
+  untrackworkfile(mainconfig.userstmp);
+  int result = exchangerotate();
+  if (result == 1) result = copyrotate();
+  if (result == 0) dos::commitdir(mainconfig.usersname);
+  if (result != 0) trackworkfile(mainconfig.userstmp);
   dos::releasesignals();
   return result;
 }
@@ -86,6 +155,15 @@ long lockusers(const char* title) {
     return -1;
   }
   userslock.handle = h;
+  // What an earlier run cut short is put right before anything is written:
+  // a new work file would take the name that may hold the old users file.
+  std::string note;
+  int healed = healusers(1, &note);
+  if (!note.empty()) smmessage(note.c_str());
+  if (healed != 0) {
+    unlockusers();
+    return -1;
+  }
   userslock.count = userrecordcount(dos::filelength(h));
   printxy(3, 7, "Successful LOCK:  All nodes will be forced to stay down during operation", clr(13));
   printxy(4, 22, " Press [Esc] to cancel the procedure and leave the users file as it was ", clr(14));
@@ -192,24 +270,104 @@ int swapbackup(const char** why) {
   }
   int result = 0;
   dos::holdsignals();
-  if (dos::exchange(mainconfig.usersname, mainconfig.usersbak) != 0) {
+  if (exchangenames(mainconfig.usersname, mainconfig.usersbak) != 0) {
     // No exchange on this file system: the users file keeps a name at every
-    // step, and its old contents wait under the work file's name.
-    dos::remove(mainconfig.userstmp);
-    if (dos::linkorcopy(mainconfig.usersname, mainconfig.userstmp) != 0 ||
-        dos::replaceheld(mainconfig.usersbak, mainconfig.usersname) != 0) {
-      dos::remove(mainconfig.userstmp);
+    // step, and a copy of its old contents waits under a name of its own
+    // that the next start recognises.
+    std::string copy = undocopyname();
+    dos::remove(copy.c_str());
+    if (dos::copyflushed(mainconfig.usersname, copy.c_str()) != 0) {
       *why = "The users file could not be exchanged with the backup";
       result = -1;
-    } else if (dos::replaceheld(mainconfig.userstmp, mainconfig.usersbak) != 0) {
-      *why = "The old users file was left under the work file's name";
-      result = -1;
+    } else {
+      proc::faultpoint("undo-copied");
+      if (dos::replaceheld(mainconfig.usersbak, mainconfig.usersname) != 0) {
+        dos::remove(copy.c_str());
+        *why = "The users file could not be exchanged with the backup";
+        result = -1;
+      } else {
+        dos::commitdir(mainconfig.usersname);
+        proc::faultpoint("undo-restored");
+        if (dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
+          *why = "The old users file waits to become the backup at the next start";
+          result = -1;
+        }
+      }
     }
   }
   dos::commitdir(mainconfig.usersname);
   dos::releasesignals();
   dos::close(b);
   return result;
+}
+
+int healusers(int locked, std::string* note) {
+  note->clear();
+  const char* users = mainconfig.usersname;
+  if (!dos::isfile(users)) return 0;
+  if (locked) {
+    std::string mark = workmarkname(), copy = newbackupname(), undo = undocopyname();
+    if (dos::isfile(mark.c_str())) {
+      // The mark names the users file once the exchange has happened; the
+      // work file's name then holds the old users file, the backup to be.
+      if (dos::samefile(mark.c_str(), users) && dos::isfile(mainconfig.userstmp) &&
+          !dos::samefile(mainconfig.userstmp, users)) {
+        if (dos::replaceheld(mainconfig.userstmp, mainconfig.usersbak) != 0) {
+          *note = std::string("The old users file could not be named the backup; it is still named ") +
+                  mainconfig.userstmp;
+          return -1;
+        }
+        *note = "A rewrite of the users file was cut short after the new file had taken its place; "
+                "the old file is now the backup";
+      }
+      // Otherwise the exchange never happened: the work file goes below.
+      dos::removeheld(mark.c_str());
+    }
+    if (dos::isfile(undo.c_str())) {
+      // An Undo without exchange got as far as restoring the backup.
+      if (!dos::isfile(mainconfig.usersbak)) {
+        if (dos::replaceheld(undo.c_str(), mainconfig.usersbak) != 0) {
+          *note = "The old users file of an Undo cut short could not be named the backup; it is still named " + undo;
+          return -1;
+        }
+        *note = "An Undo was cut short after the backup had become the users file; "
+                "the old users file is now the backup";
+      } else {
+        dos::removeheld(undo.c_str());
+      }
+    }
+    // A backup copy in the making and a work file never finished: the users
+    // file holds everything they could.
+    dos::removeheld(copy.c_str());
+    dos::removeheld(mainconfig.userstmp);
+  }
+  if (dos::samefile(users, mainconfig.usersbak)) {
+    // Left by an older version: every edit of the users file in place would
+    // change the backup too.
+    std::string copy = newbackupname();
+    dos::removeheld(copy.c_str());
+    if (dos::copyflushed(mainconfig.usersbak, copy.c_str()) != 0 ||
+        dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
+      dos::removeheld(copy.c_str());
+      *note = "The users file and its backup are one file under two names, and the backup could not be "
+              "made a copy of its own";
+      return -1;
+    }
+    dos::commitdir(mainconfig.usersbak);
+    *note = "The users file and its backup were one file under two names; the backup is now a copy of its own";
+  }
+  return 0;
+}
+
+void healusersatstart() {
+  // Without the lock (a node is up) only the backup's own name is mended:
+  // the work files may belong to a rewrite under way.
+  int h = dos::open(mainconfig.usersname, OPEN_READ | SH_DENYALL);
+  std::string note;
+  int result = healusers(h >= 0, &note);
+  if (h >= 0) dos::close(h);
+  if (!note.empty()) smmessage(note.c_str());
+  if (result != 0) smfailed();
 }
 
 void undousers() {

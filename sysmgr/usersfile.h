@@ -5,6 +5,7 @@
 /// backup without a moment in which there is no users file.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "config/userrecord.h"
 
@@ -52,3 +53,14 @@ void undousers();
 // The exchange of users file and backup behind it, without the question:
 // 0, or -1 with the reason in *why (nothing changed).
 int swapbackup(const char** why);
+
+// Puts right what a rotation or an Undo cut short left, and a backup that is
+// a second name of the users file (older versions could leave one): with
+// locked (the caller holds the users file deny-all) the leftovers of every
+// step are finished or removed, without only the backup is mended. 0, or -1
+// when something could not be put right (the users file stays whole); *note
+// says what was done or not, empty when there was nothing to do.
+int healusers(int locked, std::string* note);
+// The same at the program's start, under the lock when it can be had at
+// once; says what it did and makes a batch run fail when it could not.
+void healusersatstart();

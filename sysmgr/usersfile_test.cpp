@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <cstring>
 #include <random>
 
@@ -18,6 +19,7 @@
 #include "lib/filetesting.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
+#include "platform/safereplace.h"
 #include "sysmgr/sysmgr.h"
 
 namespace {
@@ -179,20 +181,26 @@ TEST_F(UsersFile, SigkillAnywhereInARewriteLeavesAWholeUsersFile) {
     mkfile("USERS", gen[1]);
     mkfile("USERS.bak", gen[0]);
     run(static_cast<int>(rng() % static_cast<unsigned>(us + us / 4 + 1)));
-    std::string u = slurp("USERS"), b = slurp("USERS.bak");
+    std::string u = slurp("USERS");
     ASSERT_TRUE(u == gen[1] || u == gen[2]) << "run " << i << ": users file of " << u.size() << " bytes";
+    ASSERT_FALSE(dos::samefile("D:\\USERS", "D:\\USERS.bak")) << "run " << i;
+    // The next lock finishes what the kill cut short.
+    ASSERT_EQ(lockusers(""), n) << "run " << i;
+    unlockusers();
+    ASSERT_EQ(slurp("USERS"), u) << "run " << i;
+    std::string b = slurp("USERS.bak");
     if (u == gen[1]) {
       oldkept++;
       // The backup is the one before, or already the file it replaces.
       ASSERT_TRUE(b == gen[0] || b == gen[1]) << "run " << i;
     } else {
       newtaken++;
-      ASSERT_EQ(b, gen[1]) << "run " << i;
+      ASSERT_TRUE(b == gen[1]) << "run " << i;
     }
-    // What a run left over is cleared by the next: nothing else is touched.
-    // The files are made anew: after a kill between the two renames the
-    // users file and the backup are one file under two names.
-    for (const char* f : {"USERS", "USERS.bak", "USERS.tmp", "USERS.bak$"}) ::unlink((root + "/" + f).c_str());
+    // What a run left over is cleared by the next start; here every file is
+    // simply made anew.
+    for (const char* f : {"USERS", "USERS.bak", "USERS.tmp", "USERS.tmp$", "USERS.bak$"})
+      ::unlink((root + "/" + f).c_str());
   }
   EXPECT_GT(oldkept, 0);
   EXPECT_GT(newtaken, 0);
@@ -233,6 +241,98 @@ TEST_F(UsersFile, UndoExchangesUsersFileAndBackupOrRefuses) {
       EXPECT_EQ(slurp("USERS.bak"), r.backup);
     }
   }
+}
+
+// Writes into the users file in place, as the editor and the nodes do.
+void editinplace(const std::string& path) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(5);
+  f.put('#');
+}
+
+TEST_F(UsersFile, AStopAtAnyStepOfARotationOrUndoLeavesTwoFilesThatTheNextLockPutsRight) {
+  // Generations: a the backup before, b the users file before, c the new one.
+  const int n = 30;
+  const std::string gen[3] = {users(n, 'a'), generation(users(n, 'a'), 'b'), generation(users(n, 'a'), 'c')};
+  struct {
+    const char* points;  // QVX_FAULTPOINT of the run
+    int undo;            // Undo instead of a rewrite
+    int killed;
+    int users, backup;             // generation after the stop (-1: no file)
+    int usershealed, backuphealed;  // after the next lock
+  } steps[] = {
+      {"rotate-marked", 0, 1, 1, 0, 1, 0},
+      {"rotate-exchanged", 0, 1, 2, 0, 2, 1},
+      {"rotate-named", 0, 1, 2, 1, 2, 1},
+      {"noexchange,rotate-copied", 0, 1, 1, 0, 1, 0},
+      {"noexchange,rotate-named", 0, 1, 1, 1, 1, 1},
+      {"noexchange", 0, 0, 2, 1, 2, 1},
+      {"noexchange,undo-copied", 1, 1, 1, 0, 1, 0},
+      {"noexchange,undo-restored", 1, 1, 0, -1, 0, 1},
+      {"noexchange", 1, 0, 0, 1, 0, 1},
+  };
+  const std::string u = root + "/USERS", b = root + "/USERS.bak";
+  for (const auto& s : steps) {
+    std::string what = std::string(s.points) + (s.undo ? " (Undo)" : "");
+    for (const char* f : {"USERS", "USERS.bak", "USERS.tmp", "USERS.tmp$", "USERS.bak$", "USERS.und$"})
+      ::unlink((root + "/" + f).c_str());
+    mkfile("USERS", gen[1]);
+    mkfile("USERS.bak", gen[0]);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("QVX_FAULTPOINT", s.points, 1);
+      sm.batchmode = 1;
+      const char* why = nullptr;
+      if (lockusers("") != n) ::_exit(2);
+      ::_exit((s.undo ? swapbackup(&why) : rewriteusers(0, 0, nextgeneration)) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (s.killed) {
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << what << ": the step was never reached";
+    } else {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;
+    }
+    auto check = [&](int users, int backup, const char* when) {
+      ASSERT_EQ(slurp("USERS"), gen[users]) << what << " " << when;
+      if (backup < 0) {
+        ASSERT_FALSE(exists("USERS.bak")) << what << " " << when;
+      } else {
+        ASSERT_EQ(slurp("USERS.bak"), gen[backup]) << what << " " << when;
+        // Two files: a record written in place reaches the users file only.
+        ASSERT_FALSE(dos::samefile("D:\\USERS", "D:\\USERS.bak")) << what << " " << when;
+        editinplace(u);
+        ASSERT_EQ(slurp("USERS.bak"), gen[backup]) << what << " " << when;
+        mkfile("USERS", gen[users]);
+      }
+    };
+    check(s.users, s.backup, "after the stop");
+    sm.batchmode = 1;
+    ASSERT_EQ(lockusers(""), n) << what;
+    unlockusers();
+    check(s.usershealed, s.backuphealed, "after the next lock");
+    for (const char* f : {"USERS.tmp", "USERS.tmp$", "USERS.bak$", "USERS.und$"})
+      EXPECT_FALSE(exists(f)) << what << ": " << f << " left";
+  }
+}
+
+TEST_F(UsersFile, ABackupThatIsASecondNameOfTheUsersFileBecomesACopyAtStart) {
+  // As an older version's rotation stopped between its renames left them.
+  const std::string a = users(4, 'a');
+  mkfile("USERS", a);
+  ASSERT_EQ(::link((root + "/USERS").c_str(), (root + "/USERS.bak").c_str()), 0);
+  sm.batchmode = 1;
+  // Even while a node holds the users file: only the backup is touched.
+  int node = dos::open("D:\\USERS", 0x42);
+  ASSERT_GE(node, 0);
+  healusersatstart();
+  dos::close(node);
+  EXPECT_EQ(sm.exitcode, 0);
+  EXPECT_FALSE(dos::samefile("D:\\USERS", "D:\\USERS.bak"));
+  EXPECT_EQ(slurp("USERS.bak"), a);
+  editinplace(root + "/USERS");
+  EXPECT_EQ(slurp("USERS.bak"), a);
+  EXPECT_FALSE(exists("USERS.bak$"));
 }
 
 }  // namespace

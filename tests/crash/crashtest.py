@@ -6,7 +6,8 @@ and hurts it: SIGKILL at a random moment of /COLOR;SORT, of a processing run
 and of Undo; SIGHUP while the log waits at a pause; a full disk (a small
 tmpfs when we are root) at many fill levels; a second run started while a
 processing run holds the change list; a node holding a download file or a
-listing. Afterwards every listing, colour copy and backup must be whole (as
+listing; a rewrite of the users file by qvxsm stopped dead at each step of
+its rotation (QVX_FAULTPOINT) and at a random moment. Afterwards every listing, colour copy and backup must be whole (as
 before the run or as a completed run leaves it), and the next start of the
 program (which rolls an interrupted run back) plus Undo must bring the board
 back to where it was before the run.
@@ -26,7 +27,12 @@ import sys
 import tempfile
 import time
 
-KINDS = ["sortkill", "processkill", "undokill", "hangup", "fulldisk", "secondrun", "node"]
+KINDS = ["sortkill", "processkill", "undokill", "hangup", "fulldisk", "secondrun", "node", "userskill"]
+# The steps of a users-file rotation a trial stops at; "noexchange" takes the
+# way of a file system that cannot exchange two names.
+USERPOINTS = ["rotate-marked", "rotate-exchanged", "rotate-named", "noexchange,rotate-copied",
+              "noexchange,rotate-named"]
+USERWORK = ["USERS.tmp", "USERS.tmp$", "USERS.bak$", "USERS.und$"]
 START = b"=> processing"
 END = b"=< run ended"
 
@@ -176,6 +182,7 @@ UNDOKEYS = '"a" "d" "y" ENTER ESC ESC'
 class Runner:
     def __init__(self, bindir, work, rng, keep):
         self.bin = os.path.join(bindir, "qvxfiler")
+        self.sm = os.path.join(bindir, "qvxsm")
         self.holder = os.path.join(bindir, "qvx-lockholder")
         self.mkboard = os.path.join(bindir, "qvx-mkboard")
         self.work = work
@@ -558,6 +565,112 @@ class Runner:
         self.undo(b)
         self.restored(b, before, journal)
 
+    # ---- the users file ----
+
+    def usersboard(self):
+        """A board whose users file was rewritten once, so that it has a
+        backup of its own; fresh copies in "trial"."""
+        if "users" not in self.pristine:
+            root = os.path.join(self.work, "pristineusers")
+            subprocess.run([self.mkboard, root, "--conferences", "1", "--dirs", "1", "--entries", "1",
+                            "--users", "400"], check=True, stdout=subprocess.DEVNULL)
+            b = Board(root)
+            rc, _, err = self.runsm(b, ["/SORT;CITY"])
+            if rc != 0:
+                raise Failure("preparing the users file: /SORT;CITY ended with %d: %s" % (rc, err[-300:]))
+            self.pristine["users"] = b
+        root = os.path.join(self.work, "trial")
+        if os.path.exists(root):
+            shutil.rmtree(root)
+        shutil.copytree(self.pristine["users"].root, root, symlinks=True)
+        return Board(root)
+
+    def startsm(self, board, args, points=None):
+        env = board.env()
+        if points:
+            env["QVX_FAULTPOINT"] = points
+        return subprocess.Popen([self.sm] + list(args), cwd=board.home, env=env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def runsm(self, board, args, points=None):
+        p = self.startsm(board, args, points)
+        try:
+            out, err = p.communicate(timeout=60)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.communicate()
+            raise Failure("qvxsm %s did not end" % " ".join(args))
+        if b"AddressSanitizer" in err or b"runtime error" in err:
+            raise Failure("sanitizer report: %s" % err.decode(errors="replace")[-800:])
+        return p.returncode, out.decode(errors="replace"), err.decode(errors="replace")
+
+    @staticmethod
+    def twofiles(board, backups, what):
+        """The users file and its backup are two files: a record written in
+        place (as the editor and the nodes write) reaches the users file only."""
+        u = os.path.join(board.home, "USERS")
+        b = os.path.join(board.home, "USERS.bak")
+        if not os.path.exists(b):
+            raise Failure("%s: no backup" % what)
+        if os.path.samefile(u, b):
+            raise Failure("%s: the users file and its backup are one file" % what)
+        if digest(b) not in backups:
+            raise Failure("%s: the backup is neither the one before nor the users file before" % what)
+        was = digest(b)
+        with open(u, "r+b") as f:
+            f.seek(5)
+            old = f.read(1)
+            f.seek(5)
+            f.write(b"#")
+            f.flush()
+            if digest(b) != was:
+                raise Failure("%s: an edit of the users file changed the backup" % what)
+            f.seek(5)
+            f.write(old)
+
+    def userskill(self, i):
+        """/SORT;NAME stopped at every step of its rotation in turn, then at a
+        random moment: the users file is always as before or as after, whole,
+        and a file apart from its backup; the next start finishes or undoes
+        what was cut short, leaving the backup the file as it was when the
+        users file is the new one."""
+        ref = self.usersboard()
+        users = os.path.join(ref.home, "USERS")
+        backup = os.path.join(ref.home, "USERS.bak")
+        prev, before = digest(backup), digest(users)
+        t0 = time.monotonic()
+        rc, _, err = self.runsm(ref, ["/SORT;NAME"])
+        duration = time.monotonic() - t0
+        if rc != 0:
+            raise Failure("reference /SORT;NAME ended with %d: %s" % (rc, err[-300:]))
+        after = digest(users)
+        if after == before or digest(backup) != before:
+            raise Failure("reference /SORT;NAME did not rotate the users file")
+        for points in USERPOINTS + [None]:
+            what = points or "a random kill"
+            b = self.usersboard()
+            p = self.startsm(b, ["/SORT;NAME"], points)
+            if points:
+                p.communicate()
+                if p.returncode != -signal.SIGKILL:
+                    raise Failure("%s: the run was not stopped there (exit %d)" % (what, p.returncode))
+            elif self.killat(p, b, self.rng.uniform(0, duration)) == -signal.SIGKILL:
+                self.cut += 1
+            u = os.path.join(b.home, "USERS")
+            now = digest(u)
+            if now not in (before, after):
+                raise Failure("%s: the users file is neither as before nor as after" % what)
+            self.twofiles(b, (prev, before), what + ", after the stop")
+            rc, out, err = self.runsm(b, ["/INDE"])
+            if rc != 0:
+                raise Failure("%s: the next start ended with %d: %s" % (what, rc, err[-300:]))
+            now = digest(u)
+            if now not in (before, after):
+                raise Failure("%s: after the next start the users file is neither as before nor as after" % what)
+            self.twofiles(b, (before,) if now == after else (prev, before), what + ", after the next start")
+            left = [n for n in USERWORK if os.path.exists(os.path.join(b.home, n))]
+            if left:
+                raise Failure("%s: the next start left %s" % (what, ", ".join(left)))
 
 def main():
     ap = argparse.ArgumentParser()
