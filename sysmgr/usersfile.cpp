@@ -1,6 +1,7 @@
 // The lock, the work file, the rotation through the backup, and Undo.
 #include "sysmgr/usersfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -136,6 +137,23 @@ int rotate() {
   return result;
 }
 
+// The bytes after the last whole record (one the board never finished) go
+// to the end of the new file as they came: nobody edited them.
+int copytail() {
+  int32_t whole = static_cast<int32_t>(userslock.count * USERRECSIZE);
+  int size = dos::filelength(userslock.handle);
+  if (size <= whole) return 0;
+  if (dosseek(userslock.handle, whole, 0) < 0) return -1;
+  uint8_t buf[USERRECSIZE];
+  for (int left = size - whole; left > 0;) {
+    unsigned n = static_cast<unsigned>(std::min(left, USERRECSIZE));
+    if (readretry(userslock.handle, buf, n) != static_cast<int>(n) || writeretry(userslock.work, buf, n) != 0)
+      return -1;
+    left -= static_cast<int>(n);
+  }
+  return 0;
+}
+
 }  // namespace
 
 void unlockusers() {
@@ -190,6 +208,7 @@ int creatework(int extend) {
 
 int finishusers(int success) {
   if (userslock.work > 0) {
+    if (success && copytail() != 0) success = 0;
     if (success && dos::commit(userslock.work) != 0) {
       doserror();
       retrygiveup(mainconfig.userstmp, "Writing");
@@ -260,12 +279,14 @@ int swapbackup(const char** why) {
   *why = nullptr;
   int b = dos::open(mainconfig.usersbak, OPEN_READ | SH_DENYALL);
   long size = b >= 0 ? dos::filelength(b) : -1;
-  if (b < 0 || size <= 0 || size % USERRECSIZE != 0) {
+  // A backup holds at least one whole record; what follows the last whole
+  // one came from the users file it was and goes back with it.
+  if (b < 0 || size < USERRECSIZE) {
     if (b >= 0) dos::close(b);
     *why = b < 0 && dos::lasterror().code != 32 ? "There is no backup file"
            : b < 0                             ? "The backup file is in use"
            : size <= 0                         ? "The backup file is empty"
-                                               : "The backup file is not a whole number of user records";
+                                               : "The backup file holds no whole user record";
     return -1;
   }
   int result = 0;

@@ -21,6 +21,8 @@
 #include "platform/dosfs.h"
 #include "platform/safereplace.h"
 #include "sysmgr/sysmgr.h"
+#include "sysmgr/userpack.h"
+#include "sysmgr/usersort.h"
 
 namespace {
 
@@ -228,7 +230,7 @@ TEST_F(UsersFile, UndoExchangesUsersFileAndBackupOrRefuses) {
   } refused[] = {
       {nullptr, "There is no backup file"},
       {"", "The backup file is empty"},
-      {"x", "The backup file is not a whole number of user records"},
+      {"x", "The backup file holds no whole user record"},
   };
   ASSERT_EQ(lockusers(""), 5);
   for (const auto& r : refused) {
@@ -333,6 +335,44 @@ TEST_F(UsersFile, ABackupThatIsASecondNameOfTheUsersFileBecomesACopyAtStart) {
   editinplace(root + "/USERS");
   EXPECT_EQ(slurp("USERS.bak"), a);
   EXPECT_FALSE(exists("USERS.bak$"));
+}
+
+TEST_F(UsersFile, EveryWholeFileRewriteKeepsATrailingPartialRecord) {
+  // Five records and the start of a sixth that the board never finished.
+  std::string start = users(5, 'a');
+  for (int r = 0; r < 5; r++) start[static_cast<size_t>(r * USERRECSIZE + 9)] = static_cast<char>('E' - r);
+  start[userrecordoffset(3) + 107] = 0;  // record 3 locked out: packed away
+  const std::string tail = "PARTIAL RECORD \x01\x02\x1A" + std::string(100, 'z');
+  start += tail;
+  struct {
+    const char* name;
+    int (*run)();
+  } writers[] = {
+      {"rewrite", [] { return lockusers("") < 0 ? -1 : rewriteusers(1, 0, nextgeneration); }},
+      {"sort", [] { return sortusers(SortOptions{}); }},
+      {"pack", [] {
+         PackCriteria c;
+         c.removedeleted = 1;
+         long removed = 0;
+         return packusers(c, &removed);
+       }},
+  };
+  for (const auto& w : writers) {
+    mkfile("USERS", start);
+    ::unlink((root + "/USERS.bak").c_str());
+    ASSERT_EQ(w.run(), 0) << w.name;
+    std::string now = slurp("USERS");
+    ASSERT_EQ(now.size() % USERRECSIZE, tail.size()) << w.name;
+    EXPECT_EQ(now.substr(now.size() - tail.size()), tail) << w.name;
+    EXPECT_NE(now, start) << w.name;
+    EXPECT_EQ(slurp("USERS.bak"), start) << w.name;
+    // The backup keeps the part too, and Undo takes it back.
+    const char* why = nullptr;
+    ASSERT_EQ(lockusers(""), static_cast<long>(now.size() / USERRECSIZE)) << w.name;
+    EXPECT_EQ(swapbackup(&why), 0) << w.name << ": " << (why ? why : "");
+    unlockusers();
+    EXPECT_EQ(slurp("USERS"), start) << w.name;
+  }
 }
 
 }  // namespace
