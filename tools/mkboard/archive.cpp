@@ -89,9 +89,9 @@ uint16_t crc16of(const std::string& data) {
   return crc;
 }
 
-std::string makezip(const std::vector<ArchiveMember>& members) {
+std::string makezip(const std::vector<PackMember>& members) {
   std::string out, central;
-  for (const ArchiveMember& m : members) {
+  for (const PackMember& m : members) {
     uint32_t offset = static_cast<uint32_t>(out.size());
     uint32_t crc = crc32of(m.data);
     uint32_t size = static_cast<uint32_t>(m.data.size());
@@ -141,9 +141,9 @@ std::string makezip(const std::vector<ArchiveMember>& members) {
   return out;
 }
 
-std::string makearc(const std::vector<ArchiveMember>& members) {
+std::string makearc(const std::vector<PackMember>& members) {
   std::string out;
-  for (const ArchiveMember& m : members) {
+  for (const PackMember& m : members) {
     std::string packed = packrle(m.data);
     bool usepacked = packed.size() < m.data.size();
     const std::string& body = usepacked ? packed : m.data;
@@ -177,13 +177,13 @@ std::string findziptool() {
   return "";
 }
 
-bool zipwithtool(const std::string& tool, const std::vector<ArchiveMember>& members, std::string* out) {
+bool zipwithtool(const std::string& tool, const std::vector<PackMember>& members, std::string* out) {
   char scratch[] = "/tmp/qvx-mkboard.XXXXXX";
   if (!mkdtemp(scratch)) return false;
   std::string dir = scratch;
   std::vector<std::string> args = {tool, "-q", "-X", "-j", "-D", dir + "/OUT.ZIP"};
   bool ok = true;
-  for (const ArchiveMember& m : members) {
+  for (const PackMember& m : members) {
     std::string p = dir + "/" + m.name;
     std::ofstream f(p, std::ios::binary);
     f.write(m.data.data(), static_cast<std::streamsize>(m.data.size()));
@@ -217,7 +217,7 @@ bool zipwithtool(const std::string& tool, const std::vector<ArchiveMember>& memb
     *out = data.str();
     ok = out->size() > 22;
   }
-  for (const ArchiveMember& m : members) unlink((dir + "/" + m.name).c_str());
+  for (const PackMember& m : members) unlink((dir + "/" + m.name).c_str());
   unlink((dir + "/OUT.ZIP").c_str());
   rmdir(dir.c_str());
   return ok;

@@ -15,6 +15,7 @@
 
 #include "config/userrecord.h"
 #include "tools/mkboard/archive.h"
+#include "tools/mkboard/content.h"
 #include "tools/mkboard/names.h"
 #include "tools/mkboard/prng.h"
 
@@ -255,7 +256,7 @@ struct DirContext {
   Writer& w;
   BoardSummary& s;
   std::unordered_set<std::string> usednames;  // every name on the board, to keep them apart
-  std::vector<std::string> listednames;  // names of earlier DIRs, for cross-DIR duplicates
+  std::vector<FileSpec> listed;  // files of earlier DIRs, for cross-DIR duplicates
   std::string ziptool;
   int64_t firstday, lastday;
 };
@@ -268,58 +269,51 @@ std::string entryline(const std::string& name, long size, const std::string& dat
   return line;
 }
 
-std::string uniquename(DirContext& x, Prng& r, const char* ext) {
+// A file of the given DIR subject under a name nobody else on the board uses.
+FileSpec uniquefile(DirContext& x, Prng& r, const std::string& dirtitle, int year) {
   for (int tries = 0;; tries++) {
-    std::string name = makefilename(r, ext);
-    if (tries >= 3) {
-      // Crowded boards run out of short names: a short stem and a number.
-      char buf[16];
-      snprintf(buf, sizeof buf, "%.3s%05u.%s", name.c_str(), static_cast<unsigned>(r.next() % 100000), ext);
-      name = buf;
-    }
-    if (x.usednames.insert(name).second) return name;
+    FileSpec f = makefilespec(r, dirtitle, year);
+    // Crowded boards run out of short names: a short stem and a number.
+    if (tries >= 3) f.name = crowdedname(r, f);
+    if (x.usednames.insert(f.name).second) return f;
   }
 }
 
-// The content of a download file: archives are real, other files start with
-// some text and are sized with a hole.
-std::string filecontent(DirContext& x, Prng& r, const std::string& name, const std::string& desc,
-                        const Ymd& day, bool usetool, long* size, bool* bytool) {
-  std::string ext = name.substr(name.find('.') + 1);
+// The content of a download file, of the kind its name says, and its size.
+std::string filecontent(DirContext& x, Prng& r, const FileSpec& f, const Ymd& day, bool usetool, long* size,
+                        bool* bytool) {
   *bytool = false;
-  if (ext == "ZIP" || ext == "ARC") {
-    uint16_t date = packdosdate(day), time = packdostime(r.range(0, 23), r.range(0, 59), r.range(0, 29) * 2);
-    std::vector<ArchiveMember> members;
-    members.push_back({"FILE_ID.DIZ", desc.substr(0, 45) + "\r\n", date, time});
-    std::string readme;
-    for (int i = 0, n = r.range(3, 12); i < n; i++) readme += makedescription(r, name) + "\r\n";
-    members.push_back({"READ.ME", readme, date, time});
-    std::string program;
-    int bytes = r.range(200, 6000);
-    program.reserve(static_cast<size_t>(bytes));
-    program += "MZ";
-    for (int i = 2; i < bytes; i++) program += static_cast<char>(r.chance(40) ? 0 : r.next() & 0xFF);
-    std::string base = name.substr(0, name.find('.'));
-    members.push_back({base + ".EXE", program, date, time});
-    if (r.chance(40)) members.push_back({base + ".DOC", readme + readme + readme, date, time});
-    std::string data;
-    // One archive per DIR from the zip program, and no more than a hundred in
-    // all: each costs a process.
-    if (ext == "ZIP" && usetool && !x.ziptool.empty() && x.s.zipsbytool < 100 &&
-        zipwithtool(x.ziptool, members, &data)) {
-      *bytool = true;
-    } else {
-      data = ext == "ZIP" ? makezip(members) : makearc(members);
-    }
-    *size = static_cast<long>(data.size());
-    return data;
+  if (f.ext != "ZIP" && f.ext != "ARC") return plainfile(r, f, day.year, size);
+  uint16_t date = packdosdate(day), time = packdostime(r.range(0, 23), r.range(0, 59), r.range(0, 29) * 2);
+  std::vector<PackMember> members = archivemembers(r, f, day.year, date, time);
+  std::string data;
+  // One archive per DIR from the zip program, and no more than a hundred in
+  // all: each costs a process.
+  if (f.ext == "ZIP" && usetool && !x.ziptool.empty() && x.s.zipsbytool < 100 &&
+      zipwithtool(x.ziptool, members, &data)) {
+    *bytool = true;
+  } else {
+    data = f.ext == "ZIP" ? makezip(members) : makearc(members);
   }
-  int scale = r.range(0, 3);
-  long maxsize = scale == 0 ? 4000 : scale == 1 ? 60000 : scale == 2 ? 400000 : 1400000;
-  *size = r.range(300, static_cast<int>(maxsize));
-  std::string head = desc + "\r\n";
-  if (static_cast<long>(head.size()) > *size) head.resize(static_cast<size_t>(*size));
-  return head;
+  *size = static_cast<long>(data.size());
+  return data;
+}
+
+// A size such a file may have, for entries with nothing on disk.
+long listedsize(Prng& r, const FileSpec& f) {
+  if (f.ext == "COM") return r.range(300, 20000);
+  if (f.ext == "TXT" || f.ext == "DOC") return r.range(1000, 40000);
+  if (f.ext == "GIF") return r.range(8000, 250000);
+  return r.range(5000, 400000);
+}
+
+// The day a file of this board came: mostly in the board's heyday, 1988 to
+// 1999, a few since then; never after today.
+Ymd fileday(Prng& r, int64_t today) {
+  int64_t first = daysfromcivil(1988, 1, 1), eraend = daysfromcivil(1999, 12, 31);
+  if (eraend > today) eraend = today;
+  if (r.chance(93) || today <= eraend) return randomday(r, first, eraend);
+  return randomday(r, eraend + 1, today);
 }
 
 void makedir(DirContext& x, int c, int d, const std::string& dirfile, const std::string& dirpath, const std::string& desc) {
@@ -329,23 +323,23 @@ void makedir(DirContext& x, int c, int d, const std::string& dirfile, const std:
   text += "  Quorvex Sample Board - " + conferencename(c) + " - DIR " + std::to_string(d) + ": " + desc + "\r\n";
   text += "\r\n";
   text += std::string(heading1) + "\r\n" + heading2 + "\r\n";
-  std::vector<std::string> here;
+  std::vector<FileSpec> here;
   int ondisk = 0;
   bool marker = false;
   bool firstzip = true;
   for (int i = 0; i < x.o.entries; i++) {
     if (i > 0 && r.chance(5)) text += (r.chance(50) ? "\r\n" : "") + makesubtitle(r) + "\r\n";
     int kind = r.range(0, 99);
-    std::string name;
+    Ymd day = fileday(r, x.lastday);
+    FileSpec f;
     if (kind < 2 && !here.empty()) {
-      name = here[r.next() % here.size()];  // listed twice in this DIR
-    } else if (kind < 4 && !x.listednames.empty()) {
-      name = x.listednames[r.next() % x.listednames.size()];  // also in another DIR
+      f = here[r.next() % here.size()];  // listed twice in this DIR
+    } else if (kind < 4 && !x.listed.empty()) {
+      f = x.listed[r.next() % x.listed.size()];  // also in another DIR
     } else {
-      name = uniquename(x, r, pickextension(r));
+      f = uniquefile(x, r, desc, day.year);
     }
-    Ymd day = randomday(r, x.firstday, x.lastday);
-    std::string description = makedescription(r, name);
+    std::string description = f.description;
     bool offline = kind >= 90 && kind < 94;
     bool deleted = kind >= 94 && kind < 97;
     bool missing = kind >= 97;
@@ -356,52 +350,52 @@ void makedir(DirContext& x, int c, int d, const std::string& dirfile, const std:
     bool bytool = false;
     std::string content;
     if (disk || offlinefile) {
-      content = filecontent(x, r, name, description, day, firstzip, &size, &bytool);
+      content = filecontent(x, r, f, day, firstzip, &size, &bytool);
     } else {
-      size = r.range(1000, 300000);
+      size = listedsize(r, f);
     }
     std::string datetext = offline ? "OFF-LINE" : deleted ? "DELETED " : dirdate(day);
     if (offline) description = r.chance(50) ? "Moved off-line - ask sysop to download" : description;
     if (deleted) description = "Duplicate file - deleted";
     if (kind == 89) description = "";  // uploaded without a description
-    text += entryline(name, size, datetext, description) + "\r\n";
-    if (!offline && !deleted && r.chance(10)) {
-      for (int k = 0, n = r.range(1, 2); k < n; k++) text += std::string(31, ' ') + "| " + makesecondary(r) + "\r\n";
+    text += entryline(f.name, size, datetext, description) + "\r\n";
+    if (!offline && !deleted && kind != 89) {
+      for (const std::string& s : f.secondaries) text += std::string(31, ' ') + "| " + s + "\r\n";
     }
     x.s.entries++;
-    here.push_back(name);
+    here.push_back(f);
     time_t stamp = disk || offlinefile ? localstamp(day, r.range(8, 22), r.range(0, 59), r.range(0, 29) * 2) : 0;
     if (disk) {
-      x.w.file(dirpath + name, content, size, stamp);
+      x.w.file(dirpath + f.name, content, size, stamp);
       x.s.diskfiles++;
       ondisk++;
       if (bytool) x.s.zipsbytool++, firstzip = false;
-      if (name.ends_with(".ZIP") || name.ends_with(".ARC")) x.s.archives++;
+      if (f.ext == "ZIP" || f.ext == "ARC") x.s.archives++;
     } else if (offlinefile) {
       ondisk++;
       if (!marker) {
-        x.w.file(dirpath + name, "", 0, stamp);  // 0-byte marker: the file lives off line
+        x.w.file(dirpath + f.name, "", 0, stamp);  // 0-byte marker: the file lives off line
         marker = true;
       }
-      x.w.file("C:\\FILES\\OFFLINE\\" + name, content, size, stamp);
+      x.w.file("C:\\FILES\\OFFLINE\\" + f.name, content, size, stamp);
     }
   }
-  // Files the sysop copied in without listing them.
+  // Files the sysop copied in without listing them: recent ones.
   int unlisted = x.o.diskfiles == 0 ? 0 : r.range(0, 2);
   for (int i = 0; i < unlisted; i++) {
-    std::string name = uniquename(x, r, pickextension(r));
     Ymd day = randomday(r, x.lastday - 60, x.lastday);
+    FileSpec f = uniquefile(x, r, desc, day.year);
     long size = 0;
     bool bytool = false;
-    std::string content = filecontent(x, r, name, makedescription(r, name), day, false, &size, &bytool);
-    x.w.file(dirpath + name, content, size, localstamp(day, 12, 0, 0));
+    std::string content = filecontent(x, r, f, day, false, &size, &bytool);
+    x.w.file(dirpath + f.name, content, size, localstamp(day, 12, 0, 0));
     x.s.diskfiles++;
   }
   // Some listings were edited with tools that end the file with ^Z.
   if (r.chance(20)) text += "\x1a";
   x.w.file(dirfile, text);
-  for (const std::string& n : here) x.listednames.push_back(n);
-  if (x.listednames.size() > 4000) x.listednames.erase(x.listednames.begin(), x.listednames.begin() + 2000);
+  for (FileSpec& f : here) x.listed.push_back(std::move(f));
+  if (x.listed.size() > 4000) x.listed.erase(x.listed.begin(), x.listed.begin() + 2000);
 }
 
 void makeuploads(DirContext& x, int c, const ConferenceEntry& e) {
@@ -412,14 +406,15 @@ void makeuploads(DirContext& x, int c, const ConferenceEntry& e) {
   std::string priv = pub;
   for (int i = 0; i < 3; i++) {
     bool isprivate = i == 2;
-    std::string name = uniquename(x, r, pickextension(r));
+    // New uploads waiting for the sysop: from the last month.
     Ymd day = randomday(r, x.lastday - 30, x.lastday);
-    std::string desc = makedescription(r, name);
+    FileSpec f = uniquefile(x, r, "New Uploads", day.year);
     long size = 0;
     bool bytool = false;
-    std::string content = filecontent(x, r, name, desc, day, false, &size, &bytool);
-    (isprivate ? priv : pub) += entryline(name, size, dirdate(day), desc) + "\r\n";
-    x.w.file(std::string(isprivate ? e.privuploaddir : e.pubuploaddir) + name, content, size, localstamp(day, 12, 0, 0));
+    std::string content = filecontent(x, r, f, day, false, &size, &bytool);
+    (isprivate ? priv : pub) += entryline(f.name, size, dirdate(day), f.description) + "\r\n";
+    for (const std::string& s : f.secondaries) (isprivate ? priv : pub) += std::string(31, ' ') + "| " + s + "\r\n";
+    x.w.file(std::string(isprivate ? e.privuploaddir : e.pubuploaddir) + f.name, content, size, localstamp(day, 12, 0, 0));
     x.s.diskfiles++;
   }
   x.w.file(e.pubdirfile, pub);
@@ -527,14 +522,21 @@ std::string padded(const std::string& s, size_t width) {
   return p;
 }
 
-void makeusers(const BoardOptions& o, Writer& w, BoardSummary& s) {
+// Minutes a day of each level of PWRD; levels it does not know get the least.
+int dailyminutes(int security) {
+  for (int i = 0; i < 6; i++) {
+    if (levels[i] == security) return 30 + 15 * i;
+  }
+  return 30;
+}
+
+// The users, before today's callers are marked.
+std::vector<UserRecord> makeusers(const BoardOptions& o, const MainConfig& m) {
   Prng r(o.seed, S_USERS);
-  const MainConfig& m = s.config;
   int64_t today = daysfromcivil(o.today.year, o.today.month, o.today.day);
   int64_t first = daysfromcivil(1988, 1, 1);
-  std::string file;
-  file.reserve(static_cast<size_t>(o.users) * USERRECSIZE);
-  std::vector<UserIndexEntry> index;
+  std::vector<UserRecord> users;
+  users.reserve(static_cast<size_t>(o.users));
   std::set<std::string> names;
   std::vector<std::string> given;
   for (int n = 1; n <= o.users; n++) {
@@ -562,7 +564,12 @@ void makeusers(const BoardOptions& o, Writer& w, BoardSummary& s) {
     setusertext(u, U_PASSWORD, makepassword(r).c_str());
     setusertext(u, U_BUSPHONE, makephone(r).c_str());
     setusertext(u, U_HOMEPHONE, makephone(r).c_str());
-    int64_t lastday = first + static_cast<int64_t>(r.next() % static_cast<uint64_t>(today - first + 1));
+    // Most callers were last on in the board's heyday; some still call, most
+    // of those within the last two years.
+    int64_t lastday;
+    int64_t eraend = std::min(daysfromcivil(1999, 12, 31), today);
+    if (r.chance(70) || eraend == today) lastday = first + static_cast<int64_t>(r.next() % static_cast<uint64_t>(eraend - first + 1));
+    else lastday = std::max(eraend + 1, today - static_cast<int64_t>(r.chance(70) ? r.range(0, 730) : r.range(0, 9000)));
     setusertext(u, U_LASTDATEON, yymmdd(civilfromdays(lastday)).c_str());
     char tm[8];
     snprintf(tm, sizeof tm, "%02d:%02d", r.range(0, 23), r.range(0, 59));
@@ -571,21 +578,24 @@ void makeusers(const BoardOptions& o, Writer& w, BoardSummary& s) {
     static const char protocols[] = {'Z', 'Z', 'X', 'C', 'G', 'O', ' '};
     char proto[2] = {r.pick(protocols), 0};
     setusertext(u, U_PROTOCOL, proto);
-    setusertext(u, U_LASTDIRDATE, yymmdd(civilfromdays(lastday - r.range(0, 90))).c_str());
+    // The last file listing was read on the last call or before, never
+    // before the board opened.
+    setusertext(u, U_LASTDIRDATE, yymmdd(civilfromdays(std::max(first, lastday - r.range(0, 90)))).c_str());
     int security = r.pick(levels);
     if (n == 1) security = 110;
     else if (r.chance(2)) security = 0;       // locked out
     else if (r.chance(1)) security = 15;      // a level PWRD does not know
     setuserbyte(u, U_SECURITY, security);
-    setuserword(u, U_TIMESON, r.range(1, 3000));
+    int timeson = r.range(1, 3000);
+    setuserword(u, U_TIMESON, timeson);
     setuserbyte(u, U_PAGELEN, r.chance(80) ? 23 : r.range(0, 60));
-    int uploads = r.range(0, 200), downloads = r.range(0, 900);
+    // No more transfers than calls allow, and bytes only with files.
+    int uploads = r.range(0, std::min(200, timeson)), downloads = r.range(0, std::min(900, 3 * timeson));
     setuserword(u, U_UPLOADS, uploads);
     setuserword(u, U_DOWNLOADS, downloads);
-    setuserlong(u, U_DAILYDNBYTES, r.chance(70) ? 0 : r.range(1, 2000000));
     setusertext(u, U_COMMENT1, r.chance(30) ? "Verified by voice call" : "");
     setusertext(u, U_COMMENT2, r.chance(10) ? "Registered at the user meeting" : "");
-    setuserword(u, U_ELAPSEDTIME, r.range(0, 60));
+    setuserword(u, U_ELAPSEDTIME, r.range(0, dailyminutes(security)));
     int exp = r.range(0, 99);
     std::string regexp = "000000";
     if (exp >= 60 && exp < 80) regexp = yymmdd(civilfromdays(today + r.range(31, 1500)));
@@ -593,20 +603,38 @@ void makeusers(const BoardOptions& o, Writer& w, BoardSummary& s) {
     else if (exp >= 90) regexp = yymmdd(civilfromdays(today + r.range(0, 30)));               // expiring soon
     setusertext(u, U_REGEXPDATE, regexp.c_str());
     setuserbyte(u, U_EXPIREDSEC, 10);
-    setuserbyte(u, U_LASTCONF, r.range(0, m.numconf));
+    int lastconf = 0;
     for (int c = 0; c <= m.numconf && c < CONFSETCONFS; c++) {
       bool reg = c == 0 || r.chance(40);
       setuserconf(u, U_REGCONFS, c, reg);
       setuserconf(u, U_EXPCONFS, c, reg && (c == 0 || r.chance(50)));
       setuserconf(u, U_USERSCAN, c, reg && r.chance(60));
       if (reg) setlastmsgread(u, c, r.range(0, 5000));
+      if (reg && r.chance(30)) lastconf = c;  // last in a conference of theirs
     }
+    setuserbyte(u, U_LASTCONF, lastconf);
     if (r.chance(2)) setuserconf(u, U_REGCONFS, 39, true);  // a conference the board no longer has
-    setuserlong(u, U_TOTALDNBYTES, downloads * r.range(1000, 90000));
+    int32_t totaldn = downloads * r.range(1000, 90000);
+    setuserlong(u, U_TOTALDNBYTES, totaldn);
     setuserlong(u, U_TOTALUPBYTES, uploads * r.range(1000, 90000));
+    // What was downloaded on the last day on: part of the total.
+    setuserlong(u, U_DAILYDNBYTES, totaldn > 0 && r.chance(30) ? r.range(1, std::min(totaldn, 2000000)) : 0);
     setusertext(u, U_DELETED, n > 1 && r.chance(3) ? "Y" : "N");
+    users.push_back(u);
+  }
+  return users;
+}
+
+void writeusers(const BoardOptions& o, Writer& w, BoardSummary& s, const std::vector<UserRecord>& users) {
+  const MainConfig& m = s.config;
+  std::string file;
+  file.reserve(users.size() * USERRECSIZE);
+  std::vector<UserIndexEntry> index;
+  for (size_t i = 0; i < users.size(); i++) {
+    const UserRecord& u = users[i];
     file.append(reinterpret_cast<const char*>(u.raw), USERRECSIZE);
-    if (indexletter(name.c_str()) && n <= 0xFFFF) {
+    long n = static_cast<long>(i) + 1;
+    if (indexletter(usertext(u, U_NAME).c_str()) && n <= 0xFFFF) {
       UserIndexEntry e;
       e.recno = static_cast<uint16_t>(n);
       memcpy(e.name, u.raw, USERNAMESIZE);
@@ -635,20 +663,8 @@ void makeusers(const BoardOptions& o, Writer& w, BoardSummary& s) {
   // PWRD: password, security level, minutes a day, daily download K.
   std::string pwrd;
   const char* pw[] = {"", "GUEST", "MEMBER", "SUPPORT", "COSYSOP", "SYSOPPW"};
-  for (int i = 0; i < 6; i++) pwrd += std::string(pw[i]) + "," + std::to_string(levels[i]) + "," + std::to_string(30 + 15 * i) + "," + std::to_string(200 * (i + 1)) + "\r\n";
+  for (int i = 0; i < 6; i++) pwrd += std::string(pw[i]) + "," + std::to_string(levels[i]) + "," + std::to_string(dailyminutes(levels[i])) + "," + std::to_string(200 * (i + 1)) + "\r\n";
   w.file(m.pwrdfile, pwrd);
-
-  // Callers log: the last few logons.
-  std::string callers;
-  for (int i = 0; i < 20 && i < static_cast<int>(given.size()); i++) {
-    char line[100];
-    snprintf(line, sizeof line, "%02d-%02d-%02d (%02d:%02d) %-25s (%s) Node %d", o.today.month, o.today.day,
-             yy(o.today.year), 8 + i / 3, (i * 7) % 60, given[given.size() - 1 - static_cast<size_t>(i)].c_str(),
-             "9600", 1 + i % (o.nodes > 0 ? o.nodes : 1));
-    callers += line;
-    callers += "\r\n";
-  }
-  w.file(m.callersfile, callers);
 }
 
 // One USERNET.DAT record: status, second digit, node up, unused, name, city.
@@ -663,26 +679,112 @@ std::string noderecord(char status, char status2, char up, const std::string& na
   return rec;
 }
 
-void makenodes(const BoardOptions& o, Writer& w, BoardSummary& s) {
+// The nodes and today's callers: every caller on a node is a user of the
+// users file, on no other node, and logged on today; the callers log holds
+// the day's logons with them last. Their records say they called today.
+void makenodes(const BoardOptions& o, Writer& w, BoardSummary& s, std::vector<UserRecord>& users) {
   Prng r(o.seed, S_NODES);
   struct Kind {
     char status, status2, up;
   };
   // Every status a node can show, the chat pair (nodes 3 and 5) and a node
-  // waiting for another (node 8 for node 2) first.
+  // waiting for node 1, which is busy with a transfer, first.
   const Kind kinds[] = {{'T', ' ', 'Y'}, {' ', ' ', 'Y'}, {'0', '5', 'Y'}, {' ', ' ', ' '}, {'0', '3', 'Y'},
-                        {'E', ' ', 'Y'}, {'A', ' ', 'Y'}, {'0', '2', 'Y'}, {'D', ' ', 'Y'}, {'G', ' ', 'Y'},
+                        {'E', ' ', 'Y'}, {'A', ' ', 'Y'}, {'0', '1', 'Y'}, {'D', ' ', 'Y'}, {'G', ' ', 'Y'},
                         {'L', ' ', 'Y'}, {'O', ' ', 'Y'}, {'R', ' ', 'Y'}, {'U', ' ', 'Y'}, {'X', ' ', 'Y'}};
   const int nkinds = sizeof kinds / sizeof kinds[0];
-  std::string data;
+  std::vector<Kind> nodes;
   for (int n = 0; n < o.nodes; n++) {
     Kind k = n < nkinds ? kinds[n] : kinds[r.range(0, nkinds - 1)];
     if (n >= nkinds && k.status >= '0' && k.status <= '9') k = kinds[0];
-    bool caller = k.status != ' ';
-    data += noderecord(k.status, k.status2, k.up, caller ? makeusername(r) : "", caller ? makecity(r) : "");
+    nodes.push_back(k);
+  }
+  // Users who may call: not deleted, not locked out, not the sysop.
+  std::vector<size_t> callers;
+  for (size_t i = 1; i < users.size(); i++) {
+    if (usertext(users[i], U_DELETED) != "Y" && getuserbyte(users[i], U_SECURITY) > 0) callers.push_back(i);
+  }
+  for (size_t i = callers.size(); i > 1; i--) std::swap(callers[i - 1], callers[r.next() % i]);
+  // Callers go to the nodes whose status names another node first, so that
+  // the chat pair and the node it waits for have someone; a node left
+  // without a caller has none.
+  std::vector<int> order;
+  for (int n = 0; n < o.nodes; n++) {
+    if (nodes[static_cast<size_t>(n)].status >= '0' && nodes[static_cast<size_t>(n)].status <= '9') order.push_back(n);
+  }
+  for (int n = 0; n < o.nodes; n++) {
+    if (nodes[static_cast<size_t>(n)].status >= '0' && nodes[static_cast<size_t>(n)].status <= '9') {
+      int k = (nodes[static_cast<size_t>(n)].status - '0') * 10 + (nodes[static_cast<size_t>(n)].status2 - '0');
+      if (k >= 1 && k <= o.nodes) order.insert(order.begin(), k - 1);
+    }
+  }
+  for (int n = 0; n < o.nodes; n++) order.push_back(n);
+  std::vector<long> caller(static_cast<size_t>(o.nodes), -1);
+  size_t next = 0;
+  for (int n : order) {
+    size_t k = static_cast<size_t>(n);
+    if (caller[k] >= 0 || nodes[k].status == ' ') continue;
+    if (next < callers.size()) caller[k] = static_cast<long>(callers[next++]);
+  }
+  // A node whose partner or own caller is missing shows no caller.
+  for (size_t k = 0; k < nodes.size(); k++) {
+    Kind& n = nodes[k];
+    if (n.status >= '0' && n.status <= '9') {
+      size_t p = static_cast<size_t>((n.status - '0') * 10 + (n.status2 - '0') - 1);
+      if (p >= nodes.size() || caller[p] < 0) caller[k] = -1;
+    }
+    if (caller[k] < 0 && n.status != ' ') n = {' ', ' ', 'Y'};
+  }
+  std::string data;
+  for (size_t k = 0; k < nodes.size(); k++) {
+    const Kind& n = nodes[k];
+    std::string name, city;
+    if (caller[k] >= 0) {
+      name = usertext(users[static_cast<size_t>(caller[k])], U_NAME);
+      city = usertext(users[static_cast<size_t>(caller[k])], U_CITY);
+    }
+    data += noderecord(n.status, n.status2, n.up, name, city);
   }
   w.file(s.config.usernetfile, data);
   s.nodes = o.nodes;
+
+  // The callers log: earlier callers of the day who have gone, then the
+  // ones still on line, in the order they came.
+  struct Logon {
+    size_t user;
+    int node;
+  };
+  std::vector<Logon> log;
+  std::set<size_t> online;
+  for (size_t k = 0; k < nodes.size(); k++) {
+    if (caller[k] >= 0) online.insert(static_cast<size_t>(caller[k]));
+  }
+  for (size_t i = next; i < callers.size() && log.size() < 12; i++) {
+    log.push_back({callers[i], r.range(1, o.nodes)});
+  }
+  for (size_t k = 0; k < nodes.size(); k++) {
+    if (caller[k] >= 0) log.push_back({static_cast<size_t>(caller[k]), static_cast<int>(k) + 1});
+  }
+  static const char* const bauds[] = {"2400", "9600", "9600", "14400", "16800", "19200"};
+  std::string text;
+  int minute = r.range(5, 40);
+  int span = 9 * 60 - minute;  // the day's calls fall between midnight and nine
+  int step = log.empty() ? 1 : std::max(1, span / static_cast<int>(log.size()));
+  for (const Logon& l : log) {
+    UserRecord& u = users[l.user];
+    char tm[16], line[120];
+    snprintf(tm, sizeof tm, "%02d:%02d", minute / 60, minute % 60);
+    snprintf(line, sizeof line, "%02d-%02d-%02d (%s) %-25s (%s) Node %d", o.today.month, o.today.day,
+             yy(o.today.year), tm, usertext(u, U_NAME).c_str(), r.pick(bauds), l.node);
+    text += line;
+    text += "\r\n";
+    setusertext(u, U_LASTDATEON, yymmdd(o.today).c_str());
+    setusertext(u, U_LASTTIMEON, tm);
+    if (online.count(l.user) == 0) setusertext(u, U_LASTDIRDATE, yymmdd(o.today).c_str());
+    setuserword(u, U_TIMESON, std::min(65535, getuserword(u, U_TIMESON) + 1));
+    minute += r.range(1, step);
+  }
+  w.file(s.config.callersfile, text);
 }
 
 void makehome(const BoardOptions& o, Writer& w, BoardSummary& s) {
@@ -724,10 +826,13 @@ void makehome(const BoardOptions& o, Writer& w, BoardSummary& s) {
   w.file("C:\\AUTOEXEC.BAT", crlf({"@echo off", "PATH C:\\DOS;C:\\QVX;C:\\UTIL", "SET QVX=", "SHARE", "C:\\QVX\\BOARD.BAT"}));
   w.file("C:\\CONFIG.SYS", crlf({"FILES=40", "BUFFERS=30", "DEVICE=C:\\DOS\\ANSI.SYS"}));
   Prng r(o.seed, S_MISC);
-  std::vector<std::string> shared = {"README.TXT", "FILES.TXT", "NEWFILES.TXT"};
-  for (const std::string& n : shared) {
-    Ymd day = randomday(r, daysfromcivil(2020, 1, 1), daysfromcivil(o.today.year, o.today.month, o.today.day));
-    w.file("C:\\FILES\\SHARED\\" + n, "Shared file " + n + "\r\n", r.range(100, 50000), localstamp(day, 12, 0, 0));
+  int64_t today = daysfromcivil(o.today.year, o.today.month, o.today.day);
+  const char* const shared[][2] = {{"README.TXT", "Read this first"}, {"FILES.TXT", "All files on the board"},
+                                   {"NEWFILES.TXT", "New files this month"}};
+  for (const auto& n : shared) {
+    Ymd day = fileday(r, today);
+    std::string text = maketext(r, n[1], static_cast<size_t>(r.range(100, 50000)));
+    w.file(std::string("C:\\FILES\\SHARED\\") + n[0], text, -1, localstamp(day, 12, 0, 0));
   }
 }
 
@@ -758,8 +863,11 @@ int makeboard(const BoardOptions& o, BoardSummary* summary, std::string* error) 
   DirContext x{o, w, s, {}, {}, o.ziptool ? findziptool() : "", daysfromcivil(1988, 1, 1),
                daysfromcivil(o.today.year, o.today.month, o.today.day)};
   for (int c = 0; c <= o.conferences && !w.failed(); c++) makeconference(x, c);
-  if (!w.failed()) makeusers(o, w, s);
-  if (!w.failed()) makenodes(o, w, s);
+  if (!w.failed()) {
+    std::vector<UserRecord> users = makeusers(o, s.config);
+    makenodes(o, w, s, users);
+    writeusers(o, w, s, users);
+  }
   if (w.failed()) {
     *error = w.error;
     return -1;

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <set>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -14,8 +16,13 @@
 #include "config/datafile.h"
 #include "config/listfileio.h"
 #include "config/userrecord.h"
+#include "filer/arclister.h"
+#include "filer/dirline.h"
+#include "filer/ziplister.h"
 #include "platform/drives.h"
 #include "tools/mkboard/archive.h"
+#include "tools/mkboard/dosdate.h"
+#include "tools/mkboard/gif.h"
 
 namespace {
 
@@ -173,7 +180,7 @@ TEST(MkBoard, SameOptionsSameBoard) {
 }
 
 TEST(MkBoard, ArchivesAreGenuine) {
-  std::vector<ArchiveMember> members = {{"FILE_ID.DIZ", "A test archive\r\n", 0x5A21, 0x6000},
+  std::vector<PackMember> members = {{"FILE_ID.DIZ", "A test archive\r\n", 0x5A21, 0x6000},
                                         {"DATA.BIN", std::string(300, 'x') + std::string(1, '\x90') + "end", 0x5A21, 0x6000}};
   std::string zip = makezip(members);
   EXPECT_EQ(zip.substr(0, 4), std::string("PK\3\4"));
@@ -194,6 +201,443 @@ TEST(MkBoard, ArchivesAreGenuine) {
   memcpy(&packed, arc.data() + second + 2 + 13, 4);
   EXPECT_LT(packed, 304u);
   EXPECT_EQ(arc.substr(arc.size() - 2), std::string("\x1a\0", 2));
+}
+
+// Reads a GIF the way a viewer does: header, colour tables, extensions and
+// every image's LZW codes. Returns "" when it is whole, else what is wrong.
+std::string readgif(const std::string& g, int* width, int* height, int* colours) {
+  auto byte = [&](size_t at) { return at < g.size() ? static_cast<uint8_t>(g[at]) : 0; };
+  auto word = [&](size_t at) { return byte(at) | (byte(at + 1) << 8); };
+  if (g.size() < 13 || (g.compare(0, 6, "GIF87a") != 0 && g.compare(0, 6, "GIF89a") != 0)) return "no GIF header";
+  *width = word(6);
+  *height = word(8);
+  int flags = byte(10);
+  if (!(flags & 0x80)) return "no global colour table";
+  *colours = 2 << (flags & 7);
+  size_t at = 13 + 3 * static_cast<size_t>(*colours);
+  auto blocks = [&](std::string* out) {
+    while (at < g.size() && byte(at) != 0) {
+      size_t n = byte(at);
+      if (out) out->append(g, at + 1, n);
+      at += 1 + n;
+    }
+    at++;
+  };
+  int images = 0;
+  while (at < g.size()) {
+    int tag = byte(at);
+    if (tag == 0x3B) return images == 1 && at + 1 == g.size() ? "" : "trailer misplaced";
+    if (tag == 0x21) {
+      at += 2;
+      blocks(nullptr);
+      continue;
+    }
+    if (tag != 0x2C) return "unknown block";
+    long w = word(at + 5), h = word(at + 7);
+    if (byte(at + 9) & 0x80) return "unexpected local table";
+    at += 10;
+    int mincode = byte(at++);
+    std::string data;
+    blocks(&data);
+    const int clear = 1 << mincode, eoi = clear + 1;
+    int width = mincode + 1, next = clear + 2, prev = -1;
+    std::vector<int> length(4096, 1), first(4096);
+    for (int i = 0; i < clear; i++) first[static_cast<size_t>(i)] = i;
+    long pixels = 0;
+    size_t bit = 0;
+    bool ended = false;
+    while (bit + static_cast<size_t>(width) <= data.size() * 8) {
+      int code = 0;
+      for (int k = 0; k < width; k++, bit++) code |= ((static_cast<uint8_t>(data[bit / 8]) >> (bit % 8)) & 1) << k;
+      if (code == clear) {
+        width = mincode + 1;
+        next = clear + 2;
+        prev = -1;
+        continue;
+      }
+      if (code == eoi) {
+        ended = true;
+        break;
+      }
+      if (prev < 0) {
+        if (code >= clear) return "first code is no colour";
+        if (code >= *colours) return "colour outside the table";
+      } else {
+        if (code > next || (code >= clear && code < clear + 2)) return "code out of range";
+        int firstchar = code == next ? first[static_cast<size_t>(prev)] : first[static_cast<size_t>(code)];
+        if (next < 4096) {
+          length[static_cast<size_t>(next)] = length[static_cast<size_t>(prev)] + 1;
+          first[static_cast<size_t>(next)] = first[static_cast<size_t>(prev)];
+          (void)firstchar;
+          next++;
+          if (next == (1 << width) && width < 12) width++;
+        }
+      }
+      pixels += length[static_cast<size_t>(code)];
+      prev = code;
+    }
+    if (!ended) return "no end code";
+    if (pixels != w * h) return "image has " + std::to_string(pixels) + " pixels, not " + std::to_string(w * h);
+    images++;
+  }
+  return "no trailer";
+}
+
+// The first member's bytes when it is stored (ZIP method 0) or stored or
+// packed (ARC methods 2 and 3); false for other methods.
+bool firstmember(const std::string& a, bool zip, std::string* name, std::string* data) {
+  auto word = [&](size_t at) { return static_cast<uint8_t>(a[at]) | (static_cast<uint8_t>(a[at + 1]) << 8); };
+  auto dword = [&](size_t at) { return static_cast<uint32_t>(word(at)) | (static_cast<uint32_t>(word(at + 2)) << 16); };
+  if (zip) {
+    if (a.size() < 30 || a.compare(0, 4, "PK\3\4") != 0 || word(8) != 0) return false;
+    size_t n = word(26), extra = word(28);
+    *name = a.substr(30, n);
+    *data = a.substr(30 + n + extra, dword(18));
+    return true;
+  }
+  if (a.size() < 29 || a[0] != '\x1a') return false;
+  int method = a[1];
+  *name = std::string(a.c_str() + 2);
+  std::string body = a.substr(29, dword(15));
+  if (method == 2) {
+    *data = body;
+    return true;
+  }
+  if (method != 3) return false;
+  data->clear();
+  for (size_t i = 0; i < body.size(); i++) {
+    if (static_cast<uint8_t>(body[i]) == 0x90 && i + 1 < body.size()) {
+      int count = static_cast<uint8_t>(body[++i]);
+      if (count == 0) *data += '\x90';
+      else data->append(static_cast<size_t>(count - 1), data->empty() ? '\0' : data->back());
+    } else {
+      *data += body[i];
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> crlflines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  std::string t = text.substr(0, text.find('\x1a'));
+  while (at < t.size()) {
+    size_t end = t.find("\r\n", at);
+    if (end == std::string::npos) break;
+    lines.push_back(t.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+Ymd ymdof(uint16_t packed) { return {1980 + (packed >> 9), (packed >> 5) & 15, packed & 31}; }
+int64_t dayof(const Ymd& d) { return daysfromcivil(d.year, d.month, d.day); }
+int64_t yymmddday(const std::string& t) {
+  int y = std::stoi(t.substr(0, 2)), m = std::stoi(t.substr(2, 2)), d = std::stoi(t.substr(4, 2));
+  return daysfromcivil(y >= 80 ? 1900 + y : 2000 + y, m, d);
+}
+
+struct Listed {
+  int64_t size;
+  uint16_t date;
+  std::string description;               // the whole text from column 33
+  std::vector<std::string> secondaries;  // after "| "
+};
+
+// What the generated board must be to look like a board of its era and
+// agree with itself, read back through the programs' own readers.
+void checkboard(const BoardOptions& o) {
+  int64_t today = dayof(o.today);
+  std::vector<std::string> dirfiles;
+  std::vector<std::string> dirpaths;
+  for (int c = 0; c <= mainconfig.numconf; c++) {
+    const ConferenceEntry& e = mainconfig.conftable[c];
+    std::vector<DirListRecord> dirs;
+    ASSERT_EQ(readdirlist(e.dirlist, &dirs), 0);
+    for (const DirListRecord& d : dirs) dirfiles.push_back(d.dirfile), dirpaths.push_back(d.dirpath);
+    dirfiles.push_back(e.pubdirfile), dirpaths.push_back(e.pubuploaddir);
+    dirfiles.push_back(e.privdirfile), dirpaths.push_back(e.privuploaddir);
+  }
+
+  // Listings: what each entry says, by the host path of its file.
+  std::map<std::string, std::vector<Listed>> listed;
+  long entries = 0, era = 0, recent = 0, secondaries = 0, longlines = 0, line101 = 0, highbytes = 0;
+  for (size_t k = 0; k < dirfiles.size(); k++) {
+    SCOPED_TRACE(dirfiles[k]);
+    std::vector<std::string> lines = crlflines(slurp(dos::resolve(dirfiles[k].c_str()).host));
+    DirLineReader reader;
+    Listed* last = nullptr;
+    for (size_t i = 0; i < lines.size(); i++) {
+      const std::string& text = lines[i];
+      DirLine line;
+      memset(&line, 0, sizeof line);
+      classifydirline(reader, text, static_cast<uint32_t>(i), &line);
+      if (text.size() > 100) longlines++;
+      if (text.size() == 101) line101++;
+      for (char ch : text) highbytes += static_cast<uint8_t>(ch) >= 0x80;
+      if (line.kind == LINE_SECONDARY) {
+        ASSERT_NE(last, nullptr);
+        last->secondaries.push_back(text.substr(text.find("| ") + 2));
+        secondaries++;
+        continue;
+      }
+      last = nullptr;
+      if (line.kind != LINE_FILE) continue;
+      entries++;
+      const DirFileEntry& f = line.file;
+      std::string name = f.name, ext = name.substr(name.find('.') + 1);
+      EXPECT_TRUE(std::set<std::string>({"ZIP", "ARC", "EXE", "COM", "TXT", "DOC", "GIF"}).count(ext)) << name;
+      if (f.date != DATE_OFFLINE && f.date != DATE_DELETED) {
+        int64_t day = dayof(ymdof(f.date));
+        EXPECT_LE(day, today) << text;
+        EXPECT_GE(ymdof(f.date).year, 1987) << text;
+        (ymdof(f.date).year <= 1999 ? era : recent)++;
+      }
+      if (f.date == DATE_OFFLINE || f.date == DATE_DELETED || text.size() <= 33) continue;
+      std::vector<Listed>& v = listed[dos::resolve((dirpaths[k] + name).c_str()).host];
+      v.push_back({f.size, f.date, text.substr(33), {}});
+      last = &v.back();
+    }
+  }
+  ASSERT_EQ(entries, o.entries * o.dirs * (o.conferences + 1) + 3L * (o.conferences + 1));
+  // Mostly the board's era, with a few since 2000 to show the date window.
+  EXPECT_GT(era, (era + recent) * 75 / 100);
+  if (entries >= 300) {
+    EXPECT_GT(recent, 0);
+    EXPECT_GT(secondaries, 0);
+    EXPECT_GT(longlines, 0);
+    EXPECT_GT(highbytes, 0);
+    EXPECT_GT(line101, 0);
+  }
+
+  // Files on disk are what their names and entries say.
+  long checked = 0, dizchecked = 0, gifs = 0;
+  std::map<std::string, long> kinds;
+  for (const auto& [path, entries] : listed) {
+    SCOPED_TRACE(path);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || st.st_size == 0) continue;  // listed only, or off line
+    std::string data = slurp(path);
+    std::string name = path.substr(path.rfind('/') + 1), ext = name.substr(name.find('.') + 1);
+    struct tm t;
+    localtime_r(&st.st_mtime, &t);
+    const Listed* e = nullptr;
+    for (const Listed& l : entries) {
+      Ymd d = ymdof(l.date);
+      if (l.size == st.st_size && d.year == t.tm_year + 1900 && d.month == t.tm_mon + 1 && d.day == t.tm_mday) e = &l;
+    }
+    ASSERT_NE(e, nullptr) << "no entry gives the file's size " << st.st_size << " and date";
+    checked++;
+    kinds[ext]++;
+    if (ext == "ZIP" || ext == "ARC") {
+      ArchiveListing l = ext == "ZIP" ? listzip(reinterpret_cast<const uint8_t*>(data.data()), data.size())
+                                      : listarc(reinterpret_cast<const uint8_t*>(data.data()), data.size());
+      EXPECT_EQ(l.error, nullptr) << l.error;
+      ASSERT_GE(l.members.size(), 2u);
+      EXPECT_EQ(l.members[0].name, "FILE_ID.DIZ");
+      // FILE_ID.DIZ says what the listing says: the description, then the
+      // secondary lines, in lines of at most 45 characters.
+      std::string member, diz;
+      if (!e->description.empty() && firstmember(data, ext == "ZIP", &member, &diz)) {
+        ASSERT_EQ(member, "FILE_ID.DIZ");
+        std::string joined, want = e->description;
+        for (const std::string& s : e->secondaries) want += " " + s;
+        for (const std::string& line : crlflines(diz)) {
+          EXPECT_LE(line.size(), 45u) << line;
+          joined += (joined.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(joined, want);
+        dizchecked++;
+      }
+      // A picture collection holds pictures, as many as it says.
+      if (e->description.find(" GIF pictures: ") != std::string::npos) {
+        long pictures = 0;
+        for (const ArchiveMember& m : l.members) pictures += m.name.ends_with(".GIF");
+        EXPECT_EQ(std::to_string(pictures), e->description.substr(0, e->description.find(' ')));
+      }
+    } else if (ext == "GIF") {
+      int w = 0, h = 0, colours = 0;
+      EXPECT_EQ(readgif(data, &w, &h, &colours), "");
+      // The description names the picture's size and colours.
+      std::string dims = std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(colours) + " GIF";
+      EXPECT_TRUE(e->description.find(dims) != std::string::npos) << e->description << " vs " << dims;
+      gifs++;
+    } else if (ext == "EXE" || ext == "COM") {
+      if (ext == "EXE") {
+        ASSERT_EQ(data.substr(0, 2), "MZ");
+        long pages = static_cast<uint8_t>(data[4]) | (static_cast<uint8_t>(data[5]) << 8);
+        long last = static_cast<uint8_t>(data[2]) | (static_cast<uint8_t>(data[3]) << 8);
+        EXPECT_EQ((pages - 1) * 512 + (last ? last : 512), st.st_size);
+      } else {
+        EXPECT_LE(st.st_size, 65280);
+        EXPECT_EQ(static_cast<uint8_t>(data[0]), 0xB4);
+      }
+      // The program says what it is: its name and version start the
+      // description, and what it is stands in it.
+      size_t from = ext == "EXE" ? 46 : 12;
+      std::string said = data.substr(from, data.find('\r', from) - from);
+      size_t dash = said.find(" - ");
+      ASSERT_NE(dash, std::string::npos) << said;
+      EXPECT_EQ(e->description.substr(0, dash + 3), said.substr(0, dash + 3));
+      EXPECT_NE(e->description.find(said.substr(dash + 3)), std::string::npos) << said;
+    } else {
+      // Texts: printable lines of at most 72 characters under the title the
+      // listing gives.
+      std::vector<std::string> lines = crlflines(data);
+      ASSERT_FALSE(lines.empty());
+      if (!e->description.empty()) {
+        EXPECT_EQ(lines[0], e->description);
+      }
+      for (size_t i = 1; i < lines.size(); i++) {
+        EXPECT_LE(lines[i].size(), 72u);
+        for (char ch : lines[i]) ASSERT_TRUE(ch >= 0x20 && ch < 0x7F) << lines[i];
+      }
+    }
+  }
+  if (o.diskfiles != 0 && entries >= 300) {
+    EXPECT_GT(dizchecked, 20);
+    EXPECT_GT(gifs, 0);
+    for (const char* ext : {"ZIP", "ARC", "EXE", "TXT", "DOC", "GIF"}) EXPECT_GT(kinds[ext], 0) << ext;
+  }
+  if (o.diskfiles != 0) {
+    EXPECT_GT(checked, 0);
+  }
+
+  // Users: counters and dates agree with each other and with today.
+  std::string raw = slurp(dos::resolve(mainconfig.usersfile).host);
+  ASSERT_EQ(static_cast<long>(raw.size()), static_cast<long>(o.users) * USERRECSIZE);
+  std::vector<UserRecord> users(static_cast<size_t>(o.users));
+  for (size_t i = 0; i < users.size(); i++) {
+    memcpy(users[i].raw, raw.data() + i * USERRECSIZE, USERRECSIZE);
+    const UserRecord& u = users[i];
+    SCOPED_TRACE(usertext(u, U_NAME));
+    int64_t laston = yymmddday(usertext(u, U_LASTDATEON));
+    EXPECT_LE(laston, today);
+    EXPECT_GE(laston, daysfromcivil(1988, 1, 1));
+    EXPECT_LE(yymmddday(usertext(u, U_LASTDIRDATE)), laston);
+    EXPECT_GE(yymmddday(usertext(u, U_LASTDIRDATE)), daysfromcivil(1988, 1, 1));
+    int timeson = getuserword(u, U_TIMESON);
+    EXPECT_GE(timeson, 1);
+    EXPECT_LE(getuserword(u, U_UPLOADS), timeson);
+    int32_t down = getuserlong(u, U_TOTALDNBYTES), up = getuserlong(u, U_TOTALUPBYTES);
+    EXPECT_LE(getuserlong(u, U_DAILYDNBYTES), down);
+    EXPECT_GE(getuserlong(u, U_DAILYDNBYTES), 0);
+    EXPECT_EQ(down == 0, getuserword(u, U_DOWNLOADS) == 0);
+    EXPECT_EQ(up == 0, getuserword(u, U_UPLOADS) == 0);
+    int lastconf = getuserbyte(u, U_LASTCONF);
+    EXPECT_TRUE(getuserconf(u, U_REGCONFS, lastconf)) << lastconf;
+    for (int c = 0; c < CONFSETCONFS; c++) {
+      if (getuserconf(u, U_EXPCONFS, c) || getuserconf(u, U_USERSCAN, c)) {
+        EXPECT_TRUE(getuserconf(u, U_REGCONFS, c)) << c;
+      }
+    }
+  }
+
+  // Nodes: every caller is a user of the users file who may call and
+  // called today, on one node only; a node chatting or waiting names an
+  // active node with a caller; the callers log has each of them last on
+  // that node.
+  std::string nodes = slurp(dos::resolve(mainconfig.usernetfile).host);
+  ASSERT_EQ(nodes.size(), static_cast<size_t>(o.nodes) * 53);
+  std::string callers = slurp(dos::resolve(mainconfig.callersfile).host);
+  std::set<size_t> online;
+  int busy = 0;
+  auto trim = [](std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  };
+  for (int n = 0; n < o.nodes; n++) {
+    std::string rec = nodes.substr(static_cast<size_t>(n) * 53, 53);
+    SCOPED_TRACE(rec);
+    std::string name = trim(rec.substr(4, 25)), city = trim(rec.substr(29, 24));
+    if (rec[0] == ' ') {
+      EXPECT_EQ(name, "");
+      continue;
+    }
+    busy++;
+    EXPECT_NE(rec[2], ' ') << "an inactive node with a caller";
+    size_t found = users.size();
+    for (size_t i = 0; i < users.size(); i++) {
+      if (usertext(users[i], U_NAME) == name && usertext(users[i], U_CITY) == city && !online.count(i)) found = i;
+    }
+    ASSERT_LT(found, users.size()) << "the caller is no user";
+    online.insert(found);
+    const UserRecord& u = users[found];
+    EXPECT_NE(usertext(u, U_DELETED), "Y");
+    EXPECT_GT(getuserbyte(u, U_SECURITY), 0);
+    EXPECT_EQ(yymmddday(usertext(u, U_LASTDATEON)), today);
+    char logline[80];
+    snprintf(logline, sizeof logline, "(%s) %-25s", usertext(u, U_LASTTIMEON).c_str(), name.c_str());
+    size_t at = callers.rfind(logline);
+    ASSERT_NE(at, std::string::npos) << logline;
+    EXPECT_EQ(callers.substr(callers.find(") Node ", at) + 7, std::to_string(n + 1).size() + 2),
+              std::to_string(n + 1) + "\r\n");
+    if (rec[0] >= '0' && rec[0] <= '9') {
+      int k = (rec[0] - '0') * 10 + (rec[1] - '0');
+      ASSERT_GE(k, 1);
+      ASSERT_LE(k, o.nodes);
+      ASSERT_NE(k, n + 1);
+      std::string partner = nodes.substr(static_cast<size_t>(k - 1) * 53, 53);
+      EXPECT_NE(partner[0], ' ') << "partner node " << k << " has no caller";
+      EXPECT_NE(partner[2], ' ') << "partner node " << k << " is down";
+    }
+  }
+  if (o.users >= 20) {
+    EXPECT_GE(busy, std::min(o.nodes, 8) - 2);
+  }
+}
+
+struct BoardCase {
+  const char* what;
+  BoardOptions options;
+};
+
+TEST(MkBoard, BoardAgreesWithItself) {
+  BoardOptions def, many;
+  many.conferences = 1;
+  many.dirs = 2;
+  many.entries = 12;
+  many.users = 150;
+  many.nodes = 99;
+  many.diskfiles = 6;
+  many.ziptool = false;
+  many.seed = 3;
+  BoardOptions early = many;  // a board whose today lies in its era
+  early.nodes = 5;
+  early.users = 3;
+  early.today = {1993, 5, 17};
+  for (BoardCase bc : {BoardCase{"default", def}, BoardCase{"small", small("")}, BoardCase{"many nodes", many},
+                       BoardCase{"today in 1993, 3 users", early}}) {
+    SCOPED_TRACE(bc.what);
+    std::string root = scratch();
+    bc.options.root = root;
+    BoardSummary s;
+    std::string error;
+    ASSERT_EQ(makeboard(bc.options, &s, &error), 0) << error;
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    setenv("QVX_DRIVES", ("C=" + root).c_str(), 1);
+    dos::resetdrives();
+    ASSERT_EQ(chdir((root + "/QVX").c_str()), 0);
+    ASSERT_EQ(readconfig(VERSION_DIAG, CONFIG_CONFERENCES), 0);
+    checkboard(bc.options);
+    freeconfig();
+    ASSERT_EQ(chdir(old), 0);
+    removeall(root);
+  }
+}
+
+TEST(MkBoard, GifsDecode) {
+  for (int bits : {1, 2, 4, 8}) {
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{7, 3}, std::pair{320, 200}, std::pair{640, 480}}) {
+      SCOPED_TRACE(std::to_string(bits) + " bits " + std::to_string(w) + "x" + std::to_string(h));
+      int rw = 0, rh = 0, colours = 0;
+      EXPECT_EQ(readgif(makegif(w, h, bits, 42, true), &rw, &rh, &colours), "");
+      EXPECT_EQ(rw, w);
+      EXPECT_EQ(rh, h);
+      EXPECT_EQ(colours, 1 << bits);
+    }
+  }
 }
 
 }  // namespace

@@ -3,17 +3,34 @@
 /// phone numbers in the mixed formats real users type.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "tools/mkboard/prng.h"
 
-// An 8.3 file name in upper case with the given extension ("ZIP").
-std::string makefilename(Prng& r, const char* ext);
-// An extension chosen the way a 1990s board's files spread over them.
-const char* pickextension(Prng& r);
-// A one-line description; now and then longer than the 45 columns a listing keeps.
-std::string makedescription(Prng& r, const std::string& filename);
-// A continuation text for a secondary line.
-std::string makesecondary(Prng& r);
+// What a download file is: it decides its name, its description and what
+// lies on disk under that name.
+enum FileKind { K_PROGRAM, K_SOURCE, K_TEXT, K_PICTURE };
+
+struct FileSpec {
+  std::string name;         // 8.3, upper case
+  std::string ext;          // "ZIP", "ARC", "EXE", "COM", "TXT", "DOC", "GIF"
+  std::string description;  // the listing's text; now and then longer than 45
+  std::vector<std::string> secondaries;  // texts of the entry's "|" lines
+  FileKind kind = K_PROGRAM;
+  std::string stem;         // the product's short name ("QEDIT")
+  std::string what;         // what it is ("text editor", "Hayes AT command reference")
+  std::string version;      // "2.10" for programs, "" otherwise
+  int language = 0;         // sources: 0 Pascal, 1 C, 2 assembler, 3 BASIC
+  int pictures = 0;         // GIFs in a picture collection
+  int width = 0, height = 0, bits = 0;  // a GIF's picture
+};
+
+// A file for a DIR of the given title ("Games", "Pictures", ...), uploaded in
+// the given year: mostly of the DIR's subject, now and then of another.
+FileSpec makefilespec(Prng& r, const std::string& dirtitle, int year);
+// The same file under another name when the first one is taken: a short
+// stem and a number.
+std::string crowdedname(Prng& r, const FileSpec& spec);
 // A sub-title line between groups of entries.
 std::string makesubtitle(Prng& r);
 // Conference and DIR titles.
