@@ -136,17 +136,16 @@ def writedefaults(home, nonstop):
 
 
 def entries(board):
-    """The file names listed in main board DIR 1, in order, and the index of
-    the first of them among the file's lines."""
+    """The file names listed in main board DIR 1, in order, with the index of
+    each among the file's lines (secondary and text lines lie between)."""
     with open(os.path.join(board.home, "MAIN", "DIR1"), "rb") as f:
-        lines = f.read().split(b"\r\n")
-    names, first = [], None
+        lines = f.read().split(b"\x1a")[0].split(b"\r\n")
+    names, at = [], []
     for i, l in enumerate(lines):
         if len(l) > 12 and l[:1].isalnum() and l[12:21].strip().isdigit():
             names.append(l[:12].strip().decode())
-            if first is None:
-                first = i
-    return names, first
+            at.append(i)
+    return names, at
 
 
 OPS = ["delete", "rename", "move", "copy", "redate", "none"]
@@ -155,10 +154,13 @@ OPS = ["delete", "rename", "move", "copy", "redate", "none"]
 def editkeys(board, rng):
     """Keys that open main board DIR 1, give each entry a random operation,
     save, and answer the three processing questions with their defaults."""
-    names, first = entries(board)
+    names, at = entries(board)
     keys = ['"a"', '"a"', "CTRL-END", '"1"', "ENTER", '"n"', "ENTER", '"n"', "ENTER"]
-    keys += ["DOWN"] * first
+    keys += ["DOWN"] * at[0]
     for i, _ in enumerate(names):
+        # Each operation ends on the next line: step over the lines between.
+        if i > 0:
+            keys += ["DOWN"] * (at[i] - at[i - 1] - 1)
         op = rng.choice(OPS)
         if op == "delete":
             keys += ["F9", "DOWN"]

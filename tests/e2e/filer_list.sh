@@ -17,7 +17,12 @@ set -e
 [ $rc -eq 0 ] || fail "/LIST: exit $rc ($(cat "$T/err"))"
 # Conference 2 makes all uploads private: no upload DIR of its own.
 cd "$H"
-cat MAIN/DIR1 MAIN/DIR2 MAIN/UPLOAD CONF01/DIR1 CONF01/DIR2 CONF01/UPLOAD CONF02/DIR1 CONF02/DIR2 > "$T/want"
+# Each DIR file up to its end-of-file mark (1Ah), if it has one.
+for f in MAIN/DIR1 MAIN/DIR2 MAIN/UPLOAD CONF01/DIR1 CONF01/DIR2 CONF01/UPLOAD CONF02/DIR1 CONF02/DIR2; do
+  perl -0777 -pe 's/\x1a.*//s' "$f"
+done > "$T/want"
+grep -q "$(printf '\032')" MAIN/DIR1 MAIN/DIR2 CONF01/DIR1 CONF01/DIR2 CONF02/DIR1 CONF02/DIR2 ||
+  fail "no DIR file of the board ends with an end-of-file mark"
 cd "$T"
 cmp "$H/QVXFILES.LST" "$T/want" || fail "QVXFILES.LST is not the DIR files in order"
 grep -qxF 'C:\QVX\CONF01\UPLOAD' "$T/out" || fail "the log does not name the DIR files: $(cat "$T/out")"

@@ -125,8 +125,9 @@ wait_for "Enter Number of Main Board DIR to Edit"
   entry KEEP.ZIP 16 03-12-88 "Stays"
 } > "$T/DIR1.want"
 cmp "$H/MAIN/DIR1" "$T/DIR1.want" || fail "DIR1 is not as processed"
+# The lines as they were (a rewritten listing ends without an end-of-file mark).
 {
-  cat "$T/DIR2.orig"
+  perl -0777 -pe 's/\x1a.*//s' "$T/DIR2.orig"
   entry MOVE.ZIP 16 03-12-88 "To be moved"
   printf '                               | goes with move\r\n'
 } > "$T/DIR2.want"

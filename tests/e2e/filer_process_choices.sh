@@ -79,7 +79,8 @@ for f in 01 02 03; do [ -f "$D/FILE$f.ZIP" ] || fail "FILE$f.ZIP was touched wit
 [ ! -e "$D/ONE.ZIP" ] || fail "a file was renamed with N"
 grep -q '^ONE.ZIP ' "$H/MAIN/DIR1" || fail "the listing does not show the new name"
 grep -q '^FILE0[23].ZIP' "$H/MAIN/DIR1" && fail "moved or deleted entries are still listed"
-{ cat "$T/DIR2.orig"; entry FILE02.ZIP 1 03-12-88 "File 2"; } > "$T/DIR2.want"
+# The lines as they were (a rewritten listing ends without an end-of-file mark).
+{ perl -0777 -pe 's/\x1a.*//s' "$T/DIR2.orig"; entry FILE02.ZIP 1 03-12-88 "File 2"; } > "$T/DIR2.want"
 cmp "$H/MAIN/DIR2" "$T/DIR2.want" || fail "DIR2 did not receive the entry"
 printf '%s\r\n' '=> processing' 'C:\QVX\MAIN\DIR1 0' 'C:\QVX\MAIN\DIR2 0' '=< run ended' > "$T/changed.want"
 cmp "$H/changed.lst" "$T/changed.want" || fail "changed.lst after N"

@@ -8,6 +8,12 @@
 H="$T/board/QVX"
 U="$H/USERS"
 cp "$U" "$T/before"
+# The user added later takes the first letter whose index has names (an
+# empty index refuses insertions); the Q index must be empty.
+L=$(cd "$H/INDEX" && for f in qvxndx.?; do [ -s "$f" ] && { echo "${f#qvxndx.}"; break; }; done)
+[ -n "$L" ] || fail "every index is empty"
+[ -s "$H/INDEX/qvxndx.Q" ] && fail "the board has a name in the Q index"
+NEW="${L}IM NEWUSER"
 RUN="cd '$H' && QVX_DRIVES='C=$T/board' QVX_PRINTER='tee -a $T/printed' '$QVX_BIN/qvxsm'"
 
 # byte N (0-based) of the users file
@@ -133,15 +139,15 @@ counter 6 20
 # Adding while a node appends a caller: both records are there.
 keys M-a
 wait_for "Adding a New Record"
-text "KIM NEWUSER"
+text "$NEW"
 keys NPage
 wait_for "Add Record to Disk"
 { printf '%-25s' "NODE CALLER"; field 3 25 375; } >>"$U"
 keys Enter
 counter 22 22
 [ "$(field 21 0 11)" = "NODE CALLER" ] || fail "the node's record was overwritten"
-[ "$(field 22 0 11)" = "KIM NEWUSER" ] || fail "the new user is not record 22"
-grep -q "KIM NEWUSER" "$H/INDEX/qvxndx.K" || fail "not in the K index"
+[ "$(field 22 0 11)" = "$NEW" ] || fail "the new user is not record 22"
+grep -q "$NEW" "$H/INDEX/qvxndx.$L" || fail "not in the $L index"
 [ $(( $(wc -c <"$U") )) -eq 8800 ] || fail "users file size $(wc -c <"$U")"
 
 # A name that exists is refused for an add and for a rename.
@@ -163,7 +169,7 @@ keys Enter
 keys C-End
 text "QUINCY ADAMS"
 keys NPage
-wait_for "both the K and Q indexes must be regenerated"
+wait_for "both the $L and Q indexes must be regenerated"
 keys Enter
 counter 1 22
 # The Q index waits for its rebuild and does not know the new name yet: the
@@ -180,7 +186,7 @@ counter 1 22
 keys Escape
 wait_for "Users File Maintenance"
 grep -q "QUINCY ADAMS" "$H/INDEX/qvxndx.Q" || fail "the Q index was not rebuilt"
-grep -q "KIM NEWUSER" "$H/INDEX/qvxndx.K" && fail "the K index still has the old name"
+grep -q "$NEW" "$H/INDEX/qvxndx.$L" && fail "the $L index still has the old name"
 keys Escape
 wait_for "Main Menu"
 keys Escape

@@ -137,10 +137,14 @@ const char* const programlines[] = {
     "Requires a hard disk and 512K of memory",
     "Uploaded by the author; registration $15",
     "Replaces the older version in DIR 2",
-    "Works with all FOSSIL drivers",
     "See the READ.ME inside for installation",
-    "Supports Hayes compatible modems to 9600 baud",
     "Runs on any PC, XT or AT compatible",
+};
+
+const char* const commlines[] = {
+    "Works with all FOSSIL drivers",
+    "Supports Hayes compatible modems to 9600 baud",
+    "Uploaded by the author; registration $15",
 };
 
 const char* const sourcelines[] = {
@@ -215,14 +219,13 @@ FileSpec makefilespec(Prng& r, const std::string& dirtitle, int year) {
   if (!picture) {
     if (theme != T_ANY && theme != T_PICTURE && r.chance(80)) {
       // A product of this DIR's subject.
-      int count = 0;
-      for (const Product& q : products) count += q.theme == theme;
-      if (count > 0) {
-        int pick = r.range(0, count - 1);
-        for (const Product& q : products) {
-          if (q.theme == theme && pick-- == 0) p = &q;
-        }
-      }
+      static const std::vector<std::vector<const Product*>> bytheme = [] {
+        std::vector<std::vector<const Product*>> t(T_ANY + 1);
+        for (const Product& q : products) t[q.theme].push_back(&q);
+        return t;
+      }();
+      const std::vector<const Product*>& mine = bytheme[theme];
+      if (!mine.empty()) p = mine[static_cast<size_t>(r.range(0, static_cast<int>(mine.size()) - 1))];
     }
     if (!p) p = &products[r.next() % nproducts];
   }
@@ -287,7 +290,9 @@ FileSpec makefilespec(Prng& r, const std::string& dirtitle, int year) {
         std::string extra = std::string(" ") + r.pick(extras);
         if (r.chance(50) && f.description.size() + extra.size() <= 45) f.description += extra;
       }
-      f.secondaries = f.kind == K_SOURCE ? somelines(r, sourcelines) : somelines(r, programlines);
+      if (f.kind == K_SOURCE) f.secondaries = somelines(r, sourcelines);
+      else if (p->theme == T_COMM || p->theme == T_DOOR) f.secondaries = somelines(r, commlines);
+      else f.secondaries = somelines(r, programlines);
     }
   }
   // Now and then the uploader wrote more than a listing line holds; one of
