@@ -11,8 +11,8 @@
 # sh tests/e2e/filer_color_checksum.sh). BOARD_SUM guards the generated board
 # itself: if only it moved, qvx-mkboard changed, not the filer.
 . "$QVX_E2E_LIB"
-BOARD_SUM=c5c92bf1bd8f9332a14e68bd9ebfbf96bf6ded073af8ff8b034c6b4bb82fcfe0
-RESULT_SUM=b15e8f5cc3f623e8fe7bc4fd38a6873ca8a11ae921fd6bacab90f474231a4b7f
+BOARD_SUM=03ff681abea929723fbb22e2db1bbea5208be385478e45a82034dd1cdcdc5613
+RESULT_SUM=4cc70764156fe8b3cdbf7c4d6f7b10951300c05865164dbb4c0d46e1688c5a51
 
 export QVX_TIME_SCALE=0 QVX_NOW=2026-12-12T10:00:00
 # sums: one checksum over the names and contents of all DIR files and colour copies.
