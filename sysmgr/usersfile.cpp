@@ -56,6 +56,15 @@ void rotationfailed(const char* step) {
   retrygiveup(mainconfig.usersname, text.c_str());
 }
 
+// A note of healusers: two lines at most.
+void shownote(const std::string& note) {
+  size_t cut = note.find('\n');
+  if (cut == std::string::npos)
+    smmessage(note.c_str());
+  else
+    smmessage(note.substr(0, cut).c_str(), note.substr(cut + 1).c_str());
+}
+
 // Exchanges two names, or says (error 1) that the file system cannot; a
 // fault trial can make any file system say so.
 int exchangenames(const char* a, const char* b) {
@@ -177,7 +186,7 @@ long lockusers(const char* title) {
   // a new work file would take the name that may hold the old users file.
   std::string note;
   int healed = healusers(1, &note);
-  if (!note.empty()) smmessage(note.c_str());
+  if (!note.empty()) shownote(note);
   if (healed != 0) {
     unlockusers();
     return -1;
@@ -334,12 +343,12 @@ int healusers(int locked, std::string* note) {
       if (dos::samefile(mark.c_str(), users) && dos::isfile(mainconfig.userstmp) &&
           !dos::samefile(mainconfig.userstmp, users)) {
         if (dos::replaceheld(mainconfig.userstmp, mainconfig.usersbak) != 0) {
-          *note = std::string("The old users file could not be named the backup; it is still named ") +
+          *note = std::string("The old users file could not be named the backup;\nit is still named ") +
                   mainconfig.userstmp;
           return -1;
         }
-        *note = "A rewrite of the users file was cut short after the new file had taken its place; "
-                "the old file is now the backup";
+        *note = "A rewrite of the users file was cut short after its new file took over;\n"
+                "the old users file is now the backup";
       }
       // Otherwise the exchange never happened: the work file goes below.
       dos::removeheld(mark.c_str());
@@ -348,10 +357,10 @@ int healusers(int locked, std::string* note) {
       // An Undo without exchange got as far as restoring the backup.
       if (!dos::isfile(mainconfig.usersbak)) {
         if (dos::replaceheld(undo.c_str(), mainconfig.usersbak) != 0) {
-          *note = "The old users file of an Undo cut short could not be named the backup; it is still named " + undo;
+          *note = "The old users file of an Undo cut short could not be named the backup;\nit is still named " + undo;
           return -1;
         }
-        *note = "An Undo was cut short after the backup had become the users file; "
+        *note = "An Undo was cut short after the backup had become the users file;\n"
                 "the old users file is now the backup";
       } else {
         dos::removeheld(undo.c_str());
@@ -370,12 +379,13 @@ int healusers(int locked, std::string* note) {
     if (dos::copyflushed(mainconfig.usersbak, copy.c_str()) != 0 ||
         dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
       dos::removeheld(copy.c_str());
-      *note = "The users file and its backup are one file under two names, and the backup could not be "
-              "made a copy of its own";
+      *note = "The users file and its backup are one file under two names, and\n"
+              "the backup could not be made a copy of its own";
       return -1;
     }
     dos::commitdir(mainconfig.usersbak);
-    *note = "The users file and its backup were one file under two names; the backup is now a copy of its own";
+    *note = "The users file and its backup were one file under two names;\n"
+            "the backup is now a copy of its own";
   }
   return 0;
 }
@@ -387,7 +397,7 @@ void healusersatstart() {
   std::string note;
   int result = healusers(h >= 0, &note);
   if (h >= 0) dos::close(h);
-  if (!note.empty()) smmessage(note.c_str());
+  if (!note.empty()) shownote(note);
   if (result != 0) smfailed();
 }
 

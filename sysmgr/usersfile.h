@@ -59,7 +59,8 @@ int swapbackup(const char** why);
 // locked (the caller holds the users file deny-all) the leftovers of every
 // step are finished or removed, without only the backup is mended. 0, or -1
 // when something could not be put right (the users file stays whole); *note
-// says what was done or not, empty when there was nothing to do.
+// says what was done or not in two lines (split at "\n"), empty when there
+// was nothing to do.
 int healusers(int locked, std::string* note);
 // The same at the program's start, under the lock when it can be had at
 // once; says what it did and makes a batch run fail when it could not.

@@ -1,0 +1,55 @@
+#!/bin/sh
+# A users-file rewrite stopped dead right after its new file took over: the
+# next start in a terminal says so and names the old file the backup, so
+# that Undo brings back the file as it was. A backup left as a second name
+# of the users file is made a copy of its own at the start, so that an edit
+# of the users file no longer reaches it.
+. "$QVX_E2E_LIB"
+"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 1 --users 40 >/dev/null || fail "mkboard"
+H="$T/board/QVX"
+U="$H/USERS"
+cp "$QVX_BIN/QVXSM.HLP" "$H/"
+export QVX_DRIVES="C=$T/board"
+cp "$U" "$T/users.orig"
+inode() { stat -c %i "$1"; }
+
+set +e
+(cd "$H" && QVX_FAULTPOINT=rotate-exchanged "$QVX_BIN/qvxsm" '/SORT;NAME' </dev/null >/dev/null 2>&1); rc=$?
+set -e
+[ $rc -eq 137 ] || fail "the sort was not stopped after the exchange (exit $rc)"
+! cmp -s "$U" "$T/users.orig" || fail "the sorted file did not take the users file's place"
+cp "$U" "$T/users.sorted"
+[ -e "$H/USERS.tmp" ] && [ -e "$H/USERS.tmp\$" ] || fail "the stop left no trace of the exchange"
+
+start 80 25 "cd '$H' && '$QVX_BIN/qvxsm'"
+wait_for "A rewrite of the users file was cut short after its new file took over;"
+wait_for "the old users file is now the backup"
+cmp -s "$H/USERS.bak" "$T/users.orig" || fail "the old users file is not the backup"
+cmp -s "$U" "$T/users.sorted" || fail "the users file changed at the start"
+[ ! -e "$H/USERS.tmp" ] && [ ! -e "$H/USERS.tmp\$" ] || fail "work files left after the start"
+keys Enter
+wait_for "G  Customize Colors"
+keys a
+wait_for "L  Undo (restore backup file)"
+keys l
+wait_for "Restore Users File from backup"
+keys y Enter
+sleep 0.5
+wait_for "L  Undo (restore backup file)"
+cmp -s "$U" "$T/users.orig" || fail "Undo did not bring back the file as it was"
+keys Escape Escape
+wait_for "[exit 0]"
+
+# A backup that is the users file under a second name.
+rm "$H/USERS.bak"
+ln "$U" "$H/USERS.bak"
+start 80 25 "cd '$H' && '$QVX_BIN/qvxsm'"
+wait_for "The users file and its backup were one file under two names;"
+[ "$(inode "$U")" != "$(inode "$H/USERS.bak")" ] || fail "still one file"
+cmp -s "$H/USERS.bak" "$T/users.orig" || fail "the backup's contents changed"
+keys Enter
+wait_for "G  Customize Colors"
+printf 'X' | dd of="$U" bs=1 seek=30 conv=notrunc 2>/dev/null
+cmp -s "$H/USERS.bak" "$T/users.orig" || fail "an edit of the users file reached the backup"
+keys Escape
+wait_for "[exit 0]"
