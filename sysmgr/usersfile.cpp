@@ -108,7 +108,7 @@ int exchangerotate() {
 // the work file takes the users file's name.
 int copyrotate() {
   std::string copy = newbackupname();
-  dos::remove(copy.c_str());
+  dos::removeheld(copy.c_str());
   if (dos::copyflushed(mainconfig.usersname, copy.c_str()) != 0) {
     rotationfailed("making the backup");
     return -1;
@@ -116,7 +116,7 @@ int copyrotate() {
   proc::faultpoint("rotate-copied");
   if (dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
     rotationfailed("naming the backup");
-    dos::remove(copy.c_str());
+    dos::removeheld(copy.c_str());
     return -1;
   }
   dos::commitdir(mainconfig.usersname);
@@ -199,8 +199,9 @@ long lockusers(const char* title) {
 
 int creatework(int extend) {
   // A leftover work file, or whatever stands under its name, goes first: the
-  // new one is created, never a link followed.
-  dos::remove(mainconfig.userstmp);
+  // new one is created, never a link followed; a file in use (a second name
+  // of a locked file, say) loses only this name, never its contents.
+  if (dos::remove(mainconfig.userstmp) != 0) dos::removeheld(mainconfig.userstmp);
   int h = createretry(mainconfig.userstmp, OPEN_WRITE | SH_DENYALL, 0);
   if (h < 0) return -1;
   userslock.work = h;
@@ -305,22 +306,25 @@ int swapbackup(const char** why) {
     // step, and a copy of its old contents waits under a name of its own
     // that the next start recognises.
     std::string copy = undocopyname();
-    dos::remove(copy.c_str());
+    dos::removeheld(copy.c_str());
     if (dos::copyflushed(mainconfig.usersname, copy.c_str()) != 0) {
       *why = "The users file could not be exchanged with the backup";
       result = -1;
     } else {
       proc::faultpoint("undo-copied");
       if (dos::replaceheld(mainconfig.usersbak, mainconfig.usersname) != 0) {
-        dos::remove(copy.c_str());
+        dos::removeheld(copy.c_str());
         *why = "The users file could not be exchanged with the backup";
         result = -1;
       } else {
         dos::commitdir(mainconfig.usersname);
         proc::faultpoint("undo-restored");
         if (dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
-          *why = "The old users file waits to become the backup at the next start";
-          result = -1;
+          // The backup is the users file now (the indexes must follow);
+          // the old one waits under its own name for the next start.
+          smmessage("The old users file could not be named the backup;",
+                    "it becomes the backup at the next start");
+          smfailed();
         }
       }
     }

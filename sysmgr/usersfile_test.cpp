@@ -337,6 +337,18 @@ TEST_F(UsersFile, ABackupThatIsASecondNameOfTheUsersFileBecomesACopyAtStart) {
   EXPECT_FALSE(exists("USERS.bak$"));
 }
 
+TEST_F(UsersFile, AWorkFileThatIsASecondNameOfTheUsersFileIsNeverWrittenThrough) {
+  // As an Undo of an older version stopped after its first step left it.
+  const std::string a = users(6, 'a');
+  mkfile("USERS", a);
+  mkfile("USERS.bak", users(6, 'z'));
+  ASSERT_EQ(::link((root + "/USERS").c_str(), (root + "/USERS.tmp").c_str()), 0);
+  ASSERT_EQ(lockusers(""), 6);
+  ASSERT_EQ(rewriteusers(0, 0, nextgeneration), 0);
+  EXPECT_EQ(slurp("USERS"), generation(a, 'b'));
+  EXPECT_EQ(slurp("USERS.bak"), a);
+}
+
 TEST_F(UsersFile, EveryWholeFileRewriteKeepsATrailingPartialRecord) {
   // Five records and the start of a sixth that the board never finished.
   std::string start = users(5, 'a');
