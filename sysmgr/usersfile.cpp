@@ -395,9 +395,13 @@ int healusers(int locked, std::string* note) {
 }
 
 void healusersatstart() {
-  // Without the lock (a node is up) only the backup's own name is mended:
-  // the work files may belong to a rewrite under way.
-  int h = dos::open(mainconfig.usersname, OPEN_READ | SH_DENYALL);
+  // The lock only when something was left (a node starting this very moment
+  // would find the file taken); without it (a node is up) only the backup's
+  // own name is mended: the work files may belong to a rewrite under way.
+  bool left = false;
+  for (const std::string& name : {std::string(mainconfig.userstmp), workmarkname(), newbackupname(), undocopyname()})
+    left = left || dos::getattr(name.c_str()) >= 0;
+  int h = left ? dos::open(mainconfig.usersname, OPEN_READ | SH_DENYALL) : -1;
   std::string note;
   int result = healusers(h >= 0, &note);
   if (h >= 0) dos::close(h);
