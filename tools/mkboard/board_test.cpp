@@ -155,28 +155,40 @@ TEST(MkBoard, BoardReadsBackWithTheProgramsOwnReaders) {
   removeall(root);
 }
 
+// The same options give the same bytes, in another time zone too; another
+// seed gives another board.
 TEST(MkBoard, SameOptionsSameBoard) {
-  std::string a = scratch(), b = scratch(), c = scratch();
-  BoardSummary sa, sb, sc;
-  std::string error;
-  BoardOptions o = small(a);
-  ASSERT_EQ(makeboard(o, &sa, &error), 0) << error;
-  o.root = b;
-  ASSERT_EQ(makeboard(o, &sb, &error), 0) << error;
-  o.root = c;
-  o.seed = 8;
-  ASSERT_EQ(makeboard(o, &sc, &error), 0) << error;
-  std::map<std::string, std::string> fa, fb, fc;
-  collect(a, "", &fa);
-  collect(b, "", &fb);
-  collect(c, "", &fc);
-  EXPECT_GT(fa.size(), 200u);
-  EXPECT_TRUE(fa == fb);
-  EXPECT_NE(fa["/QVX/USERS"], fc["/QVX/USERS"]);
-  EXPECT_NE(fa["/QVX/MAIN/DIR1"], fc["/QVX/MAIN/DIR1"]);
-  removeall(a);
-  removeall(b);
-  removeall(c);
+  BoardOptions def;
+  for (BoardOptions o : {small(""), def}) {
+    std::string a = scratch(), b = scratch(), c = scratch();
+    BoardSummary sa, sb, sc;
+    std::string error;
+    o.root = a;
+    ASSERT_EQ(makeboard(o, &sa, &error), 0) << error;
+    const char* tz = getenv("TZ");
+    std::string oldtz = tz ? tz : "";
+    setenv("TZ", "NZST-12", 1);
+    tzset();
+    o.root = b;
+    ASSERT_EQ(makeboard(o, &sb, &error), 0) << error;
+    if (tz) setenv("TZ", oldtz.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+    o.root = c;
+    o.seed += 1;
+    ASSERT_EQ(makeboard(o, &sc, &error), 0) << error;
+    std::map<std::string, std::string> fa, fb, fc;
+    collect(a, "", &fa);
+    collect(b, "", &fb);
+    collect(c, "", &fc);
+    EXPECT_GT(fa.size(), 200u);
+    EXPECT_TRUE(fa == fb);
+    EXPECT_NE(fa["/QVX/USERS"], fc["/QVX/USERS"]);
+    EXPECT_NE(fa["/QVX/MAIN/DIR1"], fc["/QVX/MAIN/DIR1"]);
+    removeall(a);
+    removeall(b);
+    removeall(c);
+  }
 }
 
 TEST(MkBoard, ArchivesAreGenuine) {
@@ -241,8 +253,7 @@ std::string readgif(const std::string& g, int* width, int* height, int* colours)
     blocks(&data);
     const int clear = 1 << mincode, eoi = clear + 1;
     int width = mincode + 1, next = clear + 2, prev = -1;
-    std::vector<int> length(4096, 1), first(4096);
-    for (int i = 0; i < clear; i++) first[static_cast<size_t>(i)] = i;
+    std::vector<int> length(4096, 1);
     long pixels = 0;
     size_t bit = 0;
     bool ended = false;
@@ -259,16 +270,13 @@ std::string readgif(const std::string& g, int* width, int* height, int* colours)
         ended = true;
         break;
       }
+      if (code < clear && code >= *colours) return "colour outside the table";
       if (prev < 0) {
         if (code >= clear) return "first code is no colour";
-        if (code >= *colours) return "colour outside the table";
       } else {
         if (code > next || (code >= clear && code < clear + 2)) return "code out of range";
-        int firstchar = code == next ? first[static_cast<size_t>(prev)] : first[static_cast<size_t>(code)];
         if (next < 4096) {
           length[static_cast<size_t>(next)] = length[static_cast<size_t>(prev)] + 1;
-          first[static_cast<size_t>(next)] = first[static_cast<size_t>(prev)];
-          (void)firstchar;
           next++;
           if (next == (1 << width) && width < 12) width++;
         }
