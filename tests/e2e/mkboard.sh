@@ -50,5 +50,8 @@ if [ -x "$QVX_BIN/qvxmoni" ]; then
   "$QVX_BIN/qvxmoni" --once "$T/a/QVX/USERNET.DAT" >"$T/nodes" 2>&1 || fail "qvxmoni --once failed"
   grep -q "CHATTING with Node 05" "$T/nodes" || fail "node 3 does not chat with node 5"
   grep -q "(Inactive Node)" "$T/nodes" || fail "no inactive node"
+  # Node 8 waits for node 1, which has a caller of its own.
+  grep -q "^8 *Waiting for Node 01" "$T/nodes" || fail "node 8 does not wait for node 1: $(cat "$T/nodes")"
+  grep -q "^1 *Transferring a File *[A-Z]" "$T/nodes" || fail "node 1 has no caller: $(cat "$T/nodes")"
 fi
 echo "mkboard: ok"

@@ -501,7 +501,6 @@ void makeconference(DirContext& x, int c) {
     packscriptlist(rec, raw);
     scriptlst.append(reinterpret_cast<const char*>(raw), SCRIPTLISTRECSIZE);
     w.file(rec.scriptfile, crlf({"What is your computer?", "Which modem do you use?", "How did you find us?"}));
-    if (q == 1) w.file(rec.answerfile, crlf({"JOHN SMITH  12-01-26", "  AT 386/33", "  USR HST 14400"}));
     scripts.push_back(rec);
   }
   w.file(e.scriptslist, scriptlst);
@@ -667,6 +666,31 @@ void writeusers(const BoardOptions& o, Writer& w, BoardSummary& s, const std::ve
   w.file(m.pwrdfile, pwrd);
 }
 
+// The answers to each conference's first questionnaire: users of that
+// conference, each under their name and the day they answered, their last
+// day on.
+void makeanswers(const BoardOptions& o, Writer& w, const BoardSummary& s, const std::vector<UserRecord>& users) {
+  static const char* const computers[] = {"AT 386/33", "XT clone", "Amiga 500", "Tandy 1000", "486DX/50"};
+  static const char* const modems[] = {"USR HST 14400", "Hayes 2400", "Zoom 9600 V.32", "Telebit T2500"};
+  static const char* const found[] = {"A friend", "The BBS list", "FidoNet", "The user group"};
+  for (int c = 0; c <= o.conferences; c++) {
+    Prng r(o.seed, S_MISC * 1000 + static_cast<uint64_t>(c), 1);
+    std::string text;
+    int answers = 0;
+    for (size_t i = 1; i < users.size() && answers < 3; i++) {
+      const UserRecord& u = users[i];
+      if (!getuserconf(u, U_REGCONFS, c) || usertext(u, U_DELETED) == "Y" || !r.chance(30)) continue;
+      std::string d = usertext(u, U_LASTDATEON);
+      text += usertext(u, U_NAME) + "  " + d.substr(2, 2) + "-" + d.substr(4, 2) + "-" + d.substr(0, 2) + "\r\n";
+      bool eighties = d[0] >= '8';  // no 486 before 1990
+      text += std::string("  ") + computers[r.range(0, eighties ? 3 : 4)] + "\r\n  " + r.pick(modems) + "\r\n  " +
+              r.pick(found) + "\r\n";
+      answers++;
+    }
+    w.file(s.scripts[static_cast<size_t>(c)][0].answerfile, text);
+  }
+}
+
 // One USERNET.DAT record: status, second digit, node up, unused, name, city.
 std::string noderecord(char status, char status2, char up, const std::string& name, const std::string& city) {
   std::string rec;
@@ -802,7 +826,9 @@ void makehome(const BoardOptions& o, Writer& w, BoardSummary& s) {
   w.file(m.newuserfile, textfile("New users", "Please fill in the questionnaire.", false));
   w.file(m.closedfile, textfile("Closed board", "This board is for members only.", false));
   w.file(m.expiredfile, textfile("Registration expired", "Your subscription has run out.", false));
-  w.file(m.confjoinmenu, textfile("Conferences", "0) Main Board  1) Programmers  2) Gamers  3) Ham Radio", false));
+  std::string confs;
+  for (int c = 0; c <= o.conferences; c++) confs += (c ? "  " : "") + std::to_string(c) + ") " + conferencename(c);
+  w.file(m.confjoinmenu, textfile("Conferences", confs, false));
   w.file(m.newregquest, crlf({"What is your age?", "Where did you hear about us?"}));
   w.file(m.logoffquest, crlf({"How did you like the board?"}));
   w.file(m.groupchatfile, textfile("Group chat", "Topic of the day: modems", false));
@@ -866,6 +892,7 @@ int makeboard(const BoardOptions& o, BoardSummary* summary, std::string* error) 
   if (!w.failed()) {
     std::vector<UserRecord> users = makeusers(o, s.config);
     makenodes(o, w, s, users);
+    makeanswers(o, w, s, users);
     writeusers(o, w, s, users);
   }
   if (w.failed()) {

@@ -541,6 +541,25 @@ void checkboard(const BoardOptions& o) {
     }
   }
 
+  // Questionnaire answers come from users of the conference, dated on
+  // their last day on.
+  for (int c = 0; c <= mainconfig.numconf; c++) {
+    std::vector<ScriptListRecord> scripts;
+    ASSERT_EQ(readscriptlist(mainconfig.conftable[c].scriptslist, &scripts), 0);
+    std::vector<std::string> lines = crlflines(slurp(dos::resolve(scripts[0].answerfile).host));
+    for (const std::string& l : lines) {
+      if (l[0] == ' ') continue;
+      SCOPED_TRACE(l);
+      bool found = false;
+      for (const UserRecord& u : users) {
+        std::string d = usertext(u, U_LASTDATEON);
+        found = found || (usertext(u, U_NAME) + "  " + d.substr(2, 2) + "-" + d.substr(4, 2) + "-" + d.substr(0, 2) == l &&
+                          getuserconf(u, U_REGCONFS, c));
+      }
+      EXPECT_TRUE(found);
+    }
+  }
+
   // Nodes: every caller is a user of the users file who may call and
   // called today, on one node only; a node chatting or waiting names an
   // active node with a caller; the callers log has each of them last on
