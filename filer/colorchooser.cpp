@@ -2,21 +2,18 @@
 // a cursor to pick a region and a palette to give its role a new colour.
 #include "filer/colorchooser.h"
 
-#include <cstring>
+#include <iterator>
 
 #include "filer/defaults.h"
 #include "filer/operations.h"
 #include "lib/colorpick.h"
 #include "lib/colors.h"
 #include "lib/field.h"
-#include "lib/help.h"
-#include "lib/keyboard.h"
 #include "lib/screen.h"
-#include "platform/keys.h"
 
 ChooserState chooser;
 
-const ColorRegion colorregions[NUMCOLORREGIONS] = {
+const ColorRect colorregions[NUMCOLORREGIONS] = {
     {1, 1, 78, 4, CR_HEADING},   {1, 5, 12, 14, CR_NAME},      {14, 5, 21, 14, CR_SIZE},
     {24, 5, 31, 10, CR_DATE},    {34, 5, 78, 14, CR_DESCRIPTION}, {24, 11, 31, 11, CR_DELETED},
     {24, 12, 31, 12, CR_OFFLINE}, {24, 13, 31, 14, CR_DATE},   {1, 15, 78, 15, CR_SECONDARY},
@@ -49,12 +46,6 @@ const ScreenText SAMPLE[] = {
     {2, 23, "| 3rd line of secondary text attached to the OS2.ARC file", 0},
 };
 
-// The sample has no colour of its own: the regions paint it afterwards.
-void writesample() {
-  for (const ScreenText& t : SAMPLE)
-    for (int i = 0; t.text[i]; i++) putcellchar(celloffset(t.col + i, t.row), uint8_t(t.text[i]));
-}
-
 void palette(int role) {
   int chosen = pickcolor(defaults.work.dircolors[role], 8, false, 0);
   if (chosen >= 0) defaults.work.dircolors[role] = uint16_t(chosen);
@@ -63,41 +54,20 @@ void palette(int role) {
 
 }  // namespace
 
-void fillrolemap() {
-  for (const ColorRegion& r : colorregions)
-    for (int y = r.top; y <= r.bottom; y++)
-      for (int x = r.left; x <= r.right; x++) chooser.rolemap[y * 80 + x] = r.role;
-}
+void fillrolemap() { maproles(colorregions, NUMCOLORREGIONS, chooser.rolemap); }
 
 void paintregions() {
-  for (const ColorRegion& r : colorregions)
+  for (const ColorRect& r : colorregions)
     colorwindow(r.left, r.top, r.right, r.bottom, defaults.work.dircolors[r.role]);
 }
 
 void choosecolors() {
   clearwindow(1, 1, 78, 23, 0);
-  writesample();
+  putsampletext(SAMPLE, int(std::size(SAMPLE)));
   fillrolemap();
   paintregions();
-  colorinstructions();
-  int col = 39, row = 15;
-  setcursor(col, row);
-  setcursorshape(2);
-  for (;;) {
-    int ext = 0;
-    int key = getkey(&ext, lib.clockon);
-    if (!ext && key == 27) {
-      // Whatever the answer, the chooser ends; unsaved colours stay in use.
-      leavedefaults();
-      break;
-    }
-    if (!ext && key == 13) {
-      palette(chooser.rolemap[row * 80 + col]);
-    } else if (ext && key == keys::K_F1) {
-      help(65);
-    } else if (ext && rectmove(key, &col, &row, 0, 0, 79, 24)) {
-      setcursor(col, row);
-    }
-  }
+  editsample(chooser.rolemap, palette, 65);
+  // Whatever the answer, the chooser ends; unsaved colours stay in use.
+  leavedefaults();
   fieldexit = FE_NONE;
 }

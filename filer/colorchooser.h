@@ -4,15 +4,12 @@
 #pragma once
 #include <cstdint>
 
+#include "lib/colorpick.h"
 #include "lib/rectmove.h"
 
-// A rectangle of the sample screen (corners included) and the role it shows.
-struct ColorRegion {
-  uint8_t left, top, right, bottom;
-  uint8_t role;
-};
+// The rectangles of the sample screen and the role each shows.
 constexpr int NUMCOLORREGIONS = 15;
-extern const ColorRegion colorregions[NUMCOLORREGIONS];
+extern const ColorRect colorregions[NUMCOLORREGIONS];
 
 struct ChooserState {
   uint8_t rolemap[80 * 25];  // ColorRole of each cell, row * 80 + column

@@ -1,4 +1,5 @@
-// The colour palette and instructions box shared by the colour editors.
+// The sample screen's loop, the colour palette and the instructions box
+// shared by the colour editors.
 #include "lib/colorpick.h"
 #include "lib/colors.h"
 #include "lib/help.h"
@@ -22,6 +23,40 @@ void drawpalette(int col, int row, uint8_t frameattr, bool outerframe) {
 }
 
 }  // namespace
+
+void maproles(const ColorRect* rects, int count, uint8_t* rolemap) {
+  for (int i = 0; i < count; i++) {
+    const ColorRect& r = rects[i];
+    for (int y = r.top; y <= r.bottom; y++)
+      for (int x = r.left; x <= r.right; x++) rolemap[y * 80 + x] = r.role;
+  }
+}
+
+void putsampletext(const ScreenText* texts, int count) {
+  for (int n = 0; n < count; n++) {
+    const ScreenText& t = texts[n];
+    for (int i = 0; t.text[i]; i++) putcellchar(celloffset(t.col + i, t.row), uint8_t(t.text[i]));
+  }
+}
+
+void editsample(const uint8_t* rolemap, void (*pickrole)(int role), int helppage) {
+  colorinstructions();
+  int col = 39, row = 15;
+  setcursor(col, row);
+  setcursorshape(2);
+  for (;;) {
+    int ext = 0;
+    int key = getkey(&ext, lib.clockon);
+    if (!ext && key == 27) break;
+    if (!ext && key == 13) {
+      pickrole(rolemap[row * 80 + col]);
+    } else if (ext && key == keys::K_F1) {
+      help(helppage);
+    } else if (ext && rectmove(key, &col, &row, 0, 0, 79, 24)) {
+      setcursor(col, row);
+    }
+  }
+}
 
 void colorinstructions() {
   uint8_t screen[4000];

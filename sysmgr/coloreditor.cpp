@@ -2,20 +2,17 @@
 #include "sysmgr/coloreditor.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "lib/colorpick.h"
 #include "lib/colors.h"
 #include "lib/field.h"
-#include "lib/help.h"
-#include "lib/keyboard.h"
 #include "lib/menu.h"
-#include "lib/rectmove.h"
 #include "lib/screen.h"
-#include "platform/keys.h"
 
 ColorEditorState coloreditorstate;
 
-const SampleRect samplerects[NUMSAMPLERECTS] = {
+const ColorRect samplerects[NUMSAMPLERECTS] = {
     {0, 0, 79, 24, 0},    {26, 1, 51, 1, 2},    {3, 24, 12, 24, 1},   {16, 24, 25, 24, 1},
     {47, 24, 77, 24, 1},  {32, 24, 42, 24, 20}, {2, 15, 77, 15, 0},   {5, 3, 34, 13, 3},
     {7, 7, 33, 11, 5},    {15, 4, 23, 4, 4},    {9, 7, 32, 7, 6},     {7, 10, 32, 11, 8},
@@ -26,7 +23,6 @@ const SampleRect samplerects[NUMSAMPLERECTS] = {
 };
 
 namespace {
-
 
 const ScreenText SAMPLETEXT[] = {
     {26, 1, "Headings and Screen Titles", 0},
@@ -62,8 +58,7 @@ void drawsample() {
   drawbox(0, 0, 79, 24, clr(0), 1);
   drawbox(5, 3, 34, 13, clr(3), 1);
   drawbox(37, 3, 74, 13, clr(15), 2);
-  for (const ScreenText& t : SAMPLETEXT)
-    for (int i = 0; t.text[i]; i++) putcellchar(celloffset(t.col + i, t.row), static_cast<uint8_t>(t.text[i]));
+  putsampletext(SAMPLETEXT, static_cast<int>(std::size(SAMPLETEXT)));
   for (int r = 3; r <= 21; r++) putcellchar(celloffset(79, r), 0xB1);
   putcellchar(celloffset(79, 3), 0x1E);
   putcellchar(celloffset(79, 21), 0x1F);
@@ -71,7 +66,7 @@ void drawsample() {
 }
 
 void paintsample() {
-  for (const SampleRect& r : samplerects) colorwindow(r.left, r.top, r.right, r.bottom, clr(r.role));
+  for (const ColorRect& r : samplerects) colorwindow(r.left, r.top, r.right, r.bottom, clr(r.role));
 }
 
 void palette(int role) {
@@ -87,33 +82,13 @@ void colormono() { defaultset(defaultmono); }
 
 }  // namespace
 
-void fillsamplemap() {
-  for (const SampleRect& r : samplerects)
-    for (int y = r.top; y <= r.bottom; y++)
-      for (int x = r.left; x <= r.right; x++) coloreditorstate.rolemap[y * 80 + x] = r.role;
-}
-
+void fillsamplemap() { maproles(samplerects, NUMSAMPLERECTS, coloreditorstate.rolemap); }
 
 void coloreditor() {
   drawsample();
   fillsamplemap();
   paintsample();
-  colorinstructions();
-  int col = 39, row = 15;
-  setcursor(col, row);
-  setcursorshape(2);
-  for (;;) {
-    int ext = 0;
-    int key = getkey(&ext, lib.clockon);
-    if (!ext && key == 27) break;
-    if (!ext && key == 13) {
-      palette(coloreditorstate.rolemap[row * 80 + col]);
-    } else if (ext && key == keys::K_F1) {
-      help(65);
-    } else if (ext && rectmove(key, &col, &row, 0, 0, 79, 24)) {
-      setcursor(col, row);
-    }
-  }
+  editsample(coloreditorstate.rolemap, palette, 65);
   setcursorshape(0);
   fieldexit = FE_NONE;
 }

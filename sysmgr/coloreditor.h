@@ -6,13 +6,9 @@
 #include "lib/colorpick.h"
 #include <cstdint>
 
-// A rectangle of the sample screen (corners included) and its colour role.
-struct SampleRect {
-  uint8_t left, top, right, bottom;
-  uint8_t role;
-};
+// The rectangles of the sample screen and the colour role each shows.
 constexpr int NUMSAMPLERECTS = 28;
-extern const SampleRect samplerects[NUMSAMPLERECTS];
+extern const ColorRect samplerects[NUMSAMPLERECTS];
 
 struct ColorEditorState {
   uint8_t rolemap[80 * 25];  // colour role of each cell, row * 80 + column
