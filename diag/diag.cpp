@@ -25,10 +25,9 @@
 #include "lib/pathsearch.h"
 #include "lib/screen.h"
 #include "lib/settings.h"
+#include "lib/suiteframe.h"
 #include "lib/version.h"
 #include "platform/dosfs.h"
-#include "platform/exec.h"
-#include "platform/terminal.h"
 
 namespace {
 
@@ -37,18 +36,8 @@ const char* const TITLE = "Diagnostic Utility for Quorvex v14.2";
 // Help pages of the screens.
 enum { HELP_PRINTALL = 400, HELP_ANALYSIS = 401, HELP_USERS = 402, HELP_DESTINATION = 403, HELP_SAVE = 404 };
 
-struct DiagFiles {
-  char help[260] = "QVXSM.HLP";
-  char colors[260] = "QVXSM.CLR";
-  char settings[260] = "QVXSM.CNF";
-};
-DiagFiles files;
+SuiteFiles files;
 Settings settings;
-
-void locate(char* name, size_t size) {
-  std::string bare = name;
-  if (findonpath(name, size) != 0) std::snprintf(name, size, "%s", bare.c_str());
-}
 
 const char* const USAGE =
     "Usage: qvxdiag [/QVXSM]\n"
@@ -75,12 +64,7 @@ const char* const USAGE =
 
 // The board's configuration, or the program ends with a message.
 void readboard() {
-  if (readconfig(VERSION_FILER, CONFIG_CONFERENCES) == 0) return;
-  clearscreen();
-  setcursor(0, 0);
-  term::close();
-  std::fprintf(stderr, "qvxdiag: \"quorvex.dat\" not found in the current directory\n");
-  std::exit(1);
+  if (readconfig(VERSION_FILER, CONFIG_CONFERENCES) != 0) missingconfig("qvxdiag");
 }
 
 // An unattended run has nobody to type another conference file name.
@@ -167,30 +151,9 @@ DestinationResult askdestination() {
   return DEST_OPENED;
 }
 
-void startsysmgr() {
-  char path[260];
-  std::snprintf(path, sizeof path, "%s", diag.altprefix ? "VORSM.EXE" : "QVXSM.EXE");
-  if (findonpath(path, sizeof path) != 0 || !path[0]) return;
-  restorehandlers();
-  helpclose();
-  clearscreen();
-  setcursor(0, 0);
-  proc::execprogram(path, {});
-}
-
 int interactive() {
   requireinteractive();
-  locate(files.help, sizeof files.help);
-  locate(files.colors, sizeof files.colors);
-  locate(files.settings, sizeof files.settings);
-  app.helpfile = files.help;
-  app.colorfile = files.colors;
-  app.apptitle = TITLE;
-  app.appsubtitle = "";
-  helpstate.generalhelp = 119;
-  libinit();
-  printxy(0, 0, "Initializing, please wait...", 0x0F);
-  loadsettings(&settings, files.settings);
+  startframe(&files, TITLE, "", &settings);
   diag.sharing = diag.sharesignature = detectsharing();
   readboard();
   installhandlers();
@@ -210,10 +173,8 @@ int interactive() {
     break;
   }
   restorehandlers();
-  if (diag.startsm) startsysmgr();
-  clearscreen();
-  setcursor(0, 0);
-  setcursorshape(1);
+  if (diag.startsm) execsysmgr(diag.altprefix ? "VORSM.EXE" : "QVXSM.EXE");
+  leavescreen();
   return 0;
 }
 

@@ -20,12 +20,10 @@
 #include "lib/help.h"
 #include "lib/keyboard.h"
 #include "lib/menu.h"
-#include "lib/pathsearch.h"
 #include "lib/scale.h"
 #include "lib/version.h"
 #include "lib/screen.h"
-#include "platform/exec.h"
-#include "platform/terminal.h"
+#include "lib/suiteframe.h"
 
 Settings filersettings;
 
@@ -37,19 +35,7 @@ constexpr int CONFMENUITEMS = 39;
 const char* const TITLE = "QvxFiler - A Utility for Quorvex Directories";
 const char* const SUBTITLE = "Directory Listings, DIR.LST and Download Files";
 
-// Paths of the suite's files, as located at start-up.
-struct FilerFiles {
-  char help[260] = "QVXSM.HLP";
-  char colors[260] = "QVXSM.CLR";
-  char settings[260] = "QVXSM.CNF";
-};
-FilerFiles files;
-
-// The first place the file exists, or the bare name (created later here).
-void locate(char* name, size_t size) {
-  std::string bare = name;
-  if (findonpath(name, size) != 0) std::snprintf(name, size, "%s", bare.c_str());
-}
+SuiteFiles files;
 
 void editdirs() { runmenu(MENU_EDIT, 341, LAYOUT_LIST); }
 void sortcolorize() { sortcolorizeall(0); }
@@ -116,27 +102,6 @@ void runbatch(const FilerCommand& cmd) {
   }
 }
 
-// Hands the process over to the system manager; returns only when that
-// could not be done.
-void startsysmgr(int altprefix) {
-  char path[260];
-  std::snprintf(path, sizeof path, "%s", sysmgrname(altprefix));
-  if (findonpath(path, sizeof path) != 0 || !path[0]) return;
-  // The exit handlers run now, since exec replaces the process without them.
-  restorehandlers();
-  helpclose();
-  clearscreen();
-  setcursor(0, 0);
-  proc::execprogram(path, {});
-}
-
-void missingconfig() {
-  clearscreen();
-  setcursor(0, 0);
-  term::close();
-  std::fprintf(stderr, "qvxfiler: \"quorvex.dat\" not found in the current directory\n");
-  std::exit(1);
-}
 
 }  // namespace
 
@@ -159,20 +124,10 @@ int filermain(int argc, char** argv) {
   // signal loses no line it logged.
   if (cmd.batchmode) std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-  locate(files.help, sizeof files.help);
-  locate(files.colors, sizeof files.colors);
-  locate(defaults.path, sizeof defaults.path);
-  locate(files.settings, sizeof files.settings);
-  app.helpfile = files.help;
-  app.colorfile = files.colors;
-  app.apptitle = TITLE;
-  app.appsubtitle = SUBTITLE;
-  helpstate.generalhelp = 119;
-  libinit();
-  printxy(0, 0, "Initializing, please wait...", 0x0F);
-  loadsettings(&filersettings, files.settings);
+  locatefile(defaults.path, sizeof defaults.path);
+  startframe(&files, TITLE, SUBTITLE, &filersettings);
   initscale(15, 0xB1, 5);
-  if (readconfig(VERSION_FILER, CONFIG_CONFERENCES) != 0) missingconfig();
+  if (readconfig(VERSION_FILER, CONFIG_CONFERENCES) != 0) missingconfig("qvxfiler");
   buildmenus();
   loaddefaults();
   if (cmd.nonstop) defaults.work.nonstop = 1;
@@ -188,11 +143,9 @@ int filermain(int argc, char** argv) {
     if (rolledback >= 0 && !retry.retryabort) runbatch(cmd);
   } else {
     runmenu(MENU_MAIN, 331, LAYOUT_LIST);
-    if (cmd.startsm) startsysmgr(cmd.altprefix);
+    if (cmd.startsm) execsysmgr(sysmgrname(cmd.altprefix));
   }
   if (retry.retryabort) filer.exitcode = 1;
-  clearscreen();
-  setcursor(0, 0);
-  setcursorshape(1);
+  leavescreen();
   return filer.exitcode;
 }

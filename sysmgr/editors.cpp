@@ -55,6 +55,6 @@ void defineeditors() {
     cuttrailing(vars[i]);
     if (std::strcmp(vars[i], shown[i]) != 0) std::snprintf(fields[i], 36, "%s", vars[i]);
   }
-  savesettings(&sm.settings, sm.settingsfile);
+  savesettings(&sm.settings, sm.files.settings);
   fieldexit = FE_NONE;
 }

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "config/datafile.h"
 #include "config/mainconfig.h"
@@ -17,9 +16,9 @@
 #include "lib/help.h"
 #include "lib/keyboard.h"
 #include "lib/menu.h"
-#include "lib/pathsearch.h"
 #include "lib/printer.h"
 #include "lib/screen.h"
+#include "lib/suiteframe.h"
 #include "platform/clock.h"
 #include "platform/terminal.h"
 #include "sysmgr/bulkmenus.h"
@@ -41,12 +40,6 @@ enum {
   MENU_SECURITY = 6,
 };
 
-// The first place the file exists, or the bare name (created later here).
-void locate(char* name, size_t size) {
-  std::string bare = name;
-  if (findonpath(name, size) != 0) std::snprintf(name, size, "%s", bare.c_str());
-}
-
 void usersmenu() { runmenu(MENU_USERS, 8, LAYOUT_LIST); }
 void sortmenu() { runmenu(MENU_SORT, 66, LAYOUT_LIST); }
 void sortsingle() { runmenu(MENU_SORT1, 68, LAYOUT_LIST); }
@@ -55,9 +48,9 @@ void securitymenu() { runmenu(MENU_SECURITY, 20, LAYOUT_LIST); }
 void startfiler() { startsibling("QVXFILER.EXE"); }
 void startsetup() { startsibling("QVXSETUP.EXE"); }
 void startdiag() { startsibling("QVXDIAG.EXE"); }
-void printerport() { defineprinter(&sm.settings, sm.settingsfile, 1, 117); }
+void printerport() { defineprinter(&sm.settings, sm.files.settings, 1, 117); }
 
-int askprinter() { return defineprinter(&sm.settings, sm.settingsfile, 1, 117) < 0 ? -1 : 0; }
+int askprinter() { return defineprinter(&sm.settings, sm.files.settings, 1, 117) < 0 ? -1 : 0; }
 
 // Items whose operations are not part of this program yet: shown and
 // refused with the beep.
@@ -135,14 +128,6 @@ void runbatch(const SmCommand& cmd) {
   }
 }
 
-void missingconfig() {
-  clearscreen();
-  setcursor(0, 0);
-  term::close();
-  std::fprintf(stderr, "qvxsm: \"quorvex.dat\" not found in the current directory\n");
-  std::exit(1);
-}
-
 void closeprinter() { printclose(); }
 
 }  // namespace
@@ -175,17 +160,7 @@ int smmain(int argc, char** argv) {
   if (!cmd.batchmode) requireinteractive();
   if (cmd.batchmode) std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-  locate(sm.helpfile, sizeof sm.helpfile);
-  locate(sm.colorfile, sizeof sm.colorfile);
-  locate(sm.settingsfile, sizeof sm.settingsfile);
-  app.helpfile = sm.helpfile;
-  app.colorfile = sm.colorfile;
-  app.apptitle = SMTITLE;
-  app.appsubtitle = "";
-  helpstate.generalhelp = 119;
-  libinit();
-  printxy(0, 0, "Initializing, please wait...", 0x0F);
-  loadsettings(&sm.settings, sm.settingsfile);
+  startframe(&sm.files, SMTITLE, "", &sm.settings);
   std::snprintf(printer.destination, sizeof printer.destination, "%s", sm.settings.printer);
   printer.batch = static_cast<uint8_t>(sm.batchmode);
   printer.owneronly = 1;  // listings of the users file hold passwords
@@ -199,7 +174,7 @@ int smmain(int argc, char** argv) {
   sm.todayplus30 = static_cast<uint16_t>(sm.today + 30);
   sm.earliest = datetodays("1-1-80");
 
-  if (readconfig(VERSION_FILER, CONFIG_MAINONLY) != 0) missingconfig();
+  if (readconfig(VERSION_FILER, CONFIG_MAINONLY) != 0) missingconfig("qvxsm");
   buildmenus();
   hookbulkoperations();
   installhandlers();
@@ -213,8 +188,6 @@ int smmain(int argc, char** argv) {
   }
   if (retry.retryabort) sm.exitcode = 1;
   printclose();
-  clearscreen();
-  setcursor(0, 0);
-  setcursorshape(1);
+  leavescreen();
   return sm.exitcode;
 }

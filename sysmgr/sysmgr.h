@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "lib/settings.h"
+#include "lib/suiteframe.h"
 
 struct SmState {
   int batchmode = 0;
@@ -13,9 +14,7 @@ struct SmState {
   uint16_t earliest = 0;  // 1-1-80, the lowest date a date criterion takes
   int exitcode = 0;
   Settings settings{};
-  char helpfile[260] = "QVXSM.HLP";
-  char colorfile[260] = "QVXSM.CLR";
-  char settingsfile[260] = "QVXSM.CNF";
+  SuiteFiles files;
 };
 extern SmState sm;
 
