@@ -14,6 +14,7 @@
 #include "filer/direntry.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
+#include "filer/filertesting.h"
 #include "filer/locate.h"
 #include "filer/operations.h"
 #include "lib/field.h"
@@ -23,15 +24,6 @@
 #include "platform/dosfs.h"
 
 namespace {
-
-ConferenceEntry conferences[4];
-
-// A child of RUN_WITH_KEYS never reaches TearDown: its scratch folder goes
-// when it exits.
-std::string scratchroot;
-void removescratch() {
-  if (!scratchroot.empty()) std::system(("rm -rf '" + scratchroot + "'").c_str());
-}
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -46,19 +38,11 @@ std::string entry(const char* name, long size, const char* date, const char* des
 }
 const std::string ENTRY = entry("FOO.ZIP", 1200, "03-12-88", "A foo file");
 
-class DirEditor : public ScratchDrive {
+class DirEditor : public FilerBoard {
  protected:
   void SetUp() override {
-    ScratchDrive::SetUp();
-    ASSERT_EQ(::chdir(root.c_str()), 0);
-    static bool registered = false;
-    if (!registered) atexit(removescratch);
-    registered = true;
-    scratchroot = root;
-    memset(conferences, 0, sizeof conferences);
-    conferences[3].privuploads = 1;
-    mainconfig.numconf = 3;
-    mainconfig.conftable = conferences;
+    FilerBoard::SetUp();
+    conferences(3)[3].privuploads = 1;
     filer = FilerState{};
     filer.dircount = {2, 3, 3, 0};
     memset(&defaults.work, 0, sizeof defaults.work);
@@ -68,8 +52,7 @@ class DirEditor : public ScratchDrive {
   }
   void TearDown() override {
     if (virtualstore.isopen) vclose(filer.linecount);
-    mainconfig.conftable = nullptr;
-    ScratchDrive::TearDown();
+    FilerBoard::TearDown();
   }
 
   // The store as the DIR reader leaves it, for conference 1, DIR 2.
@@ -709,7 +692,7 @@ TEST(Locate, ListLinePausesEveryTwentyLines) {
 TEST_F(DirEditor, ADirFileThatCannotBeOpenedIsReported) {
   // DIR 1 of the main board is its public upload DIR; a node holds its
   // DIR file deny-all, and ESC ends the retry countdown.
-  snprintf(conferences[0].pubdirfile, sizeof conferences[0].pubdirfile, "D:\\DIR1");
+  snprintf(mainconfig.conftable[0].pubdirfile, sizeof mainconfig.conftable[0].pubdirfile, "D:\\DIR1");
   mainconfig.numconf = 0;
   filer.dircount = {0};
   mkfile("DIR1", entry("FOO.ZIP", 1, "01-01-90", "foo") + "\r\n");

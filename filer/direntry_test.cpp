@@ -14,22 +14,17 @@
 #include "filer/dirlst_testing.h"
 #include "filer/direntry.h"
 #include "filer/filer.h"
+#include "filer/filertesting.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
 
 namespace {
 
-class DirEntryLookup : public ScratchDrive {
+class DirEntryLookup : public FilerBoard {
  protected:
   void SetUp() override {
-    ScratchDrive::SetUp();
-    if (::chdir(root.c_str()) != 0) FAIL() << "cannot enter " << root;
-    videoinit();
-    clearscreen();
-    freeconfig();
-    mainconfig.numconf = 3;
-    mainconfig.conftable = static_cast<ConferenceEntry*>(calloc(4, sizeof(ConferenceEntry)));
-    ConferenceEntry& c = mainconfig.conftable[1];
+    FilerBoard::SetUp();
+    ConferenceEntry& c = conferences(3)[1];
     std::strcpy(c.confname, "Games");
     std::strcpy(c.dirlist, "D:\\GAMES\\DIR.LST");
     std::strcpy(c.privdirfile, "D:\\GAMES\\PRIVUP  ");
@@ -48,10 +43,6 @@ class DirEntryLookup : public ScratchDrive {
     defaults = DefaultsState{};
     filer = FilerState{};
     countalldirs();
-  }
-  void TearDown() override {
-    freeconfig();
-    ScratchDrive::TearDown();
   }
 };
 

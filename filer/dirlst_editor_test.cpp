@@ -16,6 +16,7 @@
 #include "filer/dircount.h"
 #include "filer/dirlst_testing.h"
 #include "filer/filer.h"
+#include "filer/filertesting.h"
 #include "filer/operations.h"
 #include "lib/field_test.h"
 #include "lib/fileio.h"
@@ -34,20 +35,15 @@ DirEntry entry(const char* path, const char* subdir, const char* desc, uint8_t s
   return e;
 }
 
-class DirLst : public ScratchDrive {
+class DirLst : public FilerBoard {
  protected:
   void SetUp() override {
-    ScratchDrive::SetUp();
-    if (::chdir(root.c_str()) != 0) FAIL() << "cannot enter " << root;
-    videoinit();
-    clearscreen();
-    freeconfig();
-    mainconfig.numconf = 2;
-    mainconfig.conftable = static_cast<ConferenceEntry*>(std::calloc(3, sizeof(ConferenceEntry)));
-    std::strcpy(mainconfig.conftable[1].confname, "Games");
-    std::strcpy(mainconfig.conftable[1].dirlist, "D:\\GAMES\\DIR.LST");
-    std::strcpy(mainconfig.conftable[2].confname, "Empty");
-    std::strcpy(mainconfig.conftable[2].dirlist, "D:\\EMPTY\\DIR.LST");
+    FilerBoard::SetUp();
+    ConferenceEntry* t = conferences(2);
+    std::strcpy(t[1].confname, "Games");
+    std::strcpy(t[1].dirlist, "D:\\GAMES\\DIR.LST");
+    std::strcpy(t[2].confname, "Empty");
+    std::strcpy(t[2].dirlist, "D:\\EMPTY\\DIR.LST");
     mkdirs("GAMES");
     mkdirs("EMPTY");
     std::string five;
@@ -59,10 +55,6 @@ class DirLst : public ScratchDrive {
     mkfile("GAMES/DIR.LST", five);
     filer = FilerState{};
     countalldirs();
-  }
-  void TearDown() override {
-    freeconfig();
-    ScratchDrive::TearDown();
   }
   std::vector<DirListRecord> records(const std::string& rel) {
     std::string raw = slurp(rel);

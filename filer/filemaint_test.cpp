@@ -13,6 +13,7 @@
 #include "filer/direntry.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
+#include "filer/filertesting.h"
 #include "filer/program.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
@@ -20,25 +21,16 @@
 
 namespace {
 
-class EditCycle : public ScratchDrive {
+class EditCycle : public FilerBoard {
  protected:
   void SetUp() override {
-    ScratchDrive::SetUp();
-    if (::chdir(root.c_str()) != 0) FAIL() << "cannot enter " << root;
-    videoinit();
-    clearscreen();
-    freeconfig();
-    mainconfig.numconf = 0;
-    mainconfig.conftable = static_cast<ConferenceEntry*>(std::calloc(1, sizeof(ConferenceEntry)));
+    FilerBoard::SetUp();
+    conferences(0);
     filer = FilerState{};
     filer.dircount = {1};
     defaults = DefaultsState{};
     defaultdefaults(&defaults.work);
     processlog = LogState{};
-  }
-  void TearDown() override {
-    freeconfig();
-    ScratchDrive::TearDown();
   }
 };
 

@@ -13,23 +13,18 @@
 #include "filer/dircount.h"
 #include "filer/dirlst_testing.h"
 #include "filer/filer.h"
+#include "filer/filertesting.h"
 #include "lib/fileio.h"
 #include "lib/filetesting.h"
 #include "lib/screen.h"
 
 namespace {
 
-class FilesList : public ScratchDrive {
+class FilesList : public FilerBoard {
  protected:
   void SetUp() override {
-    ScratchDrive::SetUp();
-    if (::chdir(root.c_str()) != 0) FAIL() << "cannot enter " << root;
-    videoinit();
-    clearscreen();
-    freeconfig();
-    mainconfig.numconf = 2;
-    mainconfig.conftable = static_cast<ConferenceEntry*>(calloc(3, sizeof(ConferenceEntry)));
-    ConferenceEntry* t = mainconfig.conftable;
+    FilerBoard::SetUp();
+    ConferenceEntry* t = conferences(2);
     std::strcpy(t[0].confname, "Main Board");
     std::strcpy(t[0].dirlist, "D:\\M\\DIR.LST");
     std::strcpy(t[0].pubdirfile, "D:\\M\\UPLOAD");
@@ -57,19 +52,13 @@ class FilesList : public ScratchDrive {
     mkfile("G/UPLOAD", "not a DIR\r\n");
     mkfile("N/DIR1", "not chosen\r\n");
     mkfile("changed.lst", "D:\\M\\DIR1 1\r\n");
-    defaults = DefaultsState{};
-    defaultdefaults(&defaults.work);
+    batchrun();
     std::snprintf(defaults.work.listconfs, sizeof defaults.work.listconfs, "XX ");
-    defaults.work.nonstop = 1;
-    filer = FilerState{};
-    filer.batchmode = true;
-    retry = RetrySettings{};
     countalldirs();
   }
   void TearDown() override {
-    freeconfig();
     retry = RetrySettings{};
-    ScratchDrive::TearDown();
+    FilerBoard::TearDown();
   }
 };
 

@@ -14,6 +14,7 @@
 #include "filer/dircount.h"
 #include "filer/dirlst_testing.h"
 #include "filer/filer.h"
+#include "filer/filertesting.h"
 #include "lib/fileio.h"
 #include "lib/filetesting.h"
 #include "lib/screen.h"
@@ -38,17 +39,11 @@ TEST(SearchArray, FindsEveryElementAndNothingElse) {
   }
 }
 
-class Scan : public ScratchDrive {
+class Scan : public FilerBoard {
  protected:
   void SetUp() override {
-    ScratchDrive::SetUp();
-    if (::chdir(root.c_str()) != 0) FAIL() << "cannot enter " << root;
-    videoinit();
-    clearscreen();
-    freeconfig();
-    mainconfig.numconf = 2;
-    mainconfig.conftable = static_cast<ConferenceEntry*>(calloc(3, sizeof(ConferenceEntry)));
-    ConferenceEntry* t = mainconfig.conftable;
+    FilerBoard::SetUp();
+    ConferenceEntry* t = conferences(2);
     std::strcpy(t[0].confname, "Main Board");
     std::strcpy(t[0].dirlist, "D:\\M\\DIR.LST");
     std::strcpy(t[0].pubdirfile, "D:\\M\\UPLOAD");
@@ -95,18 +90,9 @@ class Scan : public ScratchDrive {
     diskfile("M/UP/UPL.ZIP", 3, 0x22E7);
     diskfile("N/F/OTHER.ZIP", 1, 0x22E7);
 
-    defaults = DefaultsState{};
-    defaultdefaults(&defaults.work);
+    batchrun();
     std::snprintf(defaults.work.scanconfs, sizeof defaults.work.scanconfs, "XX");
-    defaults.work.nonstop = 1;
-    filer = FilerState{};
-    filer.batchmode = true;
-    retry = RetrySettings{};
     countalldirs();
-  }
-  void TearDown() override {
-    freeconfig();
-    ScratchDrive::TearDown();
   }
   void diskfile(const std::string& rel, size_t size, uint16_t date) {
     mkfile(rel, std::string(size, 'x'));
