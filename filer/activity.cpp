@@ -71,7 +71,9 @@ void activitystep() {
   }
   a.counter++;
   // The screen reaches the terminal only when the program waits; long work
-  // shows its progress here, at most every 50 ms.
+  // shows its progress here, at most every 50 ms. Without a terminal there
+  // is nothing to show (a sort steps once per comparison).
+  if (!term::present()) return;
   int64_t now = clk::monotonicms();
   if (now - a.lastrender >= 50) {
     a.lastrender = now;

@@ -1,11 +1,15 @@
 // Reading a DIR file into the line store, one DirLine per physical line of
 // any length. A missing file is offered for creation with the two heading
 // lines of a new listing.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "filer/activity.h"
+#include "filer/dirfile.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
 #include "filer/operations.h"
@@ -21,7 +25,6 @@ namespace {
 
 constexpr int READBACK_FLAGS = OPEN_READ | SH_DENYNONE;  // 40h
 constexpr int CREATE_FLAGS = OPEN_WRITE | SH_DENYALL;    // 11h
-constexpr uint8_t BUF_EOF = 0x80;
 
 void nofilename(int dir) {
   beep();
@@ -55,19 +58,47 @@ int createdirfile(const char* path) {
   return rc;
 }
 
-// One physical line, whatever its length. breadline hands a long line over
-// in pieces that fill its buffer; the piece after a full one is empty when
-// the line ended just there.
-bool readwholeline(BufFile* f, std::string* line) {
-  char piece[1024];
-  const size_t full = sizeof piece - 1;
-  if (breadline(piece, sizeof piece, f) != 0) return false;
-  line->assign(piece);
-  while (strlen(piece) == full) {
-    if (breadline(piece, sizeof piece, f) != 0) break;
-    line->append(piece);
+constexpr unsigned READBLOCK = 1u << 20;
+
+// The lines of a DIR file's text, one call of each per line. A line is
+// what lies between line ends (CR LF, a lone CR or a lone LF); a line cut at
+// a NUL keeps what comes before it, and a NUL in one of the 1,023-byte
+// pieces of a longer line ends the line there, the next piece starting a
+// line of its own, as the line reader always took such text.
+template <typename Each>
+void eachline(const std::string& data, Each each) {
+  constexpr size_t PIECE = 1023;
+  const char* p = data.data();
+  const char* end = p + data.size();
+  std::string joined;
+  std::vector<std::pair<size_t, size_t>> pieces;
+  while (p < end) {
+    const char* stop = p;
+    while (stop < end && *stop != '\r' && *stop != '\n') stop++;
+    size_t length = size_t(stop - p);
+    if (std::memchr(p, 0, length) == nullptr) {
+      each(p, length);
+    } else {
+      // The reader's pieces: full ones, then the rest with the line end.
+      pieces.clear();
+      size_t at = 0;
+      for (; length - at >= PIECE; at += PIECE) pieces.emplace_back(at, PIECE);
+      if (length - at > 0 || stop < end) pieces.emplace_back(at, length - at);
+      for (size_t i = 0; i < pieces.size();) {
+        joined.clear();
+        bool full = true;
+        while (full && i < pieces.size()) {
+          size_t cut = strnlen(p + pieces[i].first, pieces[i].second);
+          joined.append(p + pieces[i].first, cut);
+          full = cut == PIECE;
+          i++;
+        }
+        each(joined.data(), joined.size());
+      }
+    }
+    p = stop;
+    if (p < end && *p++ == '\r' && p < end && *p == '\n') p++;
   }
-  return true;
 }
 
 }  // namespace
@@ -81,14 +112,69 @@ void storefailed(const char* path) {
   filedialog(lines, 3, nullptr, 0);
 }
 
-uint32_t dirfilelines(const char* path) {
-  BufFile f{};
-  if (bopen(path, READBACK_FLAGS, &f) != 0) return 0;
+int readdirdata(const char* path, std::string* data) {
+  data->clear();
+  int h = openretry(path, READBACK_FLAGS);
+  if (h < 0) return -1;
+  int rc = 0;
+  for (;;) {
+    size_t at = data->size();
+    data->resize(at + READBLOCK);
+    int n = readretry(h, &(*data)[at], READBLOCK);
+    if (n < 0) {
+      rc = -1;
+      n = 0;
+    }
+    data->resize(at + size_t(n));
+    if (rc != 0 || unsigned(n) < READBLOCK) break;
+  }
+  dosclose(h);
+  // An end mark ends the text, wherever it stands.
+  size_t mark = data->find('\x1A');
+  if (mark != std::string::npos) data->resize(mark);
+  return rc;
+}
+
+uint32_t countdirlines(const std::string& data) {
   uint32_t n = 0;
-  std::string text;
-  while (n < 0xFFFFFFF0u && readwholeline(&f, &text)) n++;
-  bclose(&f);
+  eachline(data, [&](const char*, size_t) {
+    if (n < 0xFFFFFFF0u) n++;
+  });
   return n;
+}
+
+int storedirlines(const std::string& data, const char* path, int conf, int dir, int indicator) {
+  filer.linecount = 0;
+  clearlongtexts();
+  DirLineReader reader;
+  reader.conf = conf;
+  reader.dir = dir;
+  DirLine rec;
+  std::string text;
+  bool refused = false;
+  eachline(data, [&](const char* line, size_t length) {
+    if (refused) return;
+    text.assign(line, length);  // ends in a NUL for the classifier
+    classifydirline(reader, text.c_str(), text.size(), filer.linecount, &rec);
+    if (vstore(filer.linecount, &rec) != 0) {
+      storefailed(path);
+      refused = true;
+      return;
+    }
+    if (indicator) {
+      const VirtualEntry* e = ventry(filer.linecount);
+      activityglyph(e && e->kind == VK_DISK ? '*' : '.');
+      activitystep();
+    }
+    filer.linecount++;
+  });
+  return refused ? -1 : 0;
+}
+
+uint32_t dirfilelines(const char* path) {
+  std::string data;
+  if (dos::getattr(path) < 0 || readdirdata(path, &data) != 0) return 0;
+  return countdirlines(data);
 }
 
 int readdirfile(const char* path, int conf, int dir, int indicator) {
@@ -98,38 +184,14 @@ int readdirfile(const char* path, int conf, int dir, int indicator) {
     nofilename(dir);
     return -1;
   }
-  BufFile f{};
   // A file that is not there is asked about at once. One that exists and
   // still cannot be opened (a node holds it) has had the retry dialogue and
   // is never "created": that would write the headings over the listing.
-  bool exists = dos::getattr(path) >= 0;
-  if (exists && bopen(path, READBACK_FLAGS, &f) != 0) return -1;
-  if (!exists) {
+  if (dos::getattr(path) < 0) {
     if (!askcreate(path)) return -1;
     if (createdirfile(path) != 0) return -1;
-    if (bopenretry(path, READBACK_FLAGS, &f) != 0) return -1;
   }
-  DirLineReader reader;
-  reader.conf = conf;
-  reader.dir = dir;
-  DirLine rec;
-  std::string text;
-  while (readwholeline(&f, &text)) {
-    classifydirline(reader, text, filer.linecount, &rec);
-    if (vstore(filer.linecount, &rec) != 0) {
-      bclose(&f);
-      storefailed(path);
-      return -1;
-    }
-    if (indicator) {
-      const VirtualEntry* e = ventry(filer.linecount);
-      activityglyph(e && e->kind == VK_DISK ? '*' : '.');
-      activitystep();
-    }
-    filer.linecount++;
-  }
-  // breadline stops at the end of the file, or when a read failed for good.
-  bool complete = (f.flags & BUF_EOF) != 0;
-  bclose(&f);
-  return complete ? 0 : -1;
+  std::string data;
+  if (readdirdata(path, &data) != 0) return -1;
+  return storedirlines(data, path, conf, dir, indicator);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 const char* const DIRHEADING1 = "Filename       Size      Date    Description of File Contents";
@@ -47,8 +48,13 @@ char* formatdirdate(uint16_t date, char* dest) {
   } else if (date == DATE_DELETED) {
     strcpy(dest, "DELETED ");
   } else {
-    int month = (date >> 5) & 0x0F, day = date & 0x1F, year = ((date >> 9) + 80) % 100;
-    snprintf(dest, 9, "%02d-%02d-%02d", month, day, year);
+    int parts[3] = {(date >> 5) & 0x0F, date & 0x1F, ((date >> 9) + 80) % 100};
+    for (int i = 0; i < 3; i++) {
+      dest[i * 3] = char('0' + parts[i] / 10);
+      dest[i * 3 + 1] = char('0' + parts[i] % 10);
+      if (i < 2) dest[i * 3 + 2] = '-';
+    }
+    dest[8] = '\0';
   }
   return dest;
 }
@@ -76,17 +82,30 @@ int64_t parsesize(const char* col) {
   return neg ? 0 : v;
 }
 
-// The entry columns as the fields give them, without the description.
-std::string entryhead(const DirFileEntry& f) {
-  char text[64], date[9];
-  snprintf(text, sizeof text, "%-12.12s%9lld  %s  ", f.name, static_cast<long long>(columnsize(f.size)),
-           formatdirdate(f.date, date));
-  return text;
-}
+constexpr size_t ENTRYHEAD = DIRENTRYHEAD;
+void entryhead(const DirFileEntry& f, char* dest) { formatentryhead(f, dest); }
 
-void classify(DirLineReader& r, const std::string& line, uint32_t lineno, DirLine* out, bool keep);
+void classify(DirLineReader& r, const char* text, size_t len, uint32_t lineno, DirLine* out, bool keep);
 
 }  // namespace
+
+// Written by hand: a listing has a million of them.
+void formatentryhead(const DirFileEntry& f, char* dest) {
+  size_t n = strnlen(f.name, 12);
+  memcpy(dest, f.name, n);
+  memset(dest + n, ' ', 12 - n);
+  uint64_t size = static_cast<uint64_t>(columnsize(f.size));
+  char* p = dest + 21;
+  do {
+    *--p = char('0' + size % 10);
+    size /= 10;
+  } while (size > 0);
+  while (p > dest + 12) *--p = ' ';
+  dest[21] = dest[22] = ' ';
+  char date[9];
+  memcpy(dest + 23, formatdirdate(f.date, date), 8);
+  dest[31] = dest[32] = ' ';
+}
 
 uint32_t keeplongtext(const std::string& text) {
   longtexts.push_back(text);
@@ -102,44 +121,62 @@ void clearlongtexts() { longtexts.clear(); }
 char* formatdirline(const DirLine& line, char* dest) {
   if (line.kind == LINE_FILE) {
     const DirFileEntry& f = line.file;
-    snprintf(dest, 256, "%s%s", entryhead(f).c_str(), f.description);
+    entryhead(f, dest);
+    snprintf(dest + ENTRYHEAD, 256 - ENTRYHEAD, "%s", f.description);
   } else {
     snprintf(dest, 256, "%s", line.kind == LINE_SECONDARY ? line.secondary.text : line.plain.text);
   }
   return dest;
 }
 
-std::string dirlinetext(const DirLine& line) {
+void appenddirlinetext(const DirLine& line, std::string* out) {
   const std::string* asread = longtextof(line.longtext);
   if (line.kind != LINE_FILE) {
-    std::string text = line.kind == LINE_SECONDARY ? line.secondary.text : line.plain.text;
-    if (asread && asread->size() > size_t(DIRLINE_PIECE)) text += asread->substr(DIRLINE_PIECE);
-    return text;
+    const char* text = line.kind == LINE_SECONDARY ? line.secondary.text : line.plain.text;
+    out->append(text, strnlen(text, DIRLINE_TEXTSIZE - 1));
+    if (asread && asread->size() > size_t(DIRLINE_PIECE)) out->append(*asread, DIRLINE_PIECE, std::string::npos);
+    return;
   }
   const DirFileEntry& f = line.file;
-  std::string text = entryhead(f) + f.description;
-  if (!asread) return text;
-  // The line as read, taken apart again, tells what the sysop changed.
-  DirLineReader reader;
-  DirLine old;
-  classify(reader, *asread, 0, &old, false);
-  if (old.kind == LINE_FILE && strcmp(old.file.name, f.name) == 0 && old.file.size == f.size &&
-      old.file.date == f.date && strcmp(old.file.description, f.description) == 0)
-    return *asread;
-  // Changed: the columns are written anew, but a description the fields did
-  // not hold in full keeps its end when the description itself is unchanged.
-  if (old.kind == LINE_FILE && strcmp(old.file.description, f.description) == 0 && asread->size() > 78)
-    text += asread->substr(78);
+  char head[ENTRYHEAD];
+  entryhead(f, head);
+  if (asread) {
+    // The line as read, taken apart again, tells what the sysop changed.
+    DirLineReader reader;
+    DirLine old;
+    classify(reader, asread->c_str(), strlen(asread->c_str()), 0, &old, false);
+    if (old.kind == LINE_FILE && strcmp(old.file.name, f.name) == 0 && old.file.size == f.size &&
+        old.file.date == f.date && strcmp(old.file.description, f.description) == 0) {
+      out->append(*asread);
+      return;
+    }
+    out->append(head, ENTRYHEAD);
+    out->append(f.description, strnlen(f.description, sizeof f.description - 1));
+    // Changed: the columns are written anew, but a description the fields did
+    // not hold in full keeps its end when the description itself is unchanged.
+    if (old.kind == LINE_FILE && strcmp(old.file.description, f.description) == 0 && asread->size() > 78)
+      out->append(*asread, 78, std::string::npos);
+    return;
+  }
+  out->append(head, ENTRYHEAD);
+  out->append(f.description, strnlen(f.description, sizeof f.description - 1));
+}
+
+std::string dirlinetext(const DirLine& line) {
+  std::string text;
+  appenddirlinetext(line, &text);
   return text;
 }
 
 namespace {
 
 // keep: whether what the record cannot hold goes to the kept lines.
-void classify(DirLineReader& r, const std::string& line, uint32_t lineno, DirLine* out, bool keep) {
+// The line ends at its first NUL, as a C string would; what the record
+// cannot give back is kept whole (keep).
+void classify(DirLineReader& r, const char* text, size_t len, uint32_t lineno, DirLine* out, bool keep) {
   memset(out, 0, sizeof *out);
-  const char* text = line.c_str();
-  size_t len = strlen(text);
+  std::string_view line(text, len);
+  len = strnlen(text, len);
   bool longline = keep && len > size_t(DIRLINE_PIECE);
   if (text[0] == ' ' && r.afterentry && memchr(text, '|', len) != nullptr) {
     r.seq++;
@@ -150,7 +187,7 @@ void classify(DirLineReader& r, const std::string& line, uint32_t lineno, DirLin
     s.parentdate = r.lastdate;
     s.parentline = r.lastline;
     s.seq = r.seq;
-    if (longline) out->longtext = keeplongtext(line);
+    if (longline) out->longtext = keeplongtext(std::string(line));
     return;
   }
   r.seq = 0;
@@ -166,7 +203,7 @@ void classify(DirLineReader& r, const std::string& line, uint32_t lineno, DirLin
     out->kind = LINE_TEXT;
     copycut(out->plain.text, text, DIRLINE_PIECE);
     r.afterentry = false;
-    if (longline) out->longtext = keeplongtext(line);
+    if (longline) out->longtext = keeplongtext(std::string(line));
     return;
   }
   out->kind = LINE_FILE;
@@ -186,11 +223,22 @@ void classify(DirLineReader& r, const std::string& line, uint32_t lineno, DirLin
   r.lastdate = date;
   r.lastline = lineno;
   r.afterentry = true;
-  if (keep && entryhead(f) + f.description != line) out->longtext = keeplongtext(line);
+  if (keep) {
+    char head[ENTRYHEAD];
+    entryhead(f, head);
+    size_t dlen = strlen(f.description);
+    if (line.size() != ENTRYHEAD + dlen || memcmp(line.data(), head, ENTRYHEAD) != 0 ||
+        memcmp(line.data() + ENTRYHEAD, f.description, dlen) != 0)
+      out->longtext = keeplongtext(std::string(line));
+  }
 }
 
 }  // namespace
 
 void classifydirline(DirLineReader& r, const std::string& line, uint32_t lineno, DirLine* out) {
-  classify(r, line, lineno, out, true);
+  classify(r, line.data(), line.size(), lineno, out, true);
+}
+
+void classifydirline(DirLineReader& r, const char* text, size_t length, uint32_t lineno, DirLine* out) {
+  classify(r, text, length, lineno, out, true);
 }

@@ -3,6 +3,7 @@
 /// with its OFF-LINE and DELETED values, and the rules that take a line apart
 /// and put it back together.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -62,6 +63,10 @@ struct DirLine {
 uint16_t parsedirdate(const char* text);
 // "MM-DD-YY", "OFF-LINE" or "DELETED " into dest (at least 9 bytes).
 char* formatdirdate(uint16_t date, char* dest);
+// The entry columns as the fields give them, name to the blanks before the
+// description: DIRENTRYHEAD characters into dest, no terminating 0.
+constexpr size_t DIRENTRYHEAD = 33;
+void formatentryhead(const DirFileEntry& f, char* dest);
 // The plain text of the line without line end into dest (at least 256
 // bytes), as the fields give it: the first 101 characters of a text line.
 char* formatdirline(const DirLine& line, char* dest);
@@ -69,6 +74,8 @@ char* formatdirline(const DirLine& line, char* dest);
 // as read while nobody changed it, else the fields, followed by whatever part
 // of the line as read the fields could not show.
 std::string dirlinetext(const DirLine& line);
+// The same, appended to out (no string of its own per line).
+void appenddirlinetext(const DirLine& line, std::string* out);
 // The widest size the size column holds; a larger one is written as this.
 constexpr int64_t DIRSIZE_MAX = 999999999;
 
@@ -95,6 +102,8 @@ void classifydirline(DirLineReader& reader, const std::string& text, uint32_t li
 inline void classifydirline(DirLineReader& reader, const char* text, uint32_t lineno, DirLine* out) {
   classifydirline(reader, std::string(text), lineno, out);
 }
+// The same for length characters at text; text[length] must be 0.
+void classifydirline(DirLineReader& reader, const char* text, size_t length, uint32_t lineno, DirLine* out);
 
 // The two heading lines of a new DIR file.
 extern const char* const DIRHEADING1;

@@ -1,12 +1,15 @@
 // Sorting and colorizing of DIR files. A sort moves only the store's entries
-// (the records stay where they lie, in memory or in the spill file); every
-// comparison reads its two records afresh. Rewritten files are written under
-// a work name, flushed to disk and only then put in place of the old ones.
+// (the records stay where they lie, in memory or in the spill file); it
+// compares keys built once per record. Rewritten files are written under a
+// work name, flushed to disk and only then put in place of the old ones.
 #include "filer/sortcolor.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/datafile.h"
@@ -15,6 +18,7 @@
 #include "filer/defaults.h"
 #include "filer/direditor.h"
 #include "filer/direntry.h"
+#include "filer/dirfile.h"
 #include "filer/dirline.h"
 #include "filer/process.h"
 #include "filer/filer.h"
@@ -30,6 +34,7 @@
 #include "lib/sortarray.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
+#include "platform/flushgroup.h"
 
 AnsiState ansistate;
 SortWork sortwork;
@@ -117,14 +122,62 @@ int lastresort(const DirLine& a, const DirLine& b) {
   return bytecmp(dirlinetext(a).c_str(), dirlinetext(b).c_str());
 }
 
+// The key order: nameorder and dateorder on keys. 0 where the orders find
+// the two lines equal and only their whole text decides.
+int keynamecmp(const SortKey& a, const SortKey& b) {
+  size_t n = 13;
+  if (a.kind == LINE_TEXT && b.kind == LINE_TEXT) n = 12;
+  else if (a.kind == LINE_TEXT) n = b.namelen;
+  else if (b.kind == LINE_TEXT) n = a.namelen;
+  return sign(std::memcmp(a.name, b.name, n));
+}
+
+int keynameorder(const SortKey& a, const SortKey& b, bool down) {
+  int c = keynamecmp(a, b);
+  if (c == 0 && a.kind == LINE_TEXT && b.kind == LINE_TEXT) return 0;
+  if (c == 0 && (a.kind == LINE_TEXT || b.kind == LINE_TEXT)) c = (a.kind == LINE_TEXT) - (b.kind == LINE_TEXT);
+  if (c == 0) {
+    if (a.line == b.line) {
+      if (a.kind != b.kind) return a.kind == LINE_FILE ? -1 : 1;
+      return a.kind == LINE_SECONDARY ? (a.seq < b.seq ? -1 : a.seq > b.seq) : 0;
+    }
+    c = a.line < b.line ? -1 : 1;
+  }
+  return down ? -c : c;
+}
+
+struct KeySort {
+  int order = SORT_NONE;
+};
+KeySort keysort;
+
+// The whole text of the two records, read from the store only for a tie.
+int keylastresort(const SortKey& a, const SortKey& b) {
+  if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
+  DirLine ra, rb;
+  std::memset(&ra, 0, sizeof ra);
+  std::memset(&rb, 0, sizeof rb);
+  vread(a.position, &ra);
+  vread(b.position, &rb);
+  return lastresort(ra, rb);
+}
+
+int comparekeyelements(const void* a, const void* b) {
+  const auto& ka = *static_cast<const SortKey*>(a);
+  const auto& kb = *static_cast<const SortKey*>(b);
+  activitystep();
+  int c = comparesortkeys(ka, kb, keysort.order);
+  return c != 0 || keysort.order < SORT_NAME_UP || keysort.order > SORT_DATE_DOWN ? c : keylastresort(ka, kb);
+}
+
+void swapkeys(void* a, void* b) { std::swap(*static_cast<SortKey*>(a), *static_cast<SortKey*>(b)); }
+
 int readline(const void* handle, DirLine* d) {
   uint32_t position;
   std::memcpy(&position, handle, sizeof position);
   std::memset(d, 0, sizeof *d);
   return vread(position, d);
 }
-
-void swaphandles(void* a, void* b) { swapbytes(a, b); }
 
 // Leading and trailing text lines, which keep their place in a sort.
 void countends(uint32_t* f, uint32_t* t) {
@@ -161,45 +214,44 @@ void followparentdates(uint32_t from, uint32_t to) {
   }
 }
 
-std::string lineend(uint8_t attr) { return attr > 15 ? std::string{ESC, '['} + "K" : std::string(); }
+void lineend(uint8_t attr, std::string* out) {
+  if (attr > 15) out->append("\x1B[K", 3);
+}
 
 uint8_t role(int r) { return uint8_t(defaults.work.dircolors[r] & 0xFF); }
 
-// One line of the colour copy.
-std::string colorline(const DirLine& d, bool* inheading) {
-  std::string out;
+// One line of the colour copy, appended to out.
+void colorline(const DirLine& d, bool* inheading, std::string* out) {
   if (d.kind != LINE_TEXT) *inheading = false;
   if (d.kind == LINE_FILE) {
     const DirFileEntry& e = d.file;
     uint8_t dateattr = e.date == DATE_DELETED ? role(CR_DELETED)
                        : e.date == DATE_OFFLINE ? role(CR_OFFLINE)
                                                 : role(CR_DATE);
-    char name[16], size[24], date[9];
-    std::snprintf(name, sizeof name, "%-12.12s", e.name);
-    std::snprintf(size, sizeof size, "%9lld", static_cast<long long>(e.size > DIRSIZE_MAX ? DIRSIZE_MAX : e.size));
-    formatdirdate(e.date, date);
-    ansicolor(role(CR_NAME), &out, 1);
-    out += name;
-    ansicolor(role(CR_SIZE), &out, 0);
-    out += size;
-    out += "  ";
-    ansicolor(dateattr, &out, 0);
-    out += date;
-    ansicolor(role(CR_DESCRIPTION), &out, 0);
-    out += "  ";
+    char head[DIRENTRYHEAD];
+    formatentryhead(e, head);
+    ansicolor(role(CR_NAME), out, 1);
+    out->append(head, 12);
+    ansicolor(role(CR_SIZE), out, 0);
+    out->append(head + 12, 11);
+    ansicolor(dateattr, out, 0);
+    out->append(head + 23, 8);
+    ansicolor(role(CR_DESCRIPTION), out, 0);
+    out->append("  ", 2);
     // The description as the plain line has it, an end the field could not
     // hold included.
-    std::string plain = dirlinetext(d);
-    out += plain.size() > 33 ? plain.substr(33) : std::string();
-    out += lineend(role(CR_DESCRIPTION));
+    static std::string plain;
+    plain.clear();
+    appenddirlinetext(d, &plain);
+    if (plain.size() > DIRENTRYHEAD) out->append(plain, DIRENTRYHEAD, std::string::npos);
+    lineend(role(CR_DESCRIPTION), out);
   } else {
     uint8_t attr = d.kind == LINE_SECONDARY ? role(CR_SECONDARY) : *inheading ? role(CR_HEADING) : role(CR_TEXT);
-    ansicolor(attr, &out, 1);
-    out += dirlinetext(d);
-    out += lineend(attr);
+    ansicolor(attr, out, 1);
+    appenddirlinetext(d, out);
+    lineend(attr, out);
   }
-  out += "\r\n";
-  return out;
+  out->append("\r\n", 2);
 }
 
 // A DIR file the pass could not handle: said in the log and, unattended,
@@ -244,6 +296,40 @@ int comparedirlines(const void* a, const void* b) {
   return comparelines(ra, rb, sortwork.order);
 }
 
+SortKey makesortkey(const DirLine& d, uint32_t position) {
+  SortKey k{};
+  k.kind = uint8_t(d.kind);
+  k.position = position;
+  const char* name = d.kind == LINE_FILE ? d.file.origname
+                     : d.kind == LINE_SECONDARY ? d.secondary.parentname
+                                                : d.plain.text;
+  size_t n = strnlen(name, d.kind == LINE_TEXT ? 12 : sizeof k.name - 1);
+  std::memcpy(k.name, name, n);
+  k.namelen = uint8_t(n);
+  if (d.kind == LINE_FILE) k.line = d.file.lineno;
+  if (d.kind == LINE_SECONDARY) {
+    k.line = d.secondary.parentline;
+    k.seq = d.secondary.seq;
+  }
+  uint16_t date = 0;
+  if (linedate(d, &date)) k.date = date;
+  return k;
+}
+
+int comparesortkeys(const SortKey& a, const SortKey& b, int order) {
+  switch (order) {
+    case SORT_NAME_UP: return keynameorder(a, b, false);
+    case SORT_NAME_DOWN: return keynameorder(a, b, true);
+    case SORT_DATE_UP:
+    case SORT_DATE_DOWN: {
+      int c = datecmp(a.date, b.date);
+      if (c != 0) return order == SORT_DATE_DOWN ? -c : c;
+      return keynameorder(a, b, false);
+    }
+    default: return 0;
+  }
+}
+
 uint32_t sortablelines() {
   uint32_t f, t;
   countends(&f, &t);
@@ -256,10 +342,20 @@ void sortdirlines(int order) {
   uint32_t n = filer.linecount - f - t;
   if (n == 0) return;
   followparentdates(f, f + n);
-  std::vector<uint32_t> handles(n);
-  for (uint32_t k = 0; k < n; k++) handles[k] = f + k;
+  // Each record is read once for its key; the comparisons read only keys
+  // (and the two records' whole text where the keys tie).
+  std::vector<SortKey> keys(n);
+  DirLine d;
+  for (uint32_t k = 0; k < n; k++) {
+    std::memset(&d, 0, sizeof d);
+    vread(f + k, &d);
+    keys[k] = makesortkey(d, f + k);
+  }
   sortwork.order = order;
-  sortarray(handles.data(), n, sizeof(uint32_t), comparedirlines, swaphandles);
+  keysort.order = order;
+  sortarray(keys.data(), n, sizeof(SortKey), comparekeyelements, swapkeys);
+  std::vector<uint32_t> handles(n);
+  for (uint32_t k = 0; k < n; k++) handles[k] = keys[k].position;
   // The entries take their new places; the records do not move.
   vreorder(f, handles.data(), n);
 }
@@ -268,53 +364,73 @@ void ansicolor(uint8_t attr, std::string* dest, int linestart) {
   uint8_t bg = attr >> 4, fg = attr & 0x0F;
   AnsiState& cur = ansistate;
   if (bg == cur.background && fg == cur.foreground) return;
-  std::string out{ESC, '['};
+  char out[32];
+  size_t n = 0;
+  out[n++] = ESC;
+  out[n++] = '[';
   if ((cur.background != 0 && (bg == 0 || linestart)) || (cur.foreground > 7 && fg <= 7)) {
-    out += '0';
-    if (bg != cur.background && cur.background != 0 && linestart)
-      out += std::string("m") + ESC + "[K" + ESC + "[";
-    else
-      out += ';';
+    out[n++] = '0';
+    if (bg != cur.background && cur.background != 0 && linestart) {
+      const char reset[] = {'m', ESC, '[', 'K', ESC, '['};
+      std::memcpy(out + n, reset, sizeof reset);
+      n += sizeof reset;
+    } else {
+      out[n++] = ';';
+    }
     cur.background = 0;
     cur.foreground = 7;
   }
   if (bg != cur.background && bg != 0) {
-    out += '4';
-    out += ANSIDIGITS[bg & 7];
-    out += ';';
+    out[n++] = '4';
+    out[n++] = ANSIDIGITS[bg & 7];
+    out[n++] = ';';
     cur.background = bg;
   }
   if (fg != cur.foreground) {
-    if (fg > 7) out += "1;";
-    out += '3';
-    out += ANSIDIGITS[fg & 7];
+    if (fg > 7) {
+      out[n++] = '1';
+      out[n++] = ';';
+    }
+    out[n++] = '3';
+    out[n++] = ANSIDIGITS[fg & 7];
     cur.foreground = fg;
-  } else if (out.back() == ';') {
-    out.pop_back();
+  } else if (out[n - 1] == ';') {
+    n--;
   }
-  out += 'm';
-  *dest += out;
+  out[n++] = 'm';
+  dest->append(out, n);
 }
 
-int writedirfile(const char* path, int color) {
+namespace {
+
+constexpr size_t WRITEBLOCK = size_t(1) << 20;
+
+// Writes the whole line store to the work file beside path (plain) or beside
+// path + "G" (colour), without flushing it: the caller flushes it and puts
+// it in place. 0, or -1 with the work file gone.
+int writework(const char* path, int color, std::string* work) {
   std::string target = path;
   if (color) {
     target += 'G';
     ansistate = AnsiState{};
   }
   bool inheading = true;
-  std::string work = workname(target.c_str());
-  BufFile f{};
+  *work = workname(target.c_str());
+  const char* name = work->c_str();
+  if (dos::getattr(name) >= 0) dos::remove(name);
   // Errors name the DIR file or its colour copy, not the work file.
-  for (int count = 0; bopen(work.c_str(), OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &f) != 0;) {
+  int h;
+  for (int count = 0; (h = doscreate(name, OPEN_WRITE | SH_DENYALL, 0)) < 0;) {
     count = ioretry(count, target.c_str(), "Writing");
     if (count < 0) return -1;
   }
-  sethandlename(f.handle, target.c_str());
-  trackworkfile(work.c_str());
+  sethandlename(h, target.c_str());
+  trackworkfile(name);
   int rc = 0;
   bool skipping = false;
   DirLine d;
+  std::string out;
+  out.reserve(WRITEBLOCK + 4096);
   for (uint32_t i = 0; i < filer.linecount && rc == 0; i++) {
     std::memset(&d, 0, sizeof d);
     if (vread(i, &d) != 0) {
@@ -332,83 +448,233 @@ int writedirfile(const char* path, int color) {
     }
     if (write) {
       if (color) {
-        rc = bwrite(colorline(d, &inheading).c_str(), &f);
+        colorline(d, &inheading, &out);
       } else {
-        std::string plain = dirlinetext(d) + "\r\n";
-        rc = bwriteblock(plain.data(), unsigned(plain.size()), &f);
+        appenddirlinetext(d, &out);
+        out.append("\r\n", 2);
       }
+    }
+    if (out.size() >= WRITEBLOCK) {
+      rc = writeretry(h, out.data(), unsigned(out.size()));
+      out.clear();
     }
     activitystep();
   }
-  if (rc == 0 && color) rc = bwrite((std::string{ESC} + "[0m" + ESC + "[K\r\n").c_str(), &f);
-  if (rc == 0) rc = bcommit(&f);
-  if (bclose(&f) != 0) rc = -1;
-  if (rc == 0) rc = replacefile(work.c_str(), target.c_str());
-  if (rc != 0) dos::remove(work.c_str());
-  untrackworkfile(work.c_str());
+  if (rc == 0 && color) out += std::string{ESC} + "[0m" + ESC + "[K\r\n";
+  if (rc == 0 && !out.empty()) rc = writeretry(h, out.data(), unsigned(out.size()));
+  if (dosclose(h) != 0) rc = -1;
+  if (rc != 0) {
+    dos::remove(name);
+    untrackworkfile(name);
+  }
   return rc;
 }
+
+// Puts a flushed work file in place of path, through the retry policy while
+// a node holds either file; the folder is flushed by the caller.
+int putinplace(const std::string& work, const std::string& path) {
+  for (int count = 0; dos::replace(work.c_str(), path.c_str()) != 0;) {
+    doserror();
+    count = ioretry(count, path.c_str(), "Writing");
+    if (count < 0) return -1;
+  }
+  return 0;
+}
+
+void dropwork(const std::string& work) {
+  if (work.empty()) return;
+  dos::remove(work.c_str());
+  untrackworkfile(work.c_str());
+}
+
+}  // namespace
+
+int writedirfile(const char* path, int color) {
+  std::string work;
+  if (writework(path, color, &work) != 0) return -1;
+  std::string target = std::string(path) + (color ? "G" : "");
+  dos::FlushGroup written, placed;
+  int rc = dos::flushadd(&written, work.c_str()) == 0 && dos::flushall(written) == 0 ? 0 : -1;
+  if (rc != 0) doserror();
+  if (rc == 0) rc = putinplace(work, target);
+  if (rc != 0) {
+    dropwork(work);
+    return -1;
+  }
+  untrackworkfile(work.c_str());
+  if (dos::flushadd(&placed, target.c_str()) == 0) dos::flushall(placed);
+  return 0;
+}
+
+namespace {
+
+// A DIR file of the pass whose rewritten listing and colour copy are written
+// and wait for their group's flush before they take their places.
+struct PassDir {
+  std::string path;
+  std::string plainwork;  // "" when the listing is not rewritten
+  std::string colorwork;  // "" when no colour copy is written
+};
+
+// The pass writes the files of up to GROUPDIRS DIR files (or GROUPBYTES of
+// text), flushes them together, renames them, then flushes their folders
+// together: a crash leaves each file old or new, and the disk is flushed
+// twice per group instead of twice per file.
+constexpr size_t GROUPDIRS = 32;
+constexpr uint64_t GROUPBYTES = uint64_t(64) << 20;
+
+struct PassGroup {
+  std::vector<PassDir> dirs;
+  std::set<std::string> hosts;  // the DIR files waiting, by host path
+  uint64_t bytes = 0;
+};
+
+// Test seam: called with "renaming" once the group's files are flushed and
+// before the first of them takes its place.
+void (*passstagehook)(const char* stage) = nullptr;
+
+void finishgroup(PassGroup* g) {
+  if (g->dirs.empty()) return;
+  dos::FlushGroup written;
+  bool flushed = true;
+  for (const PassDir& d : g->dirs)
+    for (const std::string* w : {&d.plainwork, &d.colorwork})
+      if (!w->empty() && dos::flushadd(&written, w->c_str()) != 0) flushed = false;
+  if (flushed && dos::flushall(written) != 0) flushed = false;
+  if (!flushed) doserror();
+  if (flushed && passstagehook) passstagehook("renaming");
+  dos::FlushGroup placed;
+  for (PassDir& d : g->dirs) {
+    const char* path = d.path.c_str();
+    std::string colorpath = d.path + "G";
+    if (!flushed) {
+      passfailure(d.plainwork.empty() ? "Unchanged : unable to write %sG" : "Unchanged : unable to write %s", path);
+      dropwork(d.plainwork);
+      dropwork(d.colorwork);
+      continue;
+    }
+    // The colour copy shows the listing: when the sorted listing could
+    // not take its place, the copy does not either.
+    if (!d.plainwork.empty()) {
+      if (putinplace(d.plainwork, d.path) != 0) {
+        passfailure("Unchanged : unable to write %s", path);
+        dropwork(d.plainwork);
+        dropwork(d.colorwork);
+        continue;
+      }
+      untrackworkfile(d.plainwork.c_str());
+      dos::flushadd(&placed, path);
+    }
+    if (!d.colorwork.empty()) {
+      if (putinplace(d.colorwork, colorpath) != 0) {
+        passfailure("Unchanged : unable to write %sG", path);
+        dropwork(d.colorwork);
+        continue;
+      }
+      untrackworkfile(d.colorwork.c_str());
+      dos::flushadd(&placed, colorpath.c_str());
+    }
+  }
+  if (dos::flushall(placed) != 0) {
+    doserror();
+    for (const PassDir& d : g->dirs) passfailure("Not flushed to disk: %s", d.path.c_str());
+  }
+  *g = PassGroup{};
+}
+
+// Reads, sorts and writes one DIR file of the changed list into the group.
+void passdir(const ChangedDir& dir, bool sort, bool color, PassGroup* group) {
+  const char* path = dir.path.c_str();
+  int order = dir.sort;
+  char text[400];
+  if (sort)
+    std::snprintf(text, sizeof text, "Sorting   : %s by %s (%sscending)", path, order % 2 ? "Name" : "Date",
+                  order <= 2 ? "A" : "De");
+  else
+    std::snprintf(text, sizeof text, "Colorizing: %s", path);
+  logline(text, clr(11));
+  if (dos::getattr(path) >= 0 && !dos::isfile(path)) {
+    passfailure("Not a regular file, left alone: %s", path);
+    return;
+  }
+  if (!dirfilereadable(path)) {
+    passfailure("Cannot be read, left as it was: %s", path);
+    return;
+  }
+  // The same file twice in one group would be read before its first
+  // rewrite took its place.
+  std::string host = dos::hostpath(path);
+  if (group->hosts.count(host)) finishgroup(group);
+  logstatus("Reading");
+  activitystart('.', 0, 32);
+  std::string data;
+  bool missing = dos::getattr(path) < 0;
+  int read = -1;
+  if (missing) {
+    vopen(defaults.work.maxeditorlines, sizeof(DirLine));
+    read = readdirfile(path, 0, 0, 1);
+  } else if (readdirdata(path, &data) == 0) {
+    // Unattended, a listing longer than the editor takes is sorted all the
+    // same; the store holds every line.
+    uint32_t capacity = defaults.work.maxeditorlines;
+    if (filer.batchmode) capacity = std::max<uint32_t>(capacity, countdirlines(data) + 1);
+    vopen(capacity, sizeof(DirLine));
+    read = storedirlines(data, path, 0, 0, 1);
+  }
+  if (read != 0) passfailure("Cannot be read, left as it was: %s", path);
+  if (read == 0) {
+    bool sorted = false;
+    if (sort && sortablelines() > 0) {
+      logstatus("Sorting");
+      activityrestart('.', 0, 256);
+      sortdirlines(order);
+      sorted = true;
+    }
+    logstatus("Writing");
+    activityrestart('.', 0, 32);
+    PassDir pending{dir.path, "", ""};
+    // The colour copy shows the listing: when the sorted listing could
+    // not be written, the copy is not written from it either.
+    if (sorted && writework(path, 0, &pending.plainwork) != 0) {
+      pending.plainwork.clear();
+      passfailure("Unchanged : unable to write %s", path);
+    } else if (color && writework(path, 1, &pending.colorwork) != 0) {
+      pending.colorwork.clear();
+      passfailure("Unchanged : unable to write %sG", path);
+    }
+    if (!pending.plainwork.empty() || !pending.colorwork.empty()) {
+      group->bytes += data.size() * (1 + !pending.colorwork.empty() * 2);
+      group->hosts.insert(host);
+      group->dirs.push_back(std::move(pending));
+    }
+  }
+  vclose(filer.linecount);
+  filer.linecount = 0;
+  logstatus("");
+  if (group->dirs.size() >= GROUPDIRS || group->bytes >= GROUPBYTES) finishgroup(group);
+}
+
+}  // namespace
+
+void setpassstagehook(void (*hook)(const char* stage)) { passstagehook = hook; }
 
 int changedpass() {
   std::vector<ChangedDir> dirs;
   if (readchangeddirs(&dirs) != 0) return -1;
+  PassGroup group;
   for (const ChangedDir& dir : dirs) {
     if (retry.retryabort) break;
     int order = dir.sort;
     bool sort = order >= 1 && order <= 4;
     bool color = defaults.work.colorize && !dir.nocolor;
-    if (sort || color) {
-      const char* path = dir.path.c_str();
-      char text[160];
-      if (sort)
-        std::snprintf(text, sizeof text, "Sorting   : %s by %s (%sscending)", path, order % 2 ? "Name" : "Date",
-                      order <= 2 ? "A" : "De");
-      else
-        std::snprintf(text, sizeof text, "Colorizing: %s", path);
-      logline(text, clr(11));
-      if (dos::getattr(path) >= 0 && !dos::isfile(path)) {
-        passfailure("Not a regular file, left alone: %s", path);
-        continue;
-      }
-      if (!dirfilereadable(path)) {
-        passfailure("Cannot be read, left as it was: %s", path);
-        continue;
-      }
-      // Unattended, a listing longer than the editor takes is sorted all the
-      // same; the store holds every line.
-      uint32_t capacity = defaults.work.maxeditorlines;
-      if (filer.batchmode) capacity = std::max<uint32_t>(capacity, dirfilelines(path) + 1);
-      vopen(capacity, sizeof(DirLine));
-      logstatus("Reading");
-      activitystart('.', 0, 32);
-      int read = readdirfile(path, 0, 0, 1);
-      if (read != 0) passfailure("Cannot be read, left as it was: %s", path);
-      if (read == 0) {
-        bool sorted = false;
-        if (sort && sortablelines() > 0) {
-          logstatus("Sorting");
-          activityrestart('.', 0, 256);
-          sortdirlines(order);
-          sorted = true;
-        }
-        logstatus("Writing");
-        activityrestart('.', 0, 32);
-        // The colour copy shows the listing: when the sorted listing could
-        // not take its place, the copy is not written from it either.
-        if (sorted && writedirfile(path, 0) != 0)
-          passfailure("Unchanged : unable to write %s", path);
-        else if (color && writedirfile(path, 1) != 0)
-          passfailure("Unchanged : unable to write %sG", path);
-      }
-      vclose(filer.linecount);
-      filer.linecount = 0;
-      logstatus("");
-    }
+    if (sort || color) passdir(dir, sort, color, &group);
     if (escpressed()) {
       processlog.abort = true;
       break;
     }
   }
+  // Every file written is put in place, an interrupted pass included.
+  finishgroup(&group);
   return 0;
 }
 

@@ -29,6 +29,23 @@ extern SortWork sortwork;
 int comparedirlines(const void* a, const void* b);
 // The same comparison on two records already read.
 int comparelines(const DirLine& a, const DirLine& b, int order);
+// What a sort compares of one record, built once per record: the name it
+// sorts by (a text line's first 12 characters), zero-padded, and its length;
+// the date the date orders use (0: none); the entry's line number and the
+// secondary line's place; the record's store position.
+struct SortKey {
+  char name[13];
+  uint8_t namelen;
+  uint8_t kind;
+  uint16_t date;
+  uint32_t line;
+  uint32_t seq;
+  uint32_t position;
+};
+SortKey makesortkey(const DirLine& d, uint32_t position);
+// comparelines on keys, except that where only the whole text of the two
+// lines would decide (their last resort) it returns 0.
+int comparesortkeys(const SortKey& a, const SortKey& b, int order);
 // Sorts the records between the leading and the trailing text lines.
 void sortdirlines(int order);
 // Records between the leading and trailing text lines (what a sort moves).
@@ -47,6 +64,10 @@ int writedirfile(const char* path, int color);
 // through the retry policy (a missing one is left to the reader's question).
 bool dirfilereadable(const char* path);
 
+// The pass over the changed list. The rewritten files of a group of DIR
+// files are flushed together, then put in place, then their folders flushed.
 int changedpass();
+// Tests: called with "renaming" between a group's flush and its renames.
+void setpassstagehook(void (*hook)(const char* stage));
 void sortcolorizeall(int sort);
 int inmemorysort();

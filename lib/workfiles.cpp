@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int NWORK = 8;
+// A batch pass holds two work files for each DIR file of a group.
+constexpr int NWORK = 80;
 constexpr size_t PATHROOM = 4096;
 
 struct WorkFiles {
