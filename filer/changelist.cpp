@@ -18,6 +18,7 @@
 #include "lib/msgbox.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
+#include "platform/flushgroup.h"
 #include "lib/openfiles.h"
 #include "platform/terminal.h"
 
@@ -90,6 +91,37 @@ void currentlines(std::vector<std::string>* lines) {
   readchangelines(lines);
 }
 
+// The form of a path samepath compares.
+std::string pathkey(const std::string& path) {
+  std::string k = path;
+  for (char& c : k) c = c == '/' ? '\\' : char(toupper(static_cast<unsigned char>(c)));
+  return k;
+}
+
+void indexline(const std::string& line) {
+  ChangedDir d;
+  if (!parsechangeddir(line, &d)) return;
+  if (!changelist.listed.insert(pathkey(d.path)).second) return;
+  changelist.byname[upper(basepart(d.path.c_str()))].push_back(d.path);
+}
+
+// The index of the held list, built from its text once.
+void ensureindex() {
+  if (changelist.indexed || changelist.handle < 0) return;
+  changelist.listed.clear();
+  changelist.byname.clear();
+  std::vector<std::string> lines;
+  currentlines(&lines);
+  for (const std::string& l : lines) indexline(l);
+  changelist.indexed = true;
+}
+
+void dropindex() {
+  changelist.indexed = false;
+  changelist.listed.clear();
+  changelist.byname.clear();
+}
+
 void logf(int attr, const char* format, const char* a, const char* b = "") {
   char text[600];
   std::snprintf(text, sizeof text, format, a, b);
@@ -142,6 +174,8 @@ int openlist(bool empty) {
   }
   if (empty) dos::commitdir(CHANGELISTNAME);
   changelist.handle = h;
+  dropindex();
+  if (empty) changelist.indexed = true;
   return 0;
 }
 
@@ -160,14 +194,24 @@ void closechangelist() {
   if (changelist.handle < 0) return;
   dosclose(changelist.handle);
   changelist.handle = -1;
+  dropindex();
 }
 
-int addchangeline(const char* text) {
+namespace {
+
+// Text mode on DOS: the list's lines end CR LF on disk. The lines are on
+// the disk before the changes they record are made.
+int addlines(const std::vector<std::string>& texts) {
   if (changelist.handle < 0) return -1;
-  // Text mode on DOS: the list's lines end CR LF on disk. The line is on
-  // the disk before the change it records is made.
-  std::string line = std::string(text) + "\r\n";
-  if (writeretry(changelist.handle, line.data(), unsigned(line.size())) != 0) return -1;
+  if (texts.empty()) return 0;
+  std::string data;
+  for (const std::string& t : texts) data += t + "\r\n";
+  if (writeretry(changelist.handle, data.data(), unsigned(data.size())) != 0) {
+    dropindex();
+    return -1;
+  }
+  if (changelist.indexed)
+    for (const std::string& t : texts) indexline(t);
   if (dos::commit(changelist.handle) != 0) {
     doserror();
     retrygiveup(CHANGELISTNAME, "Writing");
@@ -176,18 +220,32 @@ int addchangeline(const char* text) {
   return 0;
 }
 
+}  // namespace
+
+int addchangeline(const char* text) { return addlines({std::string(text)}); }
+
 int markcomplete() { return addchangeline(RUNENDMARK); }
 
 int addnoundomark() { return addchangeline(NOUNDOMARK); }
 
-int addchangeddir(const char* path, int sort, const char* description) {
+namespace {
+
+std::string dirline(const char* path, int sort, const char* description) {
   char line[300];
   bool upload = description && std::strstr(description, " upload");
   std::snprintf(line, sizeof line, "%s %s%d", path, upload ? " *nc* " : "", sort);
-  return addchangeline(line);
+  return line;
+}
+
+}  // namespace
+
+int addchangeddir(const char* path, int sort, const char* description) {
+  return addchangeline(dirline(path, sort, description).c_str());
 }
 
 bool changelisted(const char* path) {
+  ensureindex();
+  if (changelist.indexed) return changelist.listed.count(pathkey(path)) != 0;
   std::vector<std::string> lines;
   currentlines(&lines);
   ChangedDir d;
@@ -269,6 +327,29 @@ std::vector<std::string> backupnames(const std::vector<ChangedDir>& dirs) {
   return names;
 }
 
+namespace {
+
+// The backup of a DIR file the list does not name yet, named as undo will
+// name it (by its place among the list's DIR files of that base name), made
+// and flushed (flush) or left for the caller to flush. 0, 1 when the list
+// names the file already, -1 on failure.
+int backupone(const char* path, bool flush, std::string* backup) {
+  ensureindex();
+  if (changelist.listed.count(pathkey(path))) return 1;
+  logf(clr(10), "Backing up: %s", path);
+  char dir[64];
+  std::snprintf(dir, sizeof dir, "%s", defaults.work.backupdir);
+  trimtrail(dir, ' ');
+  if (dir[0] && checkpath(dir, PATH_DIREXISTS, 0) != 0) return -1;
+  std::vector<std::string>& seen = changelist.byname[upper(basepart(path))];
+  *backup = backupname(path, int(seen.size()));
+  if (copyfile(path, backup->c_str(), 0, flush) != COPY_OK) return -1;
+  if (flush && dos::commitdir(backup->c_str()) != 0) return -1;
+  return 0;
+}
+
+}  // namespace
+
 int backupdirfile(const char* path, int sort, const char* description) {
   // Outside a run (a pass that did not open the list itself) the line is
   // added to the list as it stands.
@@ -277,37 +358,44 @@ int backupdirfile(const char* path, int sort, const char* description) {
     if (openlist(false) != 0) return -1;
     opened = true;
   }
-  int result = 0;
-  std::vector<std::string> lines;
-  currentlines(&lines);
-  std::vector<ChangedDir> dirs;
-  ChangedDir d;
-  bool listed = false;
-  for (const std::string& l : lines) {
-    if (!parsechangeddir(l, &d)) continue;
-    listed = listed || samepath(d.path, path);
-    dirs.push_back(d);
-  }
-  if (!listed) {
-    logf(clr(10), "Backing up: %s", path);
-    char dir[64];
-    std::snprintf(dir, sizeof dir, "%s", defaults.work.backupdir);
-    trimtrail(dir, ' ');
-    if (dir[0] && checkpath(dir, PATH_DIREXISTS, 0) != 0) {
-      result = -1;
-    } else {
-      // Named as undo will name it: by its place among the list's DIR files.
-      dirs.push_back(ChangedDir{path, sort, false});
-      std::string backup = backupnames(dirs).back();
-      // The backup is whole on the disk before its line names it, and the
-      // line is there before the DIR file changes.
-      if (copyfile(path, backup.c_str(), 0) != COPY_OK || dos::commitdir(backup.c_str()) != 0 ||
-          addchangeddir(path, sort, description) != 0)
-        result = -1;
-    }
-  }
+  // The backup is whole on the disk before its line names it, and the
+  // line is there before the DIR file changes.
+  std::string backup;
+  int r = backupone(path, true, &backup);
+  int result = r < 0 || (r == 0 && addchangeddir(path, sort, description) != 0) ? -1 : 0;
   if (opened) closechangelist();
   return result;
+}
+
+int backupbatchadd(BackupBatch* batch, const char* path, int sort, const char* description) {
+  if (changelist.handle < 0) return -1;
+  std::string backup;
+  int r = backupone(path, false, &backup);
+  if (r != 0) return r < 0 ? -1 : 0;
+  batch->copies.push_back(backup);
+  batch->lines.push_back(dirline(path, sort, description));
+  // Listed from now on for this run, so the next DIR file of the same base
+  // name gets the next backup name.
+  indexline(batch->lines.back());
+  return 0;
+}
+
+int backupbatchfinish(BackupBatch* batch) {
+  int rc = 0;
+  if (!batch->copies.empty()) {
+    dos::FlushGroup copies;
+    for (const std::string& c : batch->copies)
+      if (dos::flushadd(&copies, c.c_str()) != 0) rc = -1;
+    if (rc == 0 && dos::flushall(copies) != 0) rc = -1;
+    if (rc != 0) {
+      doserror();
+      retrygiveup(batch->copies.front().c_str(), "Writing");
+    }
+    // Only now are the copies named; the index names them already.
+    if (rc == 0 && addlines(batch->lines) != 0) rc = -1;
+  }
+  *batch = BackupBatch{};
+  return rc;
 }
 
 // ---- undo ----

@@ -5,6 +5,8 @@
 /// Also the scrolling message log the filer's long operations share.
 #pragma once
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,12 @@ constexpr const char* RUNENDMARK = "=< run ended";
 // the same board waits (or gives up) instead of emptying it.
 struct ChangeListState {
   int handle = -1;
+  // The DIR lines of the held list, so that a run of a thousand DIR files
+  // never reads the list back to find one: by path (upper case, "\\"
+  // separators), and by base name in list order for the backup names.
+  bool indexed = false;
+  std::set<std::string> listed;
+  std::map<std::string, std::vector<std::string>> byname;
 };
 extern ChangeListState changelist;
 
@@ -86,6 +94,18 @@ void logstatus(const char* text);
 void setloglinecount(int count);
 // Backs a DIR text file up before its first change of the run and lists it.
 int backupdirfile(const char* path, int sort, const char* description);
+// DIR files backed up together, before any of them changes: each is copied
+// as it is added, the copies are flushed to disk together, and only then
+// their lines are added to the list (written together, flushed once).
+struct BackupBatch {
+  std::vector<std::string> lines;   // the DIR lines, once the copies are on disk
+  std::vector<std::string> copies;  // the backup files made
+};
+// Like backupdirfile, without flushing: 0, or -1 when the backup failed.
+int backupbatchadd(BackupBatch* batch, const char* path, int sort, const char* description);
+// Flushes the batch's copies and lists them: 0 or -1; the batch is empty
+// afterwards.
+int backupbatchfinish(BackupBatch* batch);
 // Undoes what the list records, from its last line to its first: 0, or -1
 // when there was nothing to undo. A record whose change never happened (the
 // run stopped between the two) is passed over; each restored DIR file takes

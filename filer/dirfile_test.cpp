@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "filer/activity.h"
+#include "filer/dirfile.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
 #include "filer/operations.h"
@@ -98,6 +101,59 @@ TEST_F(DirFile, EveryLineLengthComesBackByteForByte) {
     ASSERT_EQ(slurp("DIR1"), text) << "round " << round;
     vclose(filer.linecount);
     vopen(5000, sizeof(DirLine));
+  }
+}
+
+// The whole-file reader takes exactly the lines the buffered line reader
+// took, piece by piece: every kind of line end, lines around the 1,023-byte
+// piece length with and without a line end before the end of the file, and
+// NUL bytes in short lines and in full and last pieces of long ones.
+TEST_F(DirFile, WholeFileReaderTakesTheLinesTheLineReaderTook) {
+  auto reference = [](const char* path) {
+    std::vector<std::string> lines;
+    BufFile f{};
+    EXPECT_EQ(bopen(path, OPEN_READ | SH_DENYNONE, &f), 0);
+    char piece[1024];
+    while (breadline(piece, sizeof piece, &f) == 0) {
+      std::string line(piece);
+      while (std::strlen(piece) == sizeof piece - 1 && breadline(piece, sizeof piece, &f) == 0) line += piece;
+      lines.push_back(line);
+    }
+    bclose(&f);
+    return lines;
+  };
+  auto x = [](size_t n) { return std::string(n, 'x'); };
+  std::string nul(1, '\0');
+  const std::vector<std::string> texts = {
+      "a\r\nb\rc\nd\r\r\ne\n\nf",
+      "\r\n\r\n",
+      "last\r",
+      x(1022) + "\r\n" + x(1023) + "\r\n" + x(1024) + "\n" + x(2046) + "\r" + x(2047),
+      x(1023),
+      x(2046),
+      x(1023) + "\r\n",
+      "ab" + nul + "cd\r\nnext\r\n",
+      nul + "starts with NUL\r\n",
+      x(500) + nul + x(600) + "\r\nafter\r\n",
+      x(1500) + nul + x(600) + "\r\n",
+      x(1000) + nul + x(23) + "\r\n",
+      x(1000) + nul + x(23),
+      x(2000) + nul + x(46) + "\r\nz",
+      "entry\r\n\x1A" "after the mark\r\n",
+  };
+  for (size_t i = 0; i < texts.size(); i++) {
+    SCOPED_TRACE(testing::Message() << "text " << i);
+    mkfile("DIR1", texts[i]);
+    std::vector<std::string> want = reference("D:\\DIR1");
+    vclose(0);
+    vopen(1000, sizeof(DirLine));
+    ASSERT_EQ(readdirfile("D:\\DIR1", 0, 1, 0), 0);
+    std::vector<std::string> got;
+    for (uint32_t n = 0; n < filer.linecount; n++) got.push_back(dirlinetext(line(n)));
+    EXPECT_EQ(got, want);
+    std::string data;
+    ASSERT_EQ(readdirdata("D:\\DIR1", &data), 0);
+    EXPECT_EQ(countdirlines(data), want.size());
   }
 }
 

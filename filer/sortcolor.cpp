@@ -707,6 +707,10 @@ void sortcolorizeall(int sort) {
   // these DIR files.
   bool failed = !sort && addnoundomark() != 0;
   bool stopped = failed;
+  // The backups are made as the scan finds the DIR files and listed in
+  // batches, each batch flushed to disk together before its lines.
+  constexpr size_t BACKUPBATCH = 64;
+  BackupBatch batch;
   for (int c = 0; !stopped && mainconfig.conftable && c <= mainconfig.numconf; c++) {
     int count = c < int(filer.dircount.size()) ? filer.dircount[size_t(c)] : 0;
     int highest = count + (mainconfig.conftable[c].privuploads ? 0 : 1);
@@ -718,15 +722,19 @@ void sortcolorizeall(int sort) {
         listing = false;
       }
       if (listing) {
-        if (sort)
-          failed = backupdirfile(entry.path, entry.sort, entry.description) != 0;
-        else if (!changelisted(entry.path))
+        if (sort) {
+          failed = backupbatchadd(&batch, entry.path, entry.sort, entry.description) != 0;
+          if (batch.copies.size() >= BACKUPBATCH && backupbatchfinish(&batch) != 0) failed = true;
+        } else if (!changelisted(entry.path)) {
           failed = addchangeddir(entry.path, 0, entry.description) != 0;
+        }
         stopped = failed;
       }
       if (retry.retryabort || escpressed()) stopped = true;
     }
   }
+  // The backups made so far are listed even when the scan stopped.
+  if (backupbatchfinish(&batch) != 0) failed = stopped = true;
   closechangelist();
   if (failed && !retry.retryabort) runfailed("Unchanged : the DIR files could not all be backed up; nothing sorted");
   if (!stopped) changedpass();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -310,6 +311,60 @@ TEST_F(SortColor, EveryOrderIsTotalOnRandomListings) {
   }
 }
 
+// The keys a sort compares order every pair of a table of awkward lines as
+// the comparison of whole records does, under every order: names against
+// text lines of every length, text alike in its first 12 characters, bytes
+// above 7Fh, dates missing, invalid, DELETED and OFF-LINE, long lines, two
+// entries of one name and their secondary lines. Where the keys tie, the
+// records differ only in their whole text.
+TEST_F(SortColor, KeysOrderPairsAsTheComparisonDoes) {
+  std::string dated = std::string(23, 't') + "01-02-90 text";
+  std::string baddate = std::string(23, 't') + "13-45-90 text";
+  fill({DIRHEADING1,
+        entry("A.ZIP", 1, "01-02-90", "a"),
+        "  | a note",
+        "  | a second note",
+        entry("A.ZIP", 2, "01-02-91", "another a"),
+        "  | other a note",
+        "A.ZIP",
+        "A.ZIP and more",
+        "A",
+        "",
+        "ABCDEFGHIJKLmore",
+        "ABCDEFGHIJKLother",
+        "\xB3 box",
+        entry("\xB3" "BOX.ZIP", 3, "05-05-05", "box"),
+        dated,
+        baddate,
+        std::string(24, 'u'),
+        std::string(25, 'u'),
+        entry("OLD.ZIP", 4, "DELETED ", "gone"),
+        entry("AWAY.ZIP", 5, "OFF-LINE", "away"),
+        entry("LONG.ZIP", 6, "01-02-90", std::string(90, 'l').c_str()) + std::string(200, 'L'),
+        "  | " + std::string(250, 's'),
+        entry("ABCDEFGHIJKL", 7, "01-02-90", "twelve"),
+        entry("B", 8, "01-02-90", "b")});
+  std::vector<DirLine> lines;
+  for (uint32_t i = 0; i < filer.linecount; i++) lines.push_back(line(i));
+  for (int order = SORT_NAME_UP; order <= SORT_DATE_DOWN; order++) {
+    for (size_t i = 0; i < lines.size(); i++) {
+      for (size_t j = 0; j < lines.size(); j++) {
+        SCOPED_TRACE(testing::Message() << "order " << order << ": " << i << " against " << j);
+        int want = comparelines(lines[i], lines[j], order);
+        int got = comparesortkeys(makesortkey(lines[i], uint32_t(i)), makesortkey(lines[j], uint32_t(j)), order);
+        if (got != 0) {
+          EXPECT_EQ(got < 0, want < 0);
+          EXPECT_EQ(got > 0, want > 0);
+        } else if (lines[i].kind == lines[j].kind) {
+          int whole = std::strcmp(dirlinetext(lines[i]).c_str(), dirlinetext(lines[j]).c_str());
+          EXPECT_EQ(want < 0, whole < 0);
+          EXPECT_EQ(want > 0, whole > 0);
+        }
+      }
+    }
+  }
+}
+
 // A long line travels with its entry and comes back whole; an entry of
 // exactly 101 characters keeps its secondary line.
 TEST_F(SortColor, LongLinesTravelWithTheirEntry) {
@@ -541,6 +596,47 @@ TEST_F(ChangedPass, NoColourCopyWithoutItsListingAndTheBatchRunFails) {
   EXPECT_NE(err.find("qvxfiler: Unchanged : unable to write D:\\DIR1"), std::string::npos) << err;
   retry = RetrySettings{};
   filer = FilerState{};
+}
+
+// Killed once a group's files are written and flushed but before any of
+// them took its place: every listing and colour copy is the old one, and
+// the next pass makes the result a pass without the kill makes.
+TEST_F(ChangedPass, AKillBetweenTheGroupFlushAndTheRenamesLeavesEveryFileOld) {
+  defaults.work.colorize = 1;
+  const char* list = "D:\\DIR1 1\r\nD:\\DIR2 4\r\nD:\\DIR3  *nc* 1\r\nD:\\DIR4 0\r\n";
+  auto board = [&] {
+    for (const char* name : {"DIR1", "DIR2", "DIR3", "DIR4"}) mkfile(name, UNSORTED);
+    for (const char* copy : {"DIR2G", "DIR3G", "DIR4G"}) ::unlink((root + "/" + copy).c_str());
+    mkfile("DIR1G", "old colour copy\r\n");
+    mkfile("changed.lst", list);
+  };
+  board();
+  ASSERT_EQ(changedpass(), 0);
+  std::vector<std::string> clean;
+  for (const char* name : {"DIR1", "DIR2", "DIR3", "DIR4", "DIR1G", "DIR2G", "DIR4G"}) clean.push_back(slurp(name));
+  EXPECT_EQ(clean[0], SORTED);
+
+  board();
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setpassstagehook([](const char*) { ::_exit(9); });
+    changedpass();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 9) << "the pass never reached its renames";
+  for (const char* name : {"DIR1", "DIR2", "DIR3", "DIR4"}) EXPECT_EQ(slurp(name), UNSORTED) << name;
+  EXPECT_EQ(slurp("DIR1G"), "old colour copy\r\n");
+  EXPECT_FALSE(exists("DIR2G"));
+  EXPECT_FALSE(exists("DIR4G"));
+
+  EXPECT_EQ(changedpass(), 0);
+  std::vector<std::string> again;
+  for (const char* name : {"DIR1", "DIR2", "DIR3", "DIR4", "DIR1G", "DIR2G", "DIR4G"}) again.push_back(slurp(name));
+  EXPECT_EQ(again, clean);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ std::string listingdate(uint16_t date) {
 
 }  // namespace
 
-int copyfile(const char* source, const char* destination, int stopeof) {
+int copyfile(const char* source, const char* destination, int stopeof, bool flush) {
   if (samefile(source, destination)) return COPY_OK;
   int from = openretry(source, OPEN_READ | SH_DENYWRITE);
   if (from < 0) return -1;
@@ -90,9 +90,9 @@ int copyfile(const char* source, const char* destination, int stopeof) {
   int result = transfer(from, to, stopeof, source, "Insufficient memory to perform copy");
   if (result == COPY_OK) {
     if (dated) dos::setftime(to, date, time);
-    if (dos::commit(to) != 0) result = COPY_WRITEFAIL;
+    if (flush && dos::commit(to) != 0) result = COPY_WRITEFAIL;
   }
-  dosclose(to);
+  if (dosclose(to) != 0 && result == COPY_OK) result = COPY_WRITEFAIL;
   dosclose(from);
   if (result != COPY_OK) dos::remove(destination);
   return result;

@@ -9,7 +9,9 @@ enum CopyResult { COPY_OK = 0, COPY_NOMEMORY = 3, COPY_READFAIL = 4, COPY_WRITEF
 constexpr int MOVE_SOURCEKEPT = 6;
 
 // Copies source over destination. stopeof: a 1Ah in the data ends the copy.
-int copyfile(const char* source, const char* destination, int stopeof);
+// flush: the copy is on disk when this returns (a caller that flushes many
+// copies together passes false and flushes them itself).
+int copyfile(const char* source, const char* destination, int stopeof, bool flush = true);
 // Appends source to the end of destination, which must exist.
 int appendfile(const char* source, const char* destination, int stopeof);
 // Moves a file, asking before it overwrites one: 0 moved, -1 the sysop refused
