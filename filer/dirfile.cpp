@@ -73,8 +73,10 @@ void eachline(const std::string& data, Each each) {
   std::string joined;
   std::vector<std::pair<size_t, size_t>> pieces;
   while (p < end) {
-    const char* stop = p;
-    while (stop < end && *stop != '\r' && *stop != '\n') stop++;
+    // The next LF, and a CR before it if there is one.
+    const char* stop = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    if (!stop) stop = end;
+    if (const void* cr = std::memchr(p, '\r', size_t(stop - p))) stop = static_cast<const char*>(cr);
     size_t length = size_t(stop - p);
     if (std::memchr(p, 0, length) == nullptr) {
       each(p, length);
@@ -117,16 +119,21 @@ int readdirdata(const char* path, std::string* data) {
   int h = openretry(path, READBACK_FLAGS);
   if (h < 0) return -1;
   int rc = 0;
+  // The first read asks for one byte more than the file holds, so that a
+  // file that does not grow meanwhile is read in one call.
+  int length = dos::filelength(h);
+  unsigned block = length >= 0 && unsigned(length) < READBLOCK ? unsigned(length) + 1 : READBLOCK;
   for (;;) {
     size_t at = data->size();
-    data->resize(at + READBLOCK);
-    int n = readretry(h, &(*data)[at], READBLOCK);
+    data->resize(at + block);
+    int n = readretry(h, &(*data)[at], block);
     if (n < 0) {
       rc = -1;
       n = 0;
     }
     data->resize(at + size_t(n));
-    if (rc != 0 || unsigned(n) < READBLOCK) break;
+    if (rc != 0 || unsigned(n) < block) break;
+    block = READBLOCK;
   }
   dosclose(h);
   // An end mark ends the text, wherever it stands.

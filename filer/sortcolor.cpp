@@ -429,7 +429,9 @@ int writework(const char* path, int color, std::string* work) {
   int rc = 0;
   bool skipping = false;
   DirLine d;
-  std::string out;
+  // Kept from file to file: a pass writes hundreds.
+  static std::string out;
+  out.clear();
   out.reserve(WRITEBLOCK + 4096);
   for (uint32_t i = 0; i < filer.linecount && rc == 0; i++) {
     std::memset(&d, 0, sizeof d);
@@ -526,8 +528,19 @@ constexpr uint64_t GROUPBYTES = uint64_t(64) << 20;
 struct PassGroup {
   std::vector<PassDir> dirs;
   std::set<std::string> hosts;  // the DIR files waiting, by host path
+  std::set<std::string> works;  // their work files, by workkey
   uint64_t bytes = 0;
 };
+
+// A work file as DOS sees its name: the DIR file's folder and the work
+// name's last part in upper case. "GAMES.1" and "GAMES.2", or "FILES.TXT"
+// and its colour copy "FILES.TXTG", share one work name.
+std::string workkey(const std::string& host, const std::string& work) {
+  std::string key = host.substr(0, host.rfind('/') + 1);
+  size_t base = work.find_last_of("\\/:");
+  for (char c : work.substr(base == std::string::npos ? 0 : base + 1)) key += char(toupper(static_cast<unsigned char>(c)));
+  return key;
+}
 
 // Test seam: called with "renaming" once the group's files are flushed and
 // before the first of them takes its place.
@@ -602,12 +615,16 @@ void passdir(const ChangedDir& dir, bool sort, bool color, PassGroup* group) {
     return;
   }
   // The same file twice in one group would be read before its first
-  // rewrite took its place.
+  // rewrite took its place, and two files of one work name would write
+  // over each other's work file.
   std::string host = dos::hostpath(path);
-  if (group->hosts.count(host)) finishgroup(group);
+  std::string colorpath = dir.path + "G";
+  std::string plainkey = workkey(host, workname(path)), colorkey = workkey(host, workname(colorpath.c_str()));
+  if (group->hosts.count(host) || group->works.count(plainkey) || group->works.count(colorkey)) finishgroup(group);
   logstatus("Reading");
   activitystart('.', 0, 32);
-  std::string data;
+  static std::string data;  // kept from file to file
+  data.clear();
   bool missing = dos::getattr(path) < 0;
   int read = -1;
   if (missing) {
@@ -635,7 +652,12 @@ void passdir(const ChangedDir& dir, bool sort, bool color, PassGroup* group) {
     PassDir pending{dir.path, "", ""};
     // The colour copy shows the listing: when the sorted listing could
     // not be written, the copy is not written from it either.
-    if (sorted && writework(path, 0, &pending.plainwork) != 0) {
+    // A listing whose colour copy has its work name is put in place at
+    // once, before the copy's work file is written.
+    bool alone = sorted && color && plainkey == colorkey;
+    if (alone && writedirfile(path, 0) != 0) {
+      passfailure("Unchanged : unable to write %s", path);
+    } else if (!alone && sorted && writework(path, 0, &pending.plainwork) != 0) {
       pending.plainwork.clear();
       passfailure("Unchanged : unable to write %s", path);
     } else if (color && writework(path, 1, &pending.colorwork) != 0) {
@@ -645,6 +667,8 @@ void passdir(const ChangedDir& dir, bool sort, bool color, PassGroup* group) {
     if (!pending.plainwork.empty() || !pending.colorwork.empty()) {
       group->bytes += data.size() * (1 + !pending.colorwork.empty() * 2);
       group->hosts.insert(host);
+      if (!pending.plainwork.empty()) group->works.insert(plainkey);
+      if (!pending.colorwork.empty()) group->works.insert(colorkey);
       group->dirs.push_back(std::move(pending));
     }
   }

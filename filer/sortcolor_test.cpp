@@ -598,6 +598,32 @@ TEST_F(ChangedPass, NoColourCopyWithoutItsListingAndTheBatchRunFails) {
   filer = FilerState{};
 }
 
+// DIR files whose work files share a name ("GAMES.1" and "GAMES.2"; a
+// listing with an extension and its colour copy) each get their own text.
+TEST_F(ChangedPass, ListingsThatShareAWorkNameKeepTheirOwnText) {
+  defaults.work.colorize = 1;
+  std::string other = std::string(DIRHEADING1) + "\r\n" + entry("Z.ZIP", 9, "01-01-99", "z") + "\r\n" +
+                      entry("Y.ZIP", 8, "01-01-98", "y") + "\r\n";
+  std::string othersorted = std::string(DIRHEADING1) + "\r\n" + entry("Y.ZIP", 8, "01-01-98", "y") + "\r\n" +
+                            entry("Z.ZIP", 9, "01-01-99", "z") + "\r\n";
+  mkfile("GAMES.1", UNSORTED);
+  mkfile("GAMES.2", other);
+  mkfile("NUL.DIR", other);
+  mkfile("changed.lst", "D:\\GAMES.1 1\r\nD:\\GAMES.2 1\r\nD:\\NUL.DIR 1\r\n");
+  EXPECT_EQ(changedpass(), 0);
+  EXPECT_EQ(slurp("GAMES.1"), SORTED);
+  EXPECT_EQ(slurp("GAMES.2"), othersorted);
+  EXPECT_EQ(slurp("NUL.DIR"), othersorted);
+  for (const char* copy : {"GAMES.1G", "GAMES.2G", "NUL.DIRG"}) {
+    std::string text = slurp(copy);
+    EXPECT_EQ(text.substr(0, 2), "\x1B[") << copy;
+    EXPECT_NE(text.find(std::string(copy) == "GAMES.1G" ? "A.ZIP" : "Y.ZIP"), std::string::npos) << copy;
+  }
+  EXPECT_FALSE(exists("GAMES.$$$"));
+  EXPECT_FALSE(exists("NUL.$$$"));
+  EXPECT_EQ(filer.exitcode, 0);
+}
+
 // Killed once a group's files are written and flushed but before any of
 // them took its place: every listing and colour copy is the old one, and
 // the next pass makes the result a pass without the kill makes.
