@@ -53,10 +53,12 @@ void skipmarks(int h) {
   dosseek(h, keep, 0);
 }
 
-uint8_t* allocbuffer(uint16_t* size) {
-  for (unsigned s = 2048; s >= 64; s /= 2) {
+constexpr unsigned BUFFERSIZE = 64 * 1024;
+
+uint8_t* allocbuffer(uint32_t* size) {
+  for (unsigned s = BUFFERSIZE; s >= 64; s /= 2) {
     if (auto* b = static_cast<uint8_t*>(std::malloc(s))) {
-      *size = static_cast<uint16_t>(s);
+      *size = static_cast<uint32_t>(s);
       return b;
     }
   }
@@ -75,6 +77,34 @@ int writepending(BufFile* f) {
   f->pos = 0;
   f->flags &= static_cast<uint8_t>(~F_PENDING);
   return rc;
+}
+
+// Reads up to want bytes at the file's position into dest; the bytes read,
+// or -1 when the read was given up. When another handle has locked a range
+// further on in the block, only the bytes before the lock are read now: the
+// lock is met, and waited for, by the read that reaches it, as it would be
+// with a small buffer. A read shorter than asked marks the end of the file.
+int readblock(BufFile* f, uint8_t* dest, unsigned want) {
+  int n = dosread(f->handle, dest, want);
+  if (n < 0) {
+    if (fileerror.errcode == 33) {
+      int64_t at = dos::lockedwithin(f->handle, want);
+      if (at > 0) want = static_cast<unsigned>(at);
+    }
+    n = readretry(f->handle, dest, want);
+    if (n < 0) return -1;
+  }
+  if (static_cast<unsigned>(n) < want) f->flags |= F_EOF;
+  return n;
+}
+
+// Refills the buffer; the bytes now in it, or -1.
+int refill(BufFile* f) {
+  int n = readblock(f, f->buffer, f->bufsize);
+  if (n < 0) return -1;
+  f->pos = 0;
+  f->count = static_cast<uint32_t>(n);
+  return n;
 }
 
 }  // namespace
@@ -130,7 +160,7 @@ int bopen(const char* path, int flags, BufFile* file) {
       }
     }
   }
-  uint16_t size = 0;
+  uint32_t size = 0;
   uint8_t* buffer = allocbuffer(&size);
   if (!buffer) {
     fileerror.errcode = 41;
@@ -183,18 +213,15 @@ int breadline(char* dest, int size, BufFile* file) {
       // A last line without its CR LF is still a line: delivering it keeps a
       // file that is read and written back from losing its last entry.
       if (file->flags & F_EOF) return out > dest ? 0 : -1;
-      int n = readretry(file->handle, file->buffer, file->bufsize);
+      int n = refill(file);
       if (n < 0) return -1;
-      file->pos = 0;
       auto* mark = static_cast<uint8_t*>(std::memchr(file->buffer, EOFMARK, static_cast<size_t>(n)));
       if (mark) {
         *mark = 0;
-        file->count = static_cast<uint16_t>(mark - file->buffer);
+        file->count = static_cast<uint32_t>(mark - file->buffer);
         file->flags |= F_EOF;
-      } else {
-        file->count = static_cast<uint16_t>(n);
-        if (n < file->bufsize) file->flags |= F_EOF;
-        if (n == 0) return out > dest ? 0 : -1;
+      } else if (n == 0) {
+        return out > dest ? 0 : -1;
       }
     }
     if (file->pos < file->count && (file->flags & F_AFTERCR)) {
@@ -217,7 +244,7 @@ int breadline(char* dest, int size, BufFile* file) {
       if (len < room) {
         std::memcpy(out, start, static_cast<size_t>(len));
         out[len] = '\0';
-        file->pos = static_cast<uint16_t>(file->pos + len + 1);
+        file->pos = static_cast<uint32_t>(file->pos + len + 1);
         if (*end == '\r') {
           // Past the CR and its LF; a lone CR does not swallow the next byte.
           if (file->pos < file->count) {
@@ -230,13 +257,13 @@ int breadline(char* dest, int size, BufFile* file) {
       }
       std::memcpy(out, start, static_cast<size_t>(room));
       out[room] = '\0';
-      file->pos = static_cast<uint16_t>(file->pos + room);
+      file->pos = static_cast<uint32_t>(file->pos + room);
       return 0;
     }
     if (avail >= room) {
       std::memcpy(out, start, static_cast<size_t>(room));
       out[room] = '\0';
-      file->pos = static_cast<uint16_t>(file->pos + room);
+      file->pos = static_cast<uint32_t>(file->pos + room);
       return 0;
     }
     if (avail > 0) {
@@ -253,9 +280,17 @@ int bwriteblock(const void* data, unsigned length, BufFile* file) {
   if (file->handle <= 0 || !file->buffer) return -1;
   const auto* p = static_cast<const uint8_t*>(data);
   while (length > 0) {
+    if (file->pos == 0 && length >= file->bufsize) {
+      // A block as large as the buffer goes out as it is, in one call.
+      if (writeretry(file->handle, p, length) < 0) {
+        file->flags |= F_FAILED;
+        return -1;
+      }
+      return 0;
+    }
     unsigned n = std::min<unsigned>(length, file->bufsize - file->pos);
     std::memcpy(file->buffer + file->pos, p, n);
-    file->pos = static_cast<uint16_t>(file->pos + n);
+    file->pos = static_cast<uint32_t>(file->pos + n);
     file->flags |= F_PENDING;
     p += n;
     length -= n;
@@ -273,16 +308,21 @@ int bread(void* dest, unsigned length, BufFile* file) {
   while (done < length) {
     if (file->pos >= file->count) {
       if (file->flags & F_EOF) break;
-      int n = readretry(file->handle, file->buffer, file->bufsize);
+      if (length - done >= file->bufsize) {
+        // As much as the buffer holds or more: straight into place.
+        file->pos = file->count = 0;
+        int n = readblock(file, out + done, length - done);
+        if (n < 0) return -1;
+        done += static_cast<unsigned>(n);
+        continue;
+      }
+      int n = refill(file);
       if (n < 0) return -1;
-      file->pos = 0;
-      file->count = static_cast<uint16_t>(n);
-      if (n < file->bufsize) file->flags |= F_EOF;
       if (n == 0) break;
     }
     unsigned n = std::min<unsigned>(length - done, static_cast<unsigned>(file->count - file->pos));
     std::memcpy(out + done, file->buffer + file->pos, n);
-    file->pos = static_cast<uint16_t>(file->pos + n);
+    file->pos = static_cast<uint32_t>(file->pos + n);
     done += n;
   }
   return done == 0 && length > 0 ? -1 : static_cast<int>(done);
@@ -310,7 +350,7 @@ int32_t bseek(BufFile* file, int32_t offset, int origin) {
   if (origin == 0 || origin == 1) {
     int64_t target = origin == 0 ? offset : int64_t{logical} + offset;
     if (target >= bufstart && target < int64_t{bufstart} + file->count) {
-      file->pos = static_cast<uint16_t>(target - bufstart);
+      file->pos = static_cast<uint32_t>(target - bufstart);
       file->flags &= static_cast<uint8_t>(~F_EOF);
       return static_cast<int32_t>(target);
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -152,7 +154,7 @@ TEST_F(BufFileTest, OpenModes) {
   EXPECT_EQ(slurp("data.txt"), "fresh");  // a new file, named as the program gave it
   // A missing file opened for writing is created; for reading it fails.
   ASSERT_EQ(bopen(path("MADE.TXT").c_str(), W | DALL, &f), 0);
-  EXPECT_EQ(f.bufsize, 2048);
+  EXPECT_EQ(f.bufsize, 65536u);
   EXPECT_EQ(f.flags, W);  // only the access bits are kept
   bclose(&f);
   EXPECT_EQ(slurp("MADE.TXT"), "");
@@ -175,11 +177,17 @@ TEST_F(BufFileTest, WritesAndBlocks) {
   BufFile f;
   ASSERT_EQ(bopen(path("REC.DAT").c_str(), RW | DALL | CREATE, &f), 0);
   std::string expect;
-  for (int i = 0; i < 700; ++i) {  // crosses the 2048-byte buffer several times
+  for (int i = 0; i < 20000; ++i) {  // crosses the buffer twice
     char rec[7] = {'r', static_cast<char>('0' + i % 10), 0, 0, '\x01', '\r', '\n'};
     ASSERT_EQ(bwriteblock(rec, sizeof rec, &f), 0);
     expect.append(rec, sizeof rec);
   }
+  // A block larger than the buffer, behind pending data, then small ones.
+  std::string block;
+  for (int i = 0; i < 150000; ++i) block += static_cast<char>(i % 253);
+  ASSERT_EQ(bwriteblock(block.data(), static_cast<unsigned>(block.size()), &f), 0);
+  ASSERT_EQ(bwriteblock("ab", 2, &f), 0);
+  expect += block + "ab";
   ASSERT_EQ(bcommit(&f), 0);
   EXPECT_EQ(slurp("REC.DAT"), expect);
   ASSERT_EQ(bwriteblock("END", 3, &f), 0);
@@ -187,9 +195,16 @@ TEST_F(BufFileTest, WritesAndBlocks) {
   expect += "END";
   EXPECT_EQ(slurp("REC.DAT"), expect);
   ASSERT_EQ(brewind(&f), 0);
+  // Small reads through the buffer, a large one past it, then the rest.
   std::vector<char> back(expect.size() + 10);
-  EXPECT_EQ(bread(back.data(), static_cast<unsigned>(back.size()), &f), static_cast<int>(expect.size()));
-  EXPECT_EQ(std::string(back.data(), expect.size()), expect);
+  size_t got = 0;
+  for (unsigned piece : {1u, 7u, 100000u, 3u, 200000u}) {
+    int n = bread(back.data() + got, piece, &f);
+    ASSERT_GT(n, 0) << piece;
+    got += static_cast<size_t>(n);
+  }
+  EXPECT_EQ(got, expect.size());
+  EXPECT_EQ(std::string(back.data(), got), expect);
   EXPECT_EQ(bread(back.data(), 1, &f), -1);  // nothing left
   EXPECT_EQ(bclose(&f), 0);
   EXPECT_EQ(f.handle, 0);
@@ -230,6 +245,67 @@ TEST_F(BufFileTest, SeekInsideAndOutsideTheBuffer) {
   bwrite("J", &f);
   bclose(&f);
   EXPECT_EQ(slurp("SEEK.DAT").substr(0, 6), "HJLLO" + content.substr(5, 1));
+}
+
+// Another process locks a record after the file was opened. The large
+// buffer takes only the bytes before the lock: the lines before it are read,
+// the read that reaches it is refused (here given up under /RETRY:0), and
+// once the lock is let go the reading goes on from there, nothing skipped.
+TEST_F(BufFileTest, ReadsUpToAnotherProcessesLock) {
+  std::string content;
+  char line[16];
+  for (int i = 0; i < 20000; ++i) {
+    std::snprintf(line, sizeof line, "line %05d\r\n", i);
+    content += line;
+  }
+  mkfile("USERS.DAT", content);
+  BufFile f;
+  ASSERT_EQ(bopen(path("USERS.DAT").c_str(), R | DNONE, &f), 0);
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ready[0]);
+    ::close(release[1]);
+    dos::reset();  // the parent's open is not the child's to hold
+    int h = dos::open(path("USERS.DAT").c_str(), RW | DNONE);
+    char y = h >= 0 && dos::lock(h, 12 * 10000, 12) == 0 ? 'y' : 'n';
+    if (::write(ready[1], &y, 1) != 1) ::_exit(2);
+    char c;
+    while (::read(release[0], &c, 1) > 0) {
+    }
+    ::_exit(0);
+  }
+  ::close(release[0]);
+  ::close(ready[1]);
+  char y = 0;
+  ASSERT_EQ(::read(ready[0], &y, 1), 1);
+  ASSERT_EQ(y, 'y');
+  retry.retrylimit = 3;  // /RETRY:0
+  char buf[64];
+  int n = 0;
+  testing::internal::CaptureStderr();
+  while (breadline(buf, sizeof buf, &f) == 0) {
+    std::snprintf(line, sizeof line, "line %05d", n++);
+    ASSERT_STREQ(buf, line);
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(n, 10000);
+  EXPECT_EQ(retry.retryabort, 1);
+  ::close(release[1]);
+  ::close(ready[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  retry = RetrySettings{};
+  while (breadline(buf, sizeof buf, &f) == 0) {
+    std::snprintf(line, sizeof line, "line %05d", n++);
+    ASSERT_STREQ(buf, line);
+  }
+  EXPECT_EQ(n, 20000);
+  EXPECT_NE(f.flags & 0x80, 0);
+  bclose(&f);
 }
 
 }  // namespace

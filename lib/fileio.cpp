@@ -120,16 +120,16 @@ int dosopen(const char* path, int mode) {
   return h;
 }
 
-// Created in compatibility mode, then reopened so that the caller's sharing
-// mode is what other programs meet.
+// Created in compatibility mode, then standing in the caller's sharing mode,
+// which is what other programs meet.
 int doscreate(const char* path, int mode, int attributes) {
-  int h = dos::create(path, attributes);
+  int h = dos::create(path, attributes, mode & 0x73);
   if (h < 0) {
     doserror();
     return -1;
   }
-  dos::close(h);
-  return dosopen(path, mode);
+  fileerror.errcode = 0;
+  return h;
 }
 
 int dosclose(int handle) {

@@ -27,12 +27,14 @@ enum : int {
   SH_COMPAT = 0x00, SH_DENYALL = 0x10, SH_DENYWRITE = 0x20, SH_DENYREAD = 0x30, SH_DENYNONE = 0x40,
 };
 
+// The buffer is large (64 KB when it can be had): a file is read and
+// written in few system calls, not one per 2 KB.
 struct BufFile {
   int handle;        // 0 or less when closed
   uint8_t* buffer;
-  uint16_t bufsize;
-  uint16_t pos;
-  uint16_t count;
+  uint32_t bufsize;
+  uint32_t pos;
+  uint32_t count;
   uint8_t flags;     // access bits, 0x40 unwritten data, 0x80 end of file
 };
 

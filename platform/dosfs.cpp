@@ -29,6 +29,14 @@ struct Handle {
   int fd = -1;  // -1 free, -2 one of the reserved handles
   int access = 0;
   bool writable = false;  // the host descriptor allows writing
+  // The file position is kept here and every read and write names it
+  // (pread/pwrite): no seek call before each block. Pipes and devices have
+  // no position and use the descriptor's own.
+  bool positional = false;
+  int64_t pos = 0;
+  // This open denies reading and writing to every other: no other handle can
+  // hold a record lock in the file, so reads and writes need not look.
+  bool alone = false;
   std::vector<std::pair<uint32_t, uint32_t>> locks;
 };
 
@@ -111,7 +119,8 @@ int openhost(const Resolved& r, int access, int share, int extraflags, mode_t pe
     return fail(5, 3);
   }
   if (creating) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (int code = sharing::acquire(fd, access, share)) {
+  bool alone = false;
+  if (int code = sharing::acquire(fd, access, share, &alone)) {
     ::close(fd);
     return fail(code, 2);
   }
@@ -119,6 +128,9 @@ int openhost(const Resolved& r, int access, int share, int extraflags, mode_t pe
   h.fd = fd;
   h.access = access;
   h.writable = writable;
+  h.positional = S_ISREG(st.st_mode) || S_ISBLK(st.st_mode);
+  h.pos = 0;
+  h.alone = alone;
   h.locks.clear();
   return slot;
 }
@@ -134,6 +146,12 @@ bool inuse(const std::string& host) {
 
 bool overlaps(const std::pair<uint32_t, uint32_t>& a, uint64_t off, uint64_t len) {
   return off < uint64_t{a.first} + a.second && uint64_t{a.first} < off + len;
+}
+
+// Another handle holds a record lock in the next length bytes: one probe for
+// the whole block, none when this open keeps every other out.
+bool blocklocked(const Handle& h, unsigned length) {
+  return h.positional && !h.alone && sharing::rangelocked(h.fd, h.pos, length);
 }
 
 }  // namespace
@@ -224,14 +242,21 @@ int open(const char* path, int mode) {
 // Creates or truncates: compatibility mode with read/write access, so the
 // sharing check runs before the file is cut, and a file another program
 // holds open is never emptied under it.
-int create(const char* path, int attributes) {
+int create(const char* path, int attributes, int mode) {
+  int access = mode & 3, share = (mode >> 4) & 7;
+  if (mode >= 0 && (access == 3 || share > 4)) return fail(12, 3);
   mode_t perm = (attributes & A_RDONLY) ? 0444 : 0666;
   int h = openhost(resolve(path), 2, 0, O_CREAT, perm);
   if (h < 0) return -1;
-  if (::ftruncate(table.slots[h].fd, 0) != 0) {
+  Handle& slot = table.slots[h];
+  if (::ftruncate(slot.fd, 0) != 0) {
     int err = errno;
     close(h);
     return failerrno(err, "");
+  }
+  if (mode >= 0) {
+    sharing::narrow(slot.fd, access, share, &slot.alone);
+    slot.access = access;
   }
   return h;
 }
@@ -248,16 +273,17 @@ int read(int handle, void* buffer, unsigned length) {
   Handle* h = gethandle(handle);
   if (!h) return badhandle();
   if (h->access == 1) return fail(5, 3);
-  off_t pos = ::lseek(h->fd, 0, SEEK_CUR);
-  if (pos >= 0 && sharing::rangelocked(h->fd, pos, length)) return fail(33, 2);
+  if (blocklocked(*h, length)) return fail(33, 2);
   unsigned done = 0;
   auto* p = static_cast<char*>(buffer);
   while (done < length) {
-    ssize_t n = ::read(h->fd, p + done, length - done);
+    ssize_t n = h->positional ? ::pread(h->fd, p + done, length - done, h->pos)
+                              : ::read(h->fd, p + done, length - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return done > 0 ? static_cast<int>(done) : failerrno(errno, "");
     if (n == 0) break;
     done += static_cast<unsigned>(n);
+    if (h->positional) h->pos += n;
   }
   return static_cast<int>(done);
 }
@@ -267,20 +293,28 @@ int write(int handle, const void* buffer, unsigned length) {
   if (!h) return badhandle();
   if (h->access == 0) return fail(5, 3);
   if (length == 0) return truncate(handle) == 0 ? 0 : -1;  // as DOS: a write of 0 bytes sets the end
-  off_t pos = ::lseek(h->fd, 0, SEEK_CUR);
-  if (pos >= 0 && sharing::rangelocked(h->fd, pos, length)) return fail(33, 2);
+  if (blocklocked(*h, length)) return fail(33, 2);
   unsigned done = 0;
   const auto* p = static_cast<const char*>(buffer);
   while (done < length) {
-    ssize_t n = ::write(h->fd, p + done, length - done);
+    ssize_t n = h->positional ? ::pwrite(h->fd, p + done, length - done, h->pos)
+                              : ::write(h->fd, p + done, length - done);
     if (n < 0 && errno == EINTR) continue;
     // A full disk is a short count, as on DOS; the file layer names it.
     if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) break;
     if (n < 0) return done > 0 ? static_cast<int>(done) : failerrno(errno, "");
     if (n == 0) break;
     done += static_cast<unsigned>(n);
+    if (h->positional) h->pos += n;
   }
   return static_cast<int>(done);
+}
+
+int64_t lockedwithin(int handle, unsigned length) {
+  Handle* h = gethandle(handle);
+  if (!h || !h->positional || h->alone || length == 0) return -1;
+  int64_t at = sharing::firstlocked(h->fd, h->pos, length);
+  return at < 0 ? -1 : at - h->pos;
 }
 
 int32_t seek(int handle, int32_t offset, int origin) {
@@ -288,9 +322,15 @@ int32_t seek(int handle, int32_t offset, int origin) {
   if (!h) return badhandle();
   if (origin < 0 || origin > 2) return fail(1, 3);
   static const int whence[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
-  off_t pos = ::lseek(h->fd, offset, whence[origin]);
+  off_t pos;
+  if (!h->positional || origin == 2) {
+    pos = ::lseek(h->fd, offset, whence[origin]);
+  } else {
+    pos = origin == 0 ? offset : h->pos + offset;
+  }
   // A position before the start is refused rather than wrapped.
   if (pos < 0) return fail(25, 3);
+  if (h->positional) h->pos = pos;
   return pos > INT32_MAX ? INT32_MAX : static_cast<int32_t>(pos);
 }
 
@@ -298,7 +338,7 @@ int truncate(int handle) {
   Handle* h = gethandle(handle);
   if (!h) return badhandle();
   if (h->access == 0) return fail(5, 3);
-  off_t pos = ::lseek(h->fd, 0, SEEK_CUR);
+  off_t pos = h->positional ? h->pos : ::lseek(h->fd, 0, SEEK_CUR);
   if (pos < 0 || ::ftruncate(h->fd, pos) != 0) return failerrno(errno, "");
   return 0;
 }

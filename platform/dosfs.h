@@ -22,7 +22,10 @@ std::string hostpath(const char* dospath);
 
 // Handles (3Dh/3Ch/3Eh/3Fh/40h/42h). mode: access bits 0-1, sharing 4-6.
 int open(const char* path, int mode);
-int create(const char* path, int attributes);  // read/write, compatibility mode
+// Read/write in compatibility mode; with mode (access and sharing bits as
+// open takes them) the handle then stands in that mode, as after a close and
+// an open in it, without either.
+int create(const char* path, int attributes, int mode = -1);
 int close(int handle);
 int read(int handle, void* buffer, unsigned length);          // bytes or -1
 int write(int handle, const void* buffer, unsigned length);   // bytes or -1
@@ -30,6 +33,10 @@ int32_t seek(int handle, int32_t offset, int origin);          // position or -1
 int truncate(int handle);  // write of 0 bytes: file ends at the position
 int commit(int handle);    // flush to disk (fsync)
 int lock(int handle, uint32_t offset, uint32_t length);    // 5Ch 00h
+// How far from the position the first byte another handle has locked lies
+// within the next length bytes, or -1 when none is: a reader of a large
+// block can take the bytes before a lock, as a reader of smaller ones would.
+int64_t lockedwithin(int handle, unsigned length);
 int unlock(int handle, uint32_t offset, uint32_t length);  // 5Ch 01h
 int getftime(int handle, uint16_t* date, uint16_t* time);
 int setftime(int handle, uint16_t date, uint16_t time);

@@ -240,22 +240,26 @@ TEST_F(DosFs, SharingModesBetweenOpens) {
       {DREAD | W, R | DNONE, false},  {R | COMPAT, R | DNONE, true},   {R | COMPAT, W | DNONE, false},
       {RW | COMPAT, R | DNONE, false}, {R | DNONE, W | COMPAT, false},
   };
-  for (auto& c : cases) {
-    int a = dos::open(d("share.dat").c_str(), c.first);
-    ASSERT_GE(a, 5) << std::hex << c.first;
-    int b = dos::open(d("share.dat").c_str(), c.second);
-    int err = errno;
-    EXPECT_EQ(b >= 0, c.allowed) << std::hex << c.first << " then " << c.second;
-    if (b < 0) {
-      EXPECT_EQ(err, EACCES);  // what a DOS C library reports for it
-      EXPECT_EQ(dos::lasterror().code, 32);
-      EXPECT_EQ(dos::lasterror().action, 2);
+  // A create given a mode stands as an open in that mode.
+  for (bool created : {false, true}) {
+    for (auto& c : cases) {
+      int a = created ? dos::create(d("share.dat").c_str(), 0, c.first) : dos::open(d("share.dat").c_str(), c.first);
+      ASSERT_GE(a, 5) << std::hex << c.first;
+      int b = dos::open(d("share.dat").c_str(), c.second);
+      int err = errno;
+      EXPECT_EQ(b >= 0, c.allowed) << std::hex << c.first << " then " << c.second << (created ? " (created)" : "");
+      if (b < 0) {
+        EXPECT_EQ(err, EACCES);  // what a DOS C library reports for it
+        EXPECT_EQ(dos::lasterror().code, 32);
+        EXPECT_EQ(dos::lasterror().action, 2);
+      }
+      dos::close(a);
+      if (b >= 0) dos::close(b);
     }
-    dos::close(a);
-    if (b >= 0) dos::close(b);
   }
   // Creating (truncating) or deleting a file someone holds is refused, and
   // the holder's data stays.
+  mkfile("SHARE.DAT", "0123456789");
   int a = dos::open(d("share.dat").c_str(), R | DNONE);
   EXPECT_EQ(dos::create(d("share.dat").c_str(), 0), -1);
   EXPECT_EQ(dos::lasterror().code, 32);
@@ -370,6 +374,83 @@ TEST_F(DosFs, SharingAndLocksBetweenProcesses) {
   finish(locker);
   EXPECT_EQ(dos::read(h, buf, 50), 50);
   dos::close(h);
+}
+
+// Positions live in the handle: each handle reads and writes where it stands,
+// whatever the others do, and the end of the file moves with a write.
+TEST_F(DosFs, EveryHandleKeepsItsOwnPosition) {
+  mkfile("POS.DAT", "0123456789");
+  int a = dos::open(d("POS.DAT").c_str(), RW | DNONE);
+  int b = dos::open(d("POS.DAT").c_str(), RW | DNONE);
+  ASSERT_GE(b, 5);
+  char buf[8] = {};
+  EXPECT_EQ(dos::read(a, buf, 3), 3);
+  EXPECT_EQ(std::string(buf, 3), "012");
+  EXPECT_EQ(dos::seek(b, -2, 2), 8);
+  EXPECT_EQ(dos::write(b, "XYZ", 3), 3);
+  EXPECT_EQ(dos::seek(b, 0, 1), 11);
+  EXPECT_EQ(dos::read(a, buf, 3), 3);  // a goes on from 3
+  EXPECT_EQ(std::string(buf, 3), "345");
+  EXPECT_EQ(dos::seek(a, -1, 1), 5);
+  EXPECT_EQ(dos::seek(a, -6, 1), -1);  // before the start: refused, position kept
+  EXPECT_EQ(dos::lasterror().code, 25);
+  EXPECT_EQ(dos::read(a, buf, 8), 6);  // to the end b wrote
+  EXPECT_EQ(std::string(buf, 6), "567XYZ");
+  EXPECT_EQ(dos::seek(a, 4, 0), 4);
+  EXPECT_EQ(dos::write(a, "", 0), 0);  // a write of nothing ends the file where a stands
+  EXPECT_EQ(dos::filelength(b), 4);
+  EXPECT_EQ(dos::seek(a, 6, 0), 6);
+  EXPECT_EQ(dos::write(a, "!", 1), 1);  // past the end: the gap reads as zeros
+  EXPECT_EQ(slurp("POS.DAT"), std::string("0123\0\0!", 7));
+  dos::close(a);
+  dos::close(b);
+}
+
+// Record locks taken by another process after the file was opened: a read
+// or write of a block across one is refused whole, whatever the block's
+// size; lockedwithin finds the first locked byte even when the kernel names
+// a later lock first. An open that denies writing still meets a reader's
+// lock (only an open that keeps every other out is spared the look).
+TEST_F(DosFs, LocksTakenAfterTheOpenStopLargeBlocks) {
+  const size_t size = 300000;
+  mkfile("BIG.DAT", std::string(size, 'b'));
+  std::string path = d("BIG.DAT");
+  int h = dos::open(path.c_str(), RW | DNONE);
+  ASSERT_GE(h, 5);
+  Child locker = holder([&] {
+    dos::reset();  // the parent's open is not the child's to hold
+    int lh = dos::open(path.c_str(), R | DNONE);
+    return lh >= 0 && dos::lock(lh, 250000, 10) == 0 && dos::lock(lh, 200000, 10) == 0;
+  });
+  std::vector<char> buf(size);
+  EXPECT_EQ(dos::read(h, buf.data(), size), -1);
+  EXPECT_EQ(dos::lasterror().code, 33);
+  EXPECT_EQ(dos::seek(h, 0, 1), 0);  // nothing was consumed
+  EXPECT_EQ(dos::lockedwithin(h, size), 200000);
+  EXPECT_EQ(dos::seek(h, 205000, 0), 205000);
+  EXPECT_EQ(dos::lockedwithin(h, 100000), 45000);
+  EXPECT_EQ(dos::lockedwithin(h, 45000), -1);
+  EXPECT_EQ(dos::write(h, buf.data(), 50000), -1);
+  EXPECT_EQ(dos::lasterror().code, 33);
+  EXPECT_EQ(dos::seek(h, 0, 0), 0);
+  EXPECT_EQ(dos::read(h, buf.data(), 200000), 200000);
+  EXPECT_EQ(dos::lockedwithin(h, 5), 0);
+  dos::close(h);
+  // A deny-write open shares the file with readers, and a reader may lock.
+  h = dos::open(path.c_str(), RW | DWRITE);
+  ASSERT_GE(h, 5);
+  EXPECT_EQ(dos::write(h, buf.data(), size), -1);
+  EXPECT_EQ(dos::lasterror().code, 33);
+  dos::close(h);
+  EXPECT_EQ(slurp("BIG.DAT"), std::string(size, 'b'));
+  finish(locker);
+  h = dos::open(path.c_str(), RW | DALL);
+  ASSERT_GE(h, 5);
+  std::fill(buf.begin(), buf.end(), 'n');
+  EXPECT_EQ(dos::write(h, buf.data(), size), static_cast<int>(size));
+  EXPECT_EQ(dos::lockedwithin(h, size), -1);
+  dos::close(h);
+  EXPECT_EQ(slurp("BIG.DAT"), std::string(size, 'n'));
 }
 
 // A finished work file takes the old file's place in one step: the old one

@@ -17,15 +17,20 @@ namespace {
 constexpr off_t BASE = 0x7FFFFFFF00000000LL;
 enum Byte { READER = 0, WRITER = 1, DENYREAD = 2, DENYWRITE = 3, NBYTES = 4 };
 
-bool held(int fd, off_t start, off_t len) {
+// The first lock another open file description holds in [start, start+len)
+// (a write lock conflicts with every lock), or false.
+bool conflicting(int fd, off_t start, off_t len, struct flock* found) {
   struct flock fl = {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
   fl.l_start = start;
   fl.l_len = len;
-  if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
-  return fl.l_type != F_UNLCK;
+  if (::fcntl(fd, F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) return false;
+  if (found) *found = fl;
+  return true;
 }
+
+bool held(int fd, off_t start, off_t len) { return conflicting(fd, start, len, nullptr); }
 
 bool setlock(int fd, short type, off_t start, off_t len) {
   struct flock fl = {};
@@ -36,35 +41,65 @@ bool setlock(int fd, short type, off_t start, off_t len) {
   return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
 }
 
-}  // namespace
+// Runs of neighbouring reserved bytes go in one call each: an open costs two
+// or three fcntl calls instead of up to eight.
+template <class F>
+bool eachrun(const bool (&bytes)[NBYTES], F fn) {
+  for (int b = 0; b < NBYTES;) {
+    if (!bytes[b]) {
+      ++b;
+      continue;
+    }
+    int e = b;
+    while (e < NBYTES && bytes[e]) ++e;
+    if (!fn(BASE + b, static_cast<off_t>(e - b))) return false;
+    b = e;
+  }
+  return true;
+}
 
-int acquire(int fd, int access, int share) {
-  bool reads = access == 0 || access == 2;
-  bool writes = access == 1 || access == 2;
-  bool denyread = false, denywrite = false;
+struct Bytes {
+  bool reads, writes, denyread, denywrite;
+};
+
+Bytes bytesof(int access, int share) {
+  Bytes b = {access == 0 || access == 2, access == 1 || access == 2, false, false};
   switch (share) {
-    case 0: denywrite = true; denyread = writes; break;
-    case 1: denyread = denywrite = true; break;
-    case 2: denywrite = true; break;
-    case 3: denyread = true; break;
+    case 0: b.denywrite = true; b.denyread = b.writes; break;
+    case 1: b.denyread = b.denywrite = true; break;
+    case 2: b.denywrite = true; break;
+    case 3: b.denyread = true; break;
     default: break;
   }
+  return b;
+}
+
+}  // namespace
+
+int acquire(int fd, int access, int share, bool* alone) {
+  if (alone) *alone = false;
+  auto [reads, writes, denyread, denywrite] = bytesof(access, share);
   bool mine[NBYTES] = {reads, writes, denyread, denywrite};
-  for (int b = 0; b < NBYTES; ++b) {
-    // A descriptor that cannot hold read locks (write-only host access)
-    // takes part in nothing; that only happens for files we cannot read.
-    if (mine[b] && !setlock(fd, F_RDLCK, BASE + b, 1)) {
-      setlock(fd, F_UNLCK, BASE, NBYTES);
-      return 0;
-    }
+  // A descriptor that cannot hold read locks (write-only host access)
+  // takes part in nothing; that only happens for files we cannot read.
+  if (!eachrun(mine, [&](off_t start, off_t len) { return setlock(fd, F_RDLCK, start, len); })) {
+    setlock(fd, F_UNLCK, BASE, NBYTES);
+    return 0;
   }
-  bool conflict = (reads && held(fd, BASE + DENYREAD, 1)) || (writes && held(fd, BASE + DENYWRITE, 1)) ||
-                  (denyread && held(fd, BASE + READER, 1)) || (denywrite && held(fd, BASE + WRITER, 1));
-  if (conflict) {
+  bool against[NBYTES] = {denyread, denywrite, reads, writes};
+  if (!eachrun(against, [&](off_t start, off_t len) { return !held(fd, start, len); })) {
     setlock(fd, F_UNLCK, BASE, NBYTES);
     return 32;
   }
+  if (alone) *alone = denyread && denywrite;
   return 0;
+}
+
+void narrow(int fd, int access, int share, bool* alone) {
+  Bytes b = bytesof(access, share);
+  bool drop[NBYTES] = {!b.reads, !b.writes, !b.denyread, !b.denywrite};
+  eachrun(drop, [&](off_t start, off_t len) { return setlock(fd, F_UNLCK, start, len); });
+  *alone = b.denyread && b.denywrite;
 }
 
 int lockrange(int fd, bool writable, uint32_t offset, uint32_t length) {
@@ -77,8 +112,21 @@ int lockrange(int fd, bool writable, uint32_t offset, uint32_t length) {
 
 void unlockrange(int fd, uint32_t offset, uint32_t length) { setlock(fd, F_UNLCK, offset, length); }
 
-bool rangelocked(int fd, int64_t offset, uint32_t length) {
-  return length > 0 && held(fd, static_cast<off_t>(offset), length);
+bool rangelocked(int fd, int64_t offset, uint64_t length) {
+  return length > 0 && held(fd, static_cast<off_t>(offset), static_cast<off_t>(length));
+}
+
+// The kernel reports some conflicting lock, not the lowest: the range is cut
+// down before each one found until none is left in it.
+int64_t firstlocked(int fd, int64_t offset, uint64_t length) {
+  int64_t first = -1;
+  off_t end = static_cast<off_t>(offset + static_cast<int64_t>(length));
+  struct flock fl;
+  while (end > offset && conflicting(fd, offset, end - offset, &fl)) {
+    first = fl.l_start > offset ? fl.l_start : offset;
+    end = first;
+  }
+  return first;
 }
 
 bool fileinuse(int fd) { return held(fd, BASE, NBYTES); }
