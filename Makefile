@@ -8,7 +8,7 @@ DESTDIR ?=
 # Progress lines only, without make's "Entering/Leaving directory".
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build programs test demo bench release install clean crashtest fuzz
+.PHONY: all deps configure build programs test demo bench bench-growth release install clean crashtest fuzz
 
 all: build
 
@@ -60,6 +60,11 @@ fuzz:
 bench: release
 	@./scripts/install-deps.sh --bench
 	@./bench/run.sh $(RELEASE)
+
+# How the batch pass grows with lines and DIR files (longer than make bench).
+bench-growth: release
+	@./scripts/install-deps.sh --bench
+	@QVX_BENCH_GROWTH=1 QVX_BENCH_ONLY=filer_growth ./bench/run.sh $(RELEASE)
 
 clean:
 	rm -rf $(BUILD) $(RELEASE) $(FUZZ)

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Reading a 100,000-line DIR file into the line store (entries, secondary
 # lines and text, activity indicator on), in turn with "LC_ALL=C sort" of the
-# same file, which also reads every line into memory.
+# same file, which also reads every line into memory; and the system calls
+# it takes, beside cat.
 set -eu
 . "$QVX_BENCH_LIB"
 T=$(mktemp -d /tmp/qvx-bench.XXXXXX)
@@ -29,4 +30,12 @@ while [ $i -lt "$RUNS" ]; do
 done
 note "read ms (own clock): $(cat ms | tr '\n' ' ')"
 row "DIR file read, 100000 lines" "$(median $(col filer 1))" "$(median $(cat sort))" s "sort" "$(median $(col filer 2))" 3
+# The file system calls of the read (reads, writes, seeks, lock probes),
+# beside cat of the same file: a buffered file goes in large blocks. The
+# counts do not change from run to run.
+calls() { awk '$NF ~ /^(read|pread64|write|pwrite64|lseek|fcntl)$/ { n += $4 } END { print n + 0 }' "$1"; }
+strace -c -o ours.sc "$QVX_BIN/qvx-filerbench" "$T/BIGDIR" 200000 >/dev/null
+strace -c -o cat.sc cat BIGDIR >/dev/null
+note "system calls: $(awk '$NF ~ /^[a-z_0-9]+$/ && $4 ~ /^[0-9]+$/ { printf "%s %s, ", $NF, $4 }' ours.sc)"
+row "DIR file read, 100000 lines: file system calls" "$(calls ours.sc)" "$(calls cat.sc)" calls "cat" - 4
 exit $BENCH_STATUS

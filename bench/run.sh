@@ -3,7 +3,8 @@
 # prints one table: measure, ours, baseline, ratio, peak memory, limit of the
 # ratio, verdict. Each figure is the median of QVX_BENCH_RUNS runs (5) with
 # ours and the baseline taken in turn. QVX_BENCH_ONLY=name,name runs a few.
-# A script that prints no rows gets one from its exit code.
+# QVX_BENCH_GROWTH=1 adds the growth benches (*.growth.sh), which take
+# longer. A script that prints no rows gets one from its exit code.
 set -e
 build=$(cd "${1:-build-release}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,9 +12,13 @@ export QVX_BIN="$build/bin" QVX_QUIET=1 QVX_BENCH_LIB="$here/lib.sh"
 rows=$(mktemp /tmp/qvx-bench-rows.XXXXXX)
 trap 'rm -f "$rows" "$rows.out"' EXIT INT TERM
 status=0
-for b in "$here"/*.bench.sh; do
+growth=
+[ "${QVX_BENCH_GROWTH:-0}" = 1 ] && growth="$here"/*.growth.sh
+for b in "$here"/*.bench.sh $growth; do
   [ -f "$b" ] || continue
-  name=$(basename "$b" .bench.sh)
+  name=$(basename "$b" .sh)
+  name=${name%.bench}
+  name=${name%.growth}
   case ",${QVX_BENCH_ONLY:-$name}," in *",$name,"*) ;; *) continue ;; esac
   echo "== $name"
   start=$(date +%s)

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Installs the Debian packages the suite needs to build, test and run its demo.
 # Packages already present are left alone; without root the apt-get line is printed.
-# --bench adds what only the benchmarks use (valgrind, for instruction counts).
+# --bench adds what only the benchmarks use (valgrind, for instruction counts;
+# strace, for system-call counts).
 set -e
 need="cmake g++ make libncurses-dev libgtest-dev tmux zip unzip arc"
-[ "${1:-}" = --bench ] && need="$need valgrind"
+[ "${1:-}" = --bench ] && need="$need valgrind strace"
 # The fault-injection trials (make crashtest, and a short round in make test).
 need="$need python3"
 # make fuzz: clang with libFuzzer (not needed to build or test).
