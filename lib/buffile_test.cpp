@@ -82,29 +82,31 @@ TEST_F(BufFileTest, ReadLinePieces) {
   for (auto& c : cases) EXPECT_EQ(lines(c.content, c.size), c.want) << c.name;
 
   // Lines across buffer refills, with a CR LF split between two of them.
+  const size_t buf = 65536;
+  const int room = 65536 + 100;  // every line whole
   std::string big;
   V want;
-  for (int i = 0; big.size() < 6000; ++i) {
-    std::string line(i == 0 ? 2047 : 37 + i % 50, static_cast<char>('a' + i % 26));
+  for (int i = 0; big.size() < 3 * buf; ++i) {
+    std::string line(i == 0 ? buf - 1 : 37 + i % 50, static_cast<char>('a' + i % 26));
     big += line + "\r\n";
     want.push_back(line);
   }
   want.push_back("<eof>");
-  EXPECT_EQ(lines(big, 4096), want);
+  EXPECT_EQ(lines(big, room), want);
 
   // The same with LF line ends, and with a CR as the last byte of a buffer
   // whose LF comes in the next one, followed by an empty line.
   std::string lf;
   V lfwant;
-  for (int i = 0; lf.size() < 6000; ++i) {
+  for (int i = 0; lf.size() < 3 * buf; ++i) {
     std::string line(37 + i % 50, static_cast<char>('a' + i % 26));
     lf += line + "\n";
     lfwant.push_back(line);
   }
   lfwant.push_back("<eof>");
-  EXPECT_EQ(lines(lf, 4096), lfwant);
-  std::string split = std::string(2047, 'x') + "\r\n\r\nY\r\n";
-  EXPECT_EQ(lines(split, 4096), (V{std::string(2047, 'x'), "", "Y", "<eof>"}));
+  EXPECT_EQ(lines(lf, room), lfwant);
+  std::string split = std::string(buf - 1, 'x') + "\r\n\r\nY\r\n";
+  EXPECT_EQ(lines(split, room), (V{std::string(buf - 1, 'x'), "", "Y", "<eof>"}));
 }
 
 TEST_F(BufFileTest, AppendWritesOverEndMarks) {
@@ -213,19 +215,19 @@ TEST_F(BufFileTest, WritesAndBlocks) {
 
 TEST_F(BufFileTest, SeekInsideAndOutsideTheBuffer) {
   std::string content;
-  for (int i = 0; i < 5000; ++i) content += static_cast<char>(i % 251);
+  for (int i = 0; i < 150000; ++i) content += static_cast<char>(i % 251);
   mkfile("SEEK.DAT", content);
   BufFile f;
   ASSERT_EQ(bopen(path("SEEK.DAT").c_str(), R | DNONE, &f), 0);
   uint8_t b;
-  ASSERT_EQ(bread(&b, 1, &f), 1);  // fills the buffer with bytes 0-2047
+  ASSERT_EQ(bread(&b, 1, &f), 1);  // fills the buffer with bytes 0-65535
   struct Case {
     int32_t offset;
     int origin;
     int32_t result;
   } cases[] = {
-      {100, 0, 100},  {5, 1, 106},    {-50, 1, 57},  {2047, 0, 2047}, {3000, 0, 3000},
-      {10, 1, 3011},  {-10, 2, 4990}, {0, 0, 0},     {2048, 1, 2049}, {-1, 0, -1},
+      {100, 0, 100},       {5, 1, 106},         {-50, 1, 57}, {65535, 0, 65535}, {100000, 0, 100000},
+      {10, 1, 100011},     {-10, 2, 149990},    {0, 0, 0},    {65536, 1, 65537}, {-1, 0, -1},
   };
   for (auto& c : cases) {
     int32_t pos = bseek(&f, c.offset, c.origin);
