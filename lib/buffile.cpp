@@ -130,17 +130,18 @@ int bopen(const char* path, int flags, BufFile* file) {
   bufs.innergaveup = false;
   int access = flags & F_ACCESS;
   int mode = flags & 0x73;
-  bool exists = dos::getattr(path) >= 0;
+  // Asked only when an open failed: a good open needs no look-up of its own.
+  auto exists = [path] { return dos::getattr(path) >= 0; };
   int h;
   if (flags & OPEN_APPEND) {
     h = dosopen(path, mode);
     // Only a missing file is created: creating truncates, and an existing
     // file that would not open (held, or asked for wrongly) keeps its text.
-    if (h < 0 && !exists) h = doscreate(path, mode, 0);
+    if (h < 0 && !exists()) h = doscreate(path, mode, 0);
     if (h < 0) return -1;
     skipmarks(h);
   } else if (flags & OPEN_CREATE) {
-    if (exists) dos::remove(path);
+    if (exists()) dos::remove(path);
     h = createretry(path, mode, 0);
     if (h < 0) {
       bufs.innergaveup = true;
@@ -151,9 +152,10 @@ int bopen(const char* path, int flags, BufFile* file) {
     // A reader of a file that is not there decides itself what to say (the
     // configuration and DIR readers ask their own questions); bopenretry
     // still shows the error.
-    if (h < 0 && access == 0 && !exists) return -1;
+    bool there = h >= 0 || exists();
+    if (h < 0 && access == 0 && !there) return -1;
     if (h < 0) {
-      h = access != 0 && !exists ? createretry(path, mode, 0) : openretry(path, mode);
+      h = access != 0 && !there ? createretry(path, mode, 0) : openretry(path, mode);
       if (h < 0) {
         bufs.innergaveup = true;
         return -1;
