@@ -5,35 +5,17 @@
 
 #include <cstring>
 
-#include "config/mainconfig.h"
-#include "lib/colors.h"
-#include "lib/filetesting.h"
-#include "lib/screen.h"
-#include "sysmgr/sysmgr.h"
+#include "sysmgr/smtesting.h"
 
 namespace {
 
-class MakeIndex : public ScratchDrive {
+class MakeIndex : public UsersBoard {
  protected:
   void SetUp() override {
-    ScratchDrive::SetUp();
-    videoinit();
-    std::memcpy(colors.table, defaultset1, NUMROLES);
-    std::snprintf(mainconfig.usersfile, sizeof mainconfig.usersfile, "D:\\USERS");
-    std::snprintf(mainconfig.userindexdir, sizeof mainconfig.userindexdir, "D:\\NDX\\");
-    deriveusersnames(&mainconfig);
+    UsersBoard::SetUp();
+    indexfolder("D:\\NDX\\");
     mkdirs("NDX");
-    sm = SmState{};
     sm.batchmode = 1;
-  }
-  std::string slurp(const std::string& rel) {
-    std::ifstream in(root + "/" + rel, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::string row(int r) {
-    std::string s;
-    for (int c = 0; c < 80; c++) s += static_cast<char>(videomemory()[celloffset(c, r)]);
-    return s;
   }
 };
 

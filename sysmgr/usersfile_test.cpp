@@ -16,7 +16,7 @@
 #include "config/mainconfig.h"
 #include "lib/colors.h"
 #include "lib/fileio.h"
-#include "lib/filetesting.h"
+#include "sysmgr/smtesting.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
 #include "platform/safereplace.h"
@@ -26,22 +26,8 @@
 
 namespace {
 
-class UsersFile : public ScratchDrive {
+class UsersFile : public UsersBoard {
  protected:
-  void SetUp() override {
-    ScratchDrive::SetUp();
-    videoinit();
-    std::memcpy(colors.table, defaultset1, NUMROLES);
-    std::snprintf(mainconfig.usersfile, sizeof mainconfig.usersfile, "D:\\USERS");
-    std::snprintf(mainconfig.userindexdir, sizeof mainconfig.userindexdir, "D:\\");
-    deriveusersnames(&mainconfig);
-    sm = SmState{};
-    retry = RetrySettings{};
-  }
-  void TearDown() override {
-    retry = RetrySettings{};
-    ScratchDrive::TearDown();
-  }
   // n records whose bytes all tell the record and a generation apart.
   static std::string users(int n, char generation) {
     std::string s;
@@ -51,15 +37,6 @@ class UsersFile : public ScratchDrive {
       rec[10] = ' ';
       s += rec;
     }
-    return s;
-  }
-  std::string slurp(const std::string& rel) {
-    std::ifstream in(root + "/" + rel, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::string row(int r) {
-    std::string s;
-    for (int c = 0; c < 80; c++) s += static_cast<char>(videomemory()[celloffset(c, r)]);
     return s;
   }
 };
