@@ -56,25 +56,8 @@ class DirEditor : public FilerBoard {
   }
 
   // The store as the DIR reader leaves it, for conference 1, DIR 2.
-  void fill(const std::vector<std::string>& lines, uint32_t capacity = 500) {
-    vopen(capacity, sizeof(DirLine));
-    filer.linecount = 0;
-    DirLineReader reader;
-    reader.conf = 1;
-    reader.dir = 2;
-    for (const std::string& l : lines) {
-      DirLine d;
-      classifydirline(reader, l.c_str(), uint16_t(filer.linecount), &d);
-      ASSERT_EQ(vstore(filer.linecount, &d), 0);
-      filer.linecount++;
-    }
-  }
-  DirLine line(uint32_t i) {
-    DirLine d;
-    memset(&d, 0, sizeof d);
-    EXPECT_EQ(vread(i, &d), 0);
-    return d;
-  }
+  void fill(const std::vector<std::string>& lines, uint32_t capacity = 500) { storelines(lines, capacity, 1, 2); }
+  DirLine line(uint32_t i) { return storedline(i); }
   uint16_t diskdate(const std::string& rel) {
     uint16_t date = 0, time = 0;
     dos::packtime(mtime(rel), &date, &time);

@@ -1,17 +1,47 @@
 /// Test support for the filer's operations: a scratch drive D: as the
 /// current folder, a blank screen, and a board whose conference table each
-/// test fills in (freed again after the test).
+/// test fills in (freed again after the test); the line store filled as the
+/// DIR reader fills it.
 #pragma once
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "config/datafile.h"
 #include "filer/defaults.h"
+#include "filer/dirline.h"
 #include "filer/filer.h"
 #include "lib/fileio.h"
 #include "lib/filetesting.h"
 #include "lib/screen.h"
+#include "lib/virtual.h"
+
+// The store as the DIR reader leaves it: room for capacity lines, the lines
+// read as DIR dir of conference conf.
+inline void storelines(const std::vector<std::string>& lines, uint32_t capacity, int conf, int dir) {
+  vopen(capacity, sizeof(DirLine));
+  filer.linecount = 0;
+  DirLineReader reader;
+  reader.conf = conf;
+  reader.dir = dir;
+  for (const std::string& l : lines) {
+    DirLine d;
+    classifydirline(reader, l.c_str(), uint16_t(filer.linecount), &d);
+    ASSERT_EQ(vstore(filer.linecount, &d), 0);
+    filer.linecount++;
+  }
+}
+
+// Line i of the store.
+inline DirLine storedline(uint32_t i) {
+  DirLine d;
+  std::memset(&d, 0, sizeof d);
+  EXPECT_EQ(vread(i, &d), 0);
+  return d;
+}
 
 class FilerBoard : public ScratchDrive {
  protected:
