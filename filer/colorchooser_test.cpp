@@ -8,6 +8,7 @@
 
 #include "filer/colorchooser.h"
 #include "filer/defaults.h"
+#include "filer/filertesting.h"
 #include "filer/operations.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
@@ -66,23 +67,14 @@ TEST(ColorChooser, CursorRulesWrapStepsAndStopJumps) {
   EXPECT_EQ(col * 100 + row, 303);
 }
 
-class Chooser : public ScratchDrive {
+class Chooser : public FilerBoard {
  protected:
   void SetUp() override {
-    ScratchDrive::SetUp();
-    if (::chdir(root.c_str()) != 0) FAIL() << "cannot enter " << root;
-    videoinit();
-    defaults = DefaultsState{};
-    std::snprintf(defaults.path, sizeof defaults.path, "D:\\QVXFILER.DEF");
+    FilerBoard::SetUp();
+    defaultsfile();
     ASSERT_EQ(loaddefaults(), 0);
   }
-  int savedcolor(int role) {
-    FilerDefaults d{};
-    std::string raw = slurp("QVXFILER.DEF");
-    EXPECT_EQ(raw.size(), sizeof d);
-    std::memcpy(&d, raw.data(), std::min(raw.size(), sizeof d));
-    return d.dircolors[role];
-  }
+  int savedcolor(int role) { return defaultsondisk().dircolors[role]; }
 };
 
 TEST_F(Chooser, PickedColourIsPaintedAndSaved) {

@@ -9,6 +9,7 @@
 
 #include "filer/defaults.h"
 #include "filer/direntry.h"
+#include "filer/filertesting.h"
 #include "filer/operations.h"
 #include "lib/field.h"
 #include "lib/field_test.h"
@@ -16,24 +17,14 @@
 
 namespace {
 
-class Defaults : public ScratchDrive {
+class Defaults : public FilerBoard {
  protected:
   void SetUp() override {
-    ScratchDrive::SetUp();
-    if (::chdir(root.c_str()) != 0) FAIL() << "cannot enter " << root;
-    videoinit();
-    clearscreen();
-    defaults = DefaultsState{};
-    std::snprintf(defaults.path, sizeof defaults.path, "D:\\QVXFILER.DEF");
+    FilerBoard::SetUp();
+    defaultsfile();
   }
   std::string file() { return slurp("QVXFILER.DEF"); }
-  FilerDefaults ondisk() {
-    FilerDefaults d{};
-    std::string raw = file();
-    EXPECT_EQ(raw.size(), sizeof d);
-    std::memcpy(&d, raw.data(), std::min(raw.size(), sizeof d));
-    return d;
-  }
+  FilerDefaults ondisk() { return defaultsondisk(); }
   std::string row1() { return uitest::text(0, 1, 32); }
 };
 

@@ -5,6 +5,8 @@
 #pragma once
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -61,6 +63,19 @@ class FilerBoard : public ScratchDrive {
     mainconfig.numconf = static_cast<uint8_t>(last);
     mainconfig.conftable = static_cast<ConferenceEntry*>(std::calloc(last + 1, sizeof(ConferenceEntry)));
     return mainconfig.conftable;
+  }
+  // Fresh defaults whose file is D:\QVXFILER.DEF, not read yet.
+  void defaultsfile() {
+    defaults = DefaultsState{};
+    std::snprintf(defaults.path, sizeof defaults.path, "D:\\QVXFILER.DEF");
+  }
+  // QVXFILER.DEF as the disk holds it.
+  FilerDefaults defaultsondisk() {
+    FilerDefaults d{};
+    std::string raw = slurp("QVXFILER.DEF");
+    EXPECT_EQ(raw.size(), sizeof d);
+    std::memcpy(&d, raw.data(), std::min(raw.size(), sizeof d));
+    return d;
   }
   // An unattended run with the working defaults as new and no question asked.
   void batchrun() {
