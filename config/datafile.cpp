@@ -151,10 +151,8 @@ int loadconfig(const char* version, int mode, std::string* why) {
   parsefield(mainconfigfields()[0], config, line);
   if (!strstr(config->versionline, version)) {
     bclose(&file);
-    char text[200];
-    snprintf(text, sizeof text, "Quorvex Data : %s\nSearching for: %s\nRun QvxSetup to convert.\n",
-             config->versionline, version);
-    *why = text;
+    *why = std::string("Quorvex Data : ") + config->versionline + "\nSearching for: " + version +
+           "\nRun QvxSetup to convert.\n";
     return -2;
   }
   read140file(&file, config);

@@ -31,12 +31,10 @@ namespace {
 // DLPATH.LST while a verification of all download paths runs.
 BufFile dlpaths{};
 
-void copytext(char* dest, size_t size, const char* src) { snprintf(dest, size, "%s", src); }
-
 // The attached subdirectory with its trailing blanks cut and a "\" added;
 // empty when there is none.
 void subdirpath(char* dest, size_t size, const char* subdir) {
-  copytext(dest, size, subdir ? subdir : "");
+  copystring(dest, size, subdir ? subdir : "");
   trimtrail(dest, ' ');
   addslash(dest, size);
 }
@@ -117,13 +115,13 @@ int searchdlpaths(const char* filename) {
     // An empty line would name the current directory, not a download path.
     if (!line[0]) continue;
     char path[sizeof direditor.foundpath];
-    copytext(path, sizeof path, line);
+    copystring(path, sizeof path, line);
     addslash(path, sizeof path);
     size_t len = strlen(path);
     snprintf(path + len, sizeof path - len, "%s", filename);
     int attr = findfile(path);
     if (attr >= 0) {
-      copytext(direditor.foundpath, sizeof direditor.foundpath, path);
+      copystring(direditor.foundpath, sizeof direditor.foundpath, path);
       return attr & 0xFF;
     }
   }
@@ -141,7 +139,7 @@ int verifydirfiles(char mode, const char* subdir, const char* dlpathlist) {
       // An empty line would name the current directory, not a download path.
       if (!line[0]) continue;
       char path[sizeof direditor.foundpath];
-      copytext(path, sizeof path, line);
+      copystring(path, sizeof path, line);
       addslash(path, sizeof path);
       paths.push_back(path);
     }
@@ -208,8 +206,8 @@ int addunlisted(const char* subdir, int conf, int dir) {
     rec.kind = LINE_FILE;
     DirFileEntry& f = rec.file;
     f.diskstatus = DISK_UNLISTED;
-    copytext(f.origname, sizeof f.origname, fd.name);
-    copytext(f.name, sizeof f.name, fd.name);
+    copystring(f.origname, sizeof f.origname, fd.name);
+    copystring(f.name, sizeof f.name, fd.name);
     f.size = int64_t(fd.size);
     f.origdate = f.date = fd.date;
     f.conf = uint8_t(conf);
@@ -241,7 +239,7 @@ void insertline(uint32_t index) {
   memset(&rec, 0, sizeof rec);
   rec.kind = LINE_TEXT;
   if (msgblock.answer[0] == 'Y')
-    copytext(rec.plain.text, sizeof rec.plain.text,
+    copystring(rec.plain.text, sizeof rec.plain.text,
              "\xB3\xFA" "filename" "\xFA\xB3 \xB3\xFA" "size" "\xFA\xB3  \xB3\xFA" "date" "\xFA\xB3  \xB3"
              "\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA" "description for this file"
              "\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xB3");
@@ -265,7 +263,7 @@ void filetotext(uint32_t index) {
   formatdirline(rec, text);
   memset(&rec, 0, sizeof rec);
   rec.kind = LINE_TEXT;
-  copytext(rec.plain.text, sizeof rec.plain.text, text);
+  copystring(rec.plain.text, sizeof rec.plain.text, text);
   vwrite(index, &rec);
 }
 
@@ -273,7 +271,7 @@ void texttofile(uint32_t index, int conf, int dir) {
   DirLine rec;
   if (vread(index, &rec) != 0 || (rec.kind != LINE_TEXT && rec.kind != LINE_SECONDARY)) return;
   char text[DIRLINE_TEXTSIZE];
-  copytext(text, sizeof text, rec.kind == LINE_TEXT ? rec.plain.text : rec.secondary.text);
+  copystring(text, sizeof text, rec.kind == LINE_TEXT ? rec.plain.text : rec.secondary.text);
   // A fresh reader: the line is judged on its own, as the first of a file.
   DirLineReader reader;
   reader.conf = conf;

@@ -130,7 +130,7 @@ void showrow(const DirLine& rec, int row) {
 
 void settext(DirLine& rec, const char* text) {
   char* dest = rec.kind == LINE_SECONDARY ? rec.secondary.text : rec.plain.text;
-  snprintf(dest, DIRLINE_TEXTSIZE, "%s", text);
+  copystring(dest, DIRLINE_TEXTSIZE, text);
 }
 
 const char* textof(const DirLine& rec) {

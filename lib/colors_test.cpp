@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -28,8 +29,9 @@ void writeall(const std::vector<uint8_t>& data) {
 }
 
 std::vector<uint8_t> defaults() {
-  std::vector<uint8_t> d(defaultset1, defaultset1 + NUMROLES);
-  d.insert(d.end(), defaultmono, defaultmono + NUMROLES);
+  std::vector<uint8_t> d(2 * NUMROLES);
+  std::copy(defaultset1, defaultset1 + NUMROLES, d.begin());
+  std::copy(defaultmono, defaultmono + NUMROLES, d.begin() + NUMROLES);
   return d;
 }
 
@@ -59,8 +61,8 @@ TEST_F(ColorsTest, MissingOrWrongSizeFileIsCreatedWithTheDefaults) {
 }
 
 TEST_F(ColorsTest, A46ByteFileIsRead) {
-  std::vector<uint8_t> mine(defaultset2, defaultset2 + NUMROLES);
-  mine.insert(mine.end(), NUMROLES, 0x70);
+  std::vector<uint8_t> mine(2 * NUMROLES, 0x70);
+  std::copy(defaultset2, defaultset2 + NUMROLES, mine.begin());
   writeall(mine);
   loadcolors();
   EXPECT_EQ(std::memcmp(colors.colorset, defaultset2, NUMROLES), 0);

@@ -4,6 +4,13 @@
 #include <cctype>
 #include <cstring>
 
+void copystring(char* dest, size_t size, const char* src) {
+  if (size == 0) return;
+  size_t n = src ? strnlen(src, size - 1) : 0;
+  std::memcpy(dest, src ? src : "", n);
+  dest[n] = '\0';
+}
+
 int addslash(char* path, size_t size) {
   size_t len = std::strlen(path);
   if (len > 0 && path[len - 1] != '\\' && path[len - 1] != '/' && len + 1 < size) {

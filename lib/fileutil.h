@@ -10,6 +10,9 @@
 #include "lib/pathcheck.h"
 #include "lib/pathsearch.h"
 
+// Copies src (a null pointer counts as "") into dest of size bytes, cut to
+// fit and always terminated.
+void copystring(char* dest, size_t size, const char* src);
 // Appends a backslash to a non-empty path that ends in neither separator,
 // when the buffer of size bytes has room; returns the old length.
 int addslash(char* path, size_t size);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lib/colors.h"
+#include "lib/fileutil.h"
 #include "lib/fatal.h"
 #include "lib/field.h"
 #include "lib/help.h"
@@ -16,10 +17,6 @@ MenuTable menutable;
 int menuitem = 0;
 
 namespace {
-
-void copytext(char* dest, size_t size, const char* text) {
-  snprintf(dest, size, "%s", text ? text : "");
-}
 
 Menu& menuof(int menu, const char* who) {
   if (menu < 0 || menu >= MAXMENUS) fatalerror(__LINE__, "menu", "", who);
@@ -35,9 +32,9 @@ void definemenu(int menu, int repeat, const char* title, const char* lefttext,
   m.lastitem = 0;
   m.itemcount = 0;
   m.repeat = uint8_t(repeat ? 1 : 0);
-  copytext(m.title, sizeof m.title, title);
-  copytext(m.lefttext, sizeof m.lefttext, lefttext);
-  copytext(m.righttext, sizeof m.righttext, righttext);
+  copystring(m.title, sizeof m.title, title);
+  copystring(m.lefttext, sizeof m.lefttext, lefttext);
+  copystring(m.righttext, sizeof m.righttext, righttext);
 }
 
 void addmenuitem(int menu, const char* text, void (*handler)()) {
@@ -45,7 +42,7 @@ void addmenuitem(int menu, const char* text, void (*handler)()) {
   if (menutable.itemsused >= MAXMENUITEMS) fatalerror(__LINE__, "menu", "", "(addmenuitem) too many items");
   int index = menutable.itemsused++;
   MenuItem& item = menutable.items[index];
-  copytext(item.text, sizeof item.text, text);
+  copystring(item.text, sizeof item.text, text);
   item.enabled = 1;
   item.handler = handler;
   if (m.itemcount == 0) m.firstitem = uint8_t(index);

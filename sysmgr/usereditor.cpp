@@ -12,6 +12,7 @@
 #include "config/userindex.h"
 #include "lib/colors.h"
 #include "lib/field.h"
+#include "lib/fileutil.h"
 #include "lib/fileio.h"
 #include "lib/form.h"
 #include "lib/keyboard.h"
@@ -189,11 +190,16 @@ void freeviews() {
   }
 }
 
+// The field's value right-aligned in its width, as the form shows it.
+void numtext(const View& v, const NumField& n, char (&out)[sizeof NumField::text]) {
+  char text[32];
+  int width = v.q[n.question].width;
+  std::snprintf(text, sizeof text, "%*ld", width < 0 ? 0 : (width > 11 ? 11 : width), numvalue(n));
+  copystring(out, sizeof out, text);
+}
+
 void numstotext(View& v) {
-  for (NumField& n : v.nums) {
-    int width = v.q[n.question].width;
-    std::snprintf(n.text, sizeof n.text, "%*ld", width, numvalue(n));
-  }
+  for (NumField& n : v.nums) numtext(v, n, n.text);
 }
 
 std::string trimmed(const char* s) {
@@ -341,8 +347,8 @@ void runview() {
     bool bad = false;
     for (NumField& n : v.nums) {
       long value = 0;
-      char was[12];
-      std::snprintf(was, sizeof was, "%*ld", v.q[n.question].width, numvalue(n));
+      char was[sizeof n.text];
+      numtext(v, n, was);
       if (trimmed(n.text) == trimmed(was)) continue;
       if (parsefieldnumber(n.text, n.max, &value) != 0) {
         if (!bad) v.field = n.question;
