@@ -19,6 +19,7 @@
 #include "lib/screen.h"
 #include "platform/dosfs.h"
 #include "platform/flushgroup.h"
+#include "platform/foldernames.h"
 #include "lib/openfiles.h"
 #include "platform/terminal.h"
 
@@ -344,6 +345,7 @@ int backupone(const char* path, bool flush, std::string* backup) {
   std::vector<std::string>& seen = changelist.byname[upper(basepart(path))];
   *backup = backupname(path, int(seen.size()));
   if (copyfile(path, backup->c_str(), 0, flush) != COPY_OK) return -1;
+  dos::notefolderentry(dos::hostpath(backup->c_str()), true);
   if (flush && dos::commitdir(backup->c_str()) != 0) return -1;
   return 0;
 }

@@ -35,6 +35,7 @@
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
 #include "platform/flushgroup.h"
+#include "platform/foldernames.h"
 
 AnsiState ansistate;
 SortWork sortwork;
@@ -405,6 +406,13 @@ namespace {
 
 constexpr size_t WRITEBLOCK = size_t(1) << 20;
 
+void dropwork(const std::string& work) {
+  if (work.empty()) return;
+  std::string host = dos::hostpath(work.c_str());
+  if (dos::remove(work.c_str()) == 0) dos::notefolderentry(host, false);
+  untrackworkfile(work.c_str());
+}
+
 // Writes the whole line store to the work file beside path (plain) or beside
 // path + "G" (colour), without flushing it: the caller flushes it and puts
 // it in place. 0, or -1 with the work file gone.
@@ -426,6 +434,7 @@ int writework(const char* path, int color, std::string* work) {
   }
   sethandlename(h, target.c_str());
   trackworkfile(name);
+  dos::notefolderentry(dos::hostpath(name), true);
   int rc = 0;
   bool skipping = false;
   DirLine d;
@@ -465,28 +474,22 @@ int writework(const char* path, int color, std::string* work) {
   if (rc == 0 && color) out += std::string{ESC} + "[0m" + ESC + "[K\r\n";
   if (rc == 0 && !out.empty()) rc = writeretry(h, out.data(), unsigned(out.size()));
   if (dosclose(h) != 0) rc = -1;
-  if (rc != 0) {
-    dos::remove(name);
-    untrackworkfile(name);
-  }
+  if (rc != 0) dropwork(*work);
   return rc;
 }
 
 // Puts a flushed work file in place of path, through the retry policy while
 // a node holds either file; the folder is flushed by the caller.
 int putinplace(const std::string& work, const std::string& path) {
+  std::string host = dos::hostpath(work.c_str());
   for (int count = 0; dos::replace(work.c_str(), path.c_str()) != 0;) {
     doserror();
     count = ioretry(count, path.c_str(), "Writing");
     if (count < 0) return -1;
   }
+  dos::notefolderentry(host, false);
+  dos::notefolderentry(dos::hostpath(path.c_str()), true);
   return 0;
-}
-
-void dropwork(const std::string& work) {
-  if (work.empty()) return;
-  dos::remove(work.c_str());
-  untrackworkfile(work.c_str());
 }
 
 }  // namespace

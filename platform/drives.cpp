@@ -3,8 +3,6 @@
 // other drives remember their own current folder, as DOS does.
 #include "platform/drives.h"
 
-#include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/foldernames.h"
 
 namespace dos {
 namespace {
@@ -81,19 +80,13 @@ std::string join(const std::string& dir, const std::string& name) {
 std::string findcase(const std::string& dir, const std::string& name) {
   struct stat st;
   if (::lstat(join(dir, name).c_str(), &st) == 0) return name;
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return "";
-  std::string best;
-  while (dirent* e = ::readdir(d)) {
-    if (strcasecmp(e->d_name, name.c_str()) == 0 && (best.empty() || best > e->d_name)) best = e->d_name;
-  }
-  ::closedir(d);
-  return best;
+  return foldercase(dir, name);
 }
 
 }  // namespace
 
 void resetdrives() {
+  forgetfolders();
   drives.ready = false;
   loaddrives();
 }
