@@ -240,11 +240,15 @@ void colorline(const DirLine& d, bool* inheading, std::string* out) {
     ansicolor(role(CR_DESCRIPTION), out, 0);
     out->append("  ", 2);
     // The description as the plain line has it, an end the field could not
-    // hold included.
-    static std::string plain;
-    plain.clear();
-    appenddirlinetext(d, &plain);
-    if (plain.size() > DIRENTRYHEAD) out->append(plain, DIRENTRYHEAD, std::string::npos);
+    // hold included; without a line kept as read that is the field itself.
+    if (!d.longtext) {
+      out->append(e.description, strnlen(e.description, sizeof e.description - 1));
+    } else {
+      static std::string plain;
+      plain.clear();
+      appenddirlinetext(d, &plain);
+      if (plain.size() > DIRENTRYHEAD) out->append(plain, DIRENTRYHEAD, std::string::npos);
+    }
     lineend(role(CR_DESCRIPTION), out);
   } else {
     uint8_t attr = d.kind == LINE_SECONDARY ? role(CR_SECONDARY) : *inheading ? role(CR_HEADING) : role(CR_TEXT);
