@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "config/datafile.h"
 #include "config/mainconfig.h"
@@ -48,15 +49,20 @@ void securitymenu() { runmenu(MENU_SECURITY, 20, LAYOUT_LIST); }
 void startfiler() { startsibling("QVXFILER.EXE"); }
 void startsetup() { startsibling("QVXSETUP.EXE"); }
 void startdiag() { startsibling("QVXDIAG.EXE"); }
-void printerport() { defineprinter(&sm.settings, sm.files.settings, 1, 117); }
-
 int askprinter() { return defineprinter(&sm.settings, sm.files.settings, 1, 117) < 0 ? -1 : 0; }
+void printerport() { askprinter(); }
 
 // Items whose operations are not part of this program yet: shown and
 // refused with the beep.
 void add(int menu, const char* text, void (*handler)()) {
   addmenuitem(menu, text, handler);
   if (!handler) menuentry(menu, menutable.menus[menu].itemcount - 1)->enabled = 0;
+}
+
+// A menu of such items only; the bulk operations hook theirs in later.
+void placeholders(int menu, const char* title, std::initializer_list<const char*> items) {
+  definemenu(menu, 0, title, "", "");
+  for (const char* t : items) add(menu, t, nullptr);
 }
 
 void buildmenus() {
@@ -88,29 +94,23 @@ void buildmenus() {
   add(MENU_SORT, "Single Field Sorts", sortsingle);
   add(MENU_SORT, "Multiple Field Sorts", sortmultiple);
 
-  definemenu(MENU_SORT1, 0, "Sort Single Field", "", "");
-  for (const char* t : {"Name", "Password", "Business / Data Phone", "Home / Voice    Phone",
-                        "Registration Expiration", "Comment Number 1", "Comment Number 2", "User City"})
-    add(MENU_SORT1, t, nullptr);
-
-  definemenu(MENU_SORTN, 0, "Sort Multiple Fields", "", "");
-  for (const char* t : {"Security Level then Name", "Num Times On   then Name", "Num Files Downloaded  then Name",
-                        "Num Files Uploaded    then Name", "Files Upld:Dnld Ratio then Name",
-                        "Num Bytes Downloaded  then Name", "Num Bytes Uploaded    then Name",
-                        "Bytes Upld:Dnld Ratio then Name"})
-    add(MENU_SORTN, t, nullptr);
-
-  definemenu(MENU_SECURITY, 0, "Adjust Security Levels", "", "");
-  for (const char* t : {"Adjust by Ranges", "Adjust by Ranges (Expired)", "Adjust by Up/Dn File Ratio",
-                        "Adjust by Up/Dn Byte Ratio", "Adjust by Number of Uploads", "Adjust by Number of Downloads",
-                        "Create Up/Dn File Ratio Table", "Create Up/Dn Byte Ratio Table", "Create Upload Table",
-                        "Create Download Table", "Change Security to Expired Level", "Initialize Upld/Dnld Counters"})
-    add(MENU_SECURITY, t, nullptr);
+  placeholders(MENU_SORT1, "Sort Single Field",
+               {"Name", "Password", "Business / Data Phone", "Home / Voice    Phone", "Registration Expiration",
+                "Comment Number 1", "Comment Number 2", "User City"});
+  placeholders(MENU_SORTN, "Sort Multiple Fields",
+               {"Security Level then Name", "Num Times On   then Name", "Num Files Downloaded  then Name",
+                "Num Files Uploaded    then Name", "Files Upld:Dnld Ratio then Name",
+                "Num Bytes Downloaded  then Name", "Num Bytes Uploaded    then Name",
+                "Bytes Upld:Dnld Ratio then Name"});
+  placeholders(MENU_SECURITY, "Adjust Security Levels",
+               {"Adjust by Ranges", "Adjust by Ranges (Expired)", "Adjust by Up/Dn File Ratio",
+                "Adjust by Up/Dn Byte Ratio", "Adjust by Number of Uploads", "Adjust by Number of Downloads",
+                "Create Up/Dn File Ratio Table", "Create Up/Dn Byte Ratio Table", "Create Upload Table",
+                "Create Download Table", "Change Security to Expired Level", "Initialize Upld/Dnld Counters"});
 }
 
 void runbatch(const SmCommand& cmd) {
-  clearscreenattr(clr(0));
-  screenframe(SMTITLE, "");
+  smscreen(nullptr);
   for (const SmStep& step : cmd.steps) {
     if (retry.retryabort) break;
     switch (step.word) {
