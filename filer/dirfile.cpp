@@ -1,12 +1,9 @@
 // Reading a DIR file into the line store, one DirLine per physical line of
 // any length. A missing file is offered for creation with the two heading
 // lines of a new listing.
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "filer/activity.h"
 #include "filer/dirfile.h"
@@ -61,43 +58,18 @@ int createdirfile(const char* path) {
 constexpr unsigned READBLOCK = 1u << 20;
 
 // The lines of a DIR file's text, one call of each per line. A line is
-// what lies between line ends (CR LF, a lone CR or a lone LF); a line cut at
-// a NUL keeps what comes before it, and a NUL in one of the 1,023-byte
-// pieces of a longer line ends the line there, the next piece starting a
-// line of its own, as the line reader always took such text.
+// what lies between line ends (CR LF, a lone CR or a lone LF), of any length,
+// NUL bytes included: a listing is written back as it was read.
 template <typename Each>
 void eachline(const std::string& data, Each each) {
-  constexpr size_t PIECE = 1023;
   const char* p = data.data();
   const char* end = p + data.size();
-  std::string joined;
-  std::vector<std::pair<size_t, size_t>> pieces;
   while (p < end) {
     // The next LF, and a CR before it if there is one.
     const char* stop = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
     if (!stop) stop = end;
     if (const void* cr = std::memchr(p, '\r', size_t(stop - p))) stop = static_cast<const char*>(cr);
-    size_t length = size_t(stop - p);
-    if (std::memchr(p, 0, length) == nullptr) {
-      each(p, length);
-    } else {
-      // The reader's pieces: full ones, then the rest with the line end.
-      pieces.clear();
-      size_t at = 0;
-      for (; length - at >= PIECE; at += PIECE) pieces.emplace_back(at, PIECE);
-      if (length - at > 0 || stop < end) pieces.emplace_back(at, length - at);
-      for (size_t i = 0; i < pieces.size();) {
-        joined.clear();
-        bool full = true;
-        while (full && i < pieces.size()) {
-          size_t cut = strnlen(p + pieces[i].first, pieces[i].second);
-          joined.append(p + pieces[i].first, cut);
-          full = cut == PIECE;
-          i++;
-        }
-        each(joined.data(), joined.size());
-      }
-    }
+    each(p, size_t(stop - p));
     p = stop;
     if (p < end && *p++ == '\r' && p < end && *p == '\n') p++;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -105,9 +106,9 @@ TEST_F(DirFile, EveryLineLengthComesBackByteForByte) {
 }
 
 // The whole-file reader takes exactly the lines the buffered line reader
-// took, piece by piece: every kind of line end, lines around the 1,023-byte
-// piece length with and without a line end before the end of the file, and
-// NUL bytes in short lines and in full and last pieces of long ones.
+// took, piece by piece: every kind of line end, and lines around the
+// 1,023-byte piece length with and without a line end before the end of the
+// file.
 TEST_F(DirFile, WholeFileReaderTakesTheLinesTheLineReaderTook) {
   auto reference = [](const char* path) {
     std::vector<std::string> lines;
@@ -123,7 +124,6 @@ TEST_F(DirFile, WholeFileReaderTakesTheLinesTheLineReaderTook) {
     return lines;
   };
   auto x = [](size_t n) { return std::string(n, 'x'); };
-  std::string nul(1, '\0');
   const std::vector<std::string> texts = {
       "a\r\nb\rc\nd\r\r\ne\n\nf",
       "\r\n\r\n",
@@ -132,13 +132,6 @@ TEST_F(DirFile, WholeFileReaderTakesTheLinesTheLineReaderTook) {
       x(1023),
       x(2046),
       x(1023) + "\r\n",
-      "ab" + nul + "cd\r\nnext\r\n",
-      nul + "starts with NUL\r\n",
-      x(500) + nul + x(600) + "\r\nafter\r\n",
-      x(1500) + nul + x(600) + "\r\n",
-      x(1000) + nul + x(23) + "\r\n",
-      x(1000) + nul + x(23),
-      x(2000) + nul + x(46) + "\r\nz",
       "entry\r\n\x1A" "after the mark\r\n",
   };
   for (size_t i = 0; i < texts.size(); i++) {
@@ -154,6 +147,61 @@ TEST_F(DirFile, WholeFileReaderTakesTheLinesTheLineReaderTook) {
     std::string data;
     ASSERT_EQ(readdirdata("D:\\DIR1", &data), 0);
     EXPECT_EQ(countdirlines(data), want.size());
+  }
+}
+
+// A NUL byte anywhere in a line (the name column, a description, a
+// secondary line, past the first piece of a long line, at either side of a
+// 1,023-byte piece) belongs to that line: one record whose fields stop at
+// the NUL, and the listing written back byte for byte, in the colour copy too.
+TEST_F(DirFile, LinesWithNulBytesStayWhole) {
+  auto x = [](size_t n) { return std::string(n, 'x'); };
+  std::string nul(1, '\0');
+  const std::vector<std::string> lines = {
+      "ab" + nul + "cd",
+      nul + "starts with NUL",
+      "LS_OS2.ARC      21504  06-04-88  Unix-like" + nul + "dir lister",
+      "   | note" + nul + "more",
+      "NUL" + nul + "NAME.ZIP   21504  06-04-88  in the name column",
+      ENTRY + " " + x(100) + nul + x(30),
+      x(500) + nul + x(600),
+      x(1000) + nul + x(23),
+      x(1023) + nul,
+      x(2000) + nul + x(46),
+      nul + nul,
+      "last",
+  };
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  mkfile("DIR1", text);
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    vclose(0);
+    vopen(1000, sizeof(DirLine));
+    ASSERT_EQ(readdirfile("D:\\DIR1", 0, 1, 0), 0);
+    ASSERT_EQ(filer.linecount, lines.size());
+    for (uint32_t n = 0; n < filer.linecount; n++) EXPECT_EQ(dirlinetext(line(n)), lines[n]) << "line " << n;
+    DirLine e = line(2);
+    ASSERT_EQ(e.kind, LINE_FILE);
+    EXPECT_STREQ(e.file.description, "Unix-like");
+    ASSERT_EQ(line(3).kind, LINE_SECONDARY);
+    EXPECT_STREQ(line(3).secondary.text, "   | note");
+    EXPECT_EQ(line(4).kind, LINE_TEXT);
+    EXPECT_STREQ(line(4).plain.text, "NUL");
+    std::string data;
+    ASSERT_EQ(readdirdata("D:\\DIR1", &data), 0);
+    EXPECT_EQ(countdirlines(data), lines.size());
+    ASSERT_EQ(writedirfile("D:\\DIR1", 0), 0);
+    ASSERT_EQ(slurp("DIR1"), text);
+  }
+  // The colour copy keeps every NUL where the plain line has it.
+  ASSERT_EQ(writedirfile("D:\\DIR1", 1), 0);
+  std::string colour = slurp("DIR1G");
+  EXPECT_EQ(std::count(colour.begin(), colour.end(), '\0'), std::count(text.begin(), text.end(), '\0'));
+  for (size_t i : {0, 2, 3, 5, 9}) {
+    std::string part = i == 2 ? "Unix-like" + nul + "dir lister" : lines[i];
+    if (i == 5) part = part.substr(DIRENTRYHEAD);
+    EXPECT_NE(colour.find(part), std::string::npos) << "line " << i;
   }
 }
 

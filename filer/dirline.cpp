@@ -1,6 +1,7 @@
 // DIR line rules: entry columns, dates, secondary lines.
 #include "filer/dirline.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -87,6 +88,12 @@ void entryhead(const DirFileEntry& f, char* dest) { formatentryhead(f, dest); }
 
 void classify(DirLineReader& r, const char* text, size_t len, uint32_t lineno, DirLine* out, bool keep);
 
+// How much of a line as read its fields show: up to the first NUL, at most
+// width characters. The rest is what is written back after the fields.
+size_t shownlength(const std::string& asread, size_t width) {
+  return strnlen(asread.data(), std::min(asread.size(), width));
+}
+
 }  // namespace
 
 // Written by hand: a listing has a million of them.
@@ -134,7 +141,7 @@ void appenddirlinetext(const DirLine& line, std::string* out) {
   if (line.kind != LINE_FILE) {
     const char* text = line.kind == LINE_SECONDARY ? line.secondary.text : line.plain.text;
     out->append(text, strnlen(text, DIRLINE_TEXTSIZE - 1));
-    if (asread && asread->size() > size_t(DIRLINE_PIECE)) out->append(*asread, DIRLINE_PIECE, std::string::npos);
+    if (asread) out->append(*asread, shownlength(*asread, DIRLINE_PIECE), std::string::npos);
     return;
   }
   const DirFileEntry& f = line.file;
@@ -144,7 +151,7 @@ void appenddirlinetext(const DirLine& line, std::string* out) {
     // The line as read, taken apart again, tells what the sysop changed.
     DirLineReader reader;
     DirLine old;
-    classify(reader, asread->c_str(), strlen(asread->c_str()), 0, &old, false);
+    classify(reader, asread->c_str(), asread->size(), 0, &old, false);
     if (old.kind == LINE_FILE && strcmp(old.file.name, f.name) == 0 && old.file.size == f.size &&
         old.file.date == f.date && strcmp(old.file.description, f.description) == 0) {
       out->append(*asread);
@@ -154,8 +161,8 @@ void appenddirlinetext(const DirLine& line, std::string* out) {
     out->append(f.description, strnlen(f.description, sizeof f.description - 1));
     // Changed: the columns are written anew, but a description the fields did
     // not hold in full keeps its end when the description itself is unchanged.
-    if (old.kind == LINE_FILE && strcmp(old.file.description, f.description) == 0 && asread->size() > 78)
-      out->append(*asread, 78, std::string::npos);
+    if (old.kind == LINE_FILE && strcmp(old.file.description, f.description) == 0)
+      out->append(*asread, shownlength(*asread, ENTRYHEAD + sizeof f.description - 1), std::string::npos);
     return;
   }
   out->append(head, ENTRYHEAD);
@@ -171,13 +178,14 @@ std::string dirlinetext(const DirLine& line) {
 namespace {
 
 // keep: whether what the record cannot hold goes to the kept lines.
-// The line ends at its first NUL, as a C string would; what the record
-// cannot give back is kept whole (keep).
+// The fields see the line up to its first NUL, as a C string would; a line
+// they cannot give back (longer than a field, or holding a NUL) is kept
+// whole (keep), NUL bytes and all.
 void classify(DirLineReader& r, const char* text, size_t len, uint32_t lineno, DirLine* out, bool keep) {
   memset(out, 0, sizeof *out);
   std::string_view line(text, len);
   len = strnlen(text, len);
-  bool longline = keep && len > size_t(DIRLINE_PIECE);
+  bool longline = keep && (len > size_t(DIRLINE_PIECE) || len < line.size());
   if (text[0] == ' ' && r.afterentry && memchr(text, '|', len) != nullptr) {
     r.seq++;
     out->kind = LINE_SECONDARY;

@@ -53,8 +53,9 @@ struct DirLine {
     DirSecondaryLine secondary;
   };
   // The physical line as read, when the record alone would not give it back:
-  // a text or secondary line longer than its field, or an entry whose text
-  // differs from what its fields would write. 0: none.
+  // a text or secondary line longer than its field or holding a NUL byte (the
+  // field stops at the NUL), or an entry whose text differs from what its
+  // fields would write. 0: none.
   uint32_t longtext;
 };
 
@@ -96,8 +97,8 @@ struct DirLineReader {
   uint32_t lastline = 0;
 };
 // Takes one physical line (any length) apart into a zero-filled record;
-// lineno is its index in the file. What the record cannot hold is kept
-// with keeplongtext.
+// lineno is its index in the file. The fields take the line up to its
+// first NUL; what the record cannot hold is kept with keeplongtext.
 void classifydirline(DirLineReader& reader, const std::string& text, uint32_t lineno, DirLine* out);
 inline void classifydirline(DirLineReader& reader, const char* text, uint32_t lineno, DirLine* out) {
   classifydirline(reader, std::string(text), lineno, out);

@@ -14,6 +14,9 @@ std::string entry(const char* name, const char* size, const char* date, const ch
   snprintf(buf, sizeof buf, "%-12.12s%9s  %s%s", name, size, date, rest);
   return buf;
 }
+std::string entry(const char* name, const char* size, const char* date, const std::string& rest) {
+  return entry(name, size, date, "") + rest;
+}
 
 uint16_t packed(int y, int m, int d) { return static_cast<uint16_t>(((y - 1980) << 9) | (m << 5) | d); }
 
@@ -52,6 +55,11 @@ struct Read {
   DirLineReader reader;
   uint16_t n = 0;
   DirLine line(const char* text) {
+    DirLine l;
+    classifydirline(reader, text, n++, &l);
+    return l;
+  }
+  DirLine line(const std::string& text) {
     DirLine l;
     classifydirline(reader, text, n++, &l);
     return l;
@@ -169,6 +177,44 @@ TEST(DirLineRules, WritingBack) {
   l = r2.line(sec.c_str());
   ASSERT_EQ(l.kind, LINE_SECONDARY);
   EXPECT_EQ(std::string(formatdirline(l, out)), sec);
+}
+
+// A line holding a NUL is read up to it and kept whole: written back as it
+// was, and what follows the NUL stays after the fields when the sysop edits
+// what the fields show.
+TEST(DirLineRules, WhatFollowsANulSurvivesEdits) {
+  std::string nul(1, '\0');
+  Read r;
+  std::string desc = entry("N.ZIP", "7", "01-01-89", "  one" + nul + "two");
+  DirLine e = r.line(desc);
+  ASSERT_EQ(e.kind, LINE_FILE);
+  EXPECT_STREQ(e.file.description, "one");
+  EXPECT_EQ(dirlinetext(e), desc);
+  e.file.date = DATE_OFFLINE;
+  EXPECT_EQ(dirlinetext(e), entry("N.ZIP", "7", "OFF-LINE", "  one" + nul + "two"));
+  strcpy(e.file.description, "new");
+  EXPECT_EQ(dirlinetext(e), entry("N.ZIP", "7", "OFF-LINE", "  new"));
+  // Past a full description field.
+  std::string full = entry("F.ZIP", "7", "01-01-89", "  " + std::string(45, 'd') + nul + "tail");
+  e = r.line(full);
+  e.file.size = 8;
+  EXPECT_EQ(dirlinetext(e), entry("F.ZIP", "8", "01-01-89", "  " + std::string(45, 'd') + nul + "tail"));
+
+  std::string sec = "   | note" + nul + "more";
+  DirLine s = r.line(sec);
+  ASSERT_EQ(s.kind, LINE_SECONDARY);
+  EXPECT_EQ(dirlinetext(s), sec);
+  strcpy(s.secondary.text, "   | notes");
+  EXPECT_EQ(dirlinetext(s), "   | notes" + nul + "more");
+
+  Read t;
+  DirLine l = t.line("ab" + nul + "cd");
+  ASSERT_EQ(l.kind, LINE_TEXT);
+  EXPECT_EQ(dirlinetext(l), "ab" + nul + "cd");
+  strcpy(l.plain.text, "abX");
+  EXPECT_EQ(dirlinetext(l), "abX" + nul + "cd");
+  // A line without one is held by its record alone, as before.
+  EXPECT_EQ(t.line(std::string("plain text")).longtext, 0u);
 }
 
 }  // namespace

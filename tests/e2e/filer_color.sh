@@ -150,6 +150,25 @@ wait_for "[exit 0]"
 tmux -S "$SOCK" kill-server
 head -1 "$H/changed.lst" | grep -q '^=! ' || fail "no nothing-to-undo mark after the menu item"
 
+# ---- NUL bytes: a line holding one sorts by what comes before the NUL and
+# is written back whole, in the listing and in its colour copy ----
+python3 - "$H/MAIN/DIR2" "$T/DIR2.sorted" <<'EOF'
+import sys
+def ent(name, size, date, desc): return b"%-12s%9d  %s  %s" % (name, size, date, desc)
+head = [b"Our heading", b"Filename       Size      Date    Description of File Contents"]
+zed = [ent(b"ZED.ZIP", 100, b"01-02-90", b"last\0by name"),
+       b"                               | zed\0note " + b"n" * 1500 + b"\0end"]
+mid = [b"MID\0DLE text line", ent(b"OLD.ZIP", 5, b"DELETED ", b"gone")]
+away = [ent(b"AWAY.ZIP", 6, b"OFF-LINE", b"away" + b"a" * 1100 + b"\0" + b"b" * 30)]
+foot = [b"-- end \0--"]
+text = lambda ls: b"".join(l + b"\r\n" for l in ls)
+open(sys.argv[1], "wb").write(text(head + zed + mid + away + foot))
+open(sys.argv[2], "wb").write(text(head + away + mid + zed + foot))
+EOF
+run 0 "/COLOR;SORT"
+cmp "$H/MAIN/DIR2" "$T/DIR2.sorted" || fail "a DIR file with NUL bytes not written back whole"
+[ "$(tr -cd '\000' < "$H/MAIN/DIR2G" | wc -c)" -eq 6 ] || fail "NUL bytes lost in the colour copy"
+
 # ---- a DIR file held deny-all by a node ----
 mkfifo "$T/fifo"
 "$QVX_BIN/qvx-lockholder" 'C:\QVX\MAIN\DIR2' 12 < "$T/fifo" > "$T/holding" 2>&1 &
