@@ -115,7 +115,7 @@ class Process : public ScratchDrive {
     reader.dir = dir;
     for (const std::string& l : lines) {
       DirLine d;
-      classifydirline(reader, l.c_str(), uint16_t(filer.linecount), &d);
+      classifydirline(reader, l, uint16_t(filer.linecount), &d);
       ASSERT_EQ(vstore(filer.linecount, &d), 0);
       filer.linecount++;
     }
@@ -341,6 +341,22 @@ TEST_F(Process, SecondaryLinesFollowTheirEntry) {
   EXPECT_EQ(slurp("DIRS/DIR2"),
             joined({entry("MOVE.ZIP", 1, "01-01-90", "moved"), "  | old secondary", "typed | here"}));
   EXPECT_EQ(slurp("DIRS/DIR1"), joined({DIRHEADING1, "plain text", "  | stays as text", "after"}));
+}
+
+// Lines holding NUL bytes come back whole: moved to another listing, left
+// in the rewritten one, and after an entry whose columns were edited.
+TEST_F(Process, LinesWithNulBytesAreWrittenWhole) {
+  std::string nul(1, '\0');
+  const std::string moved = entry("MOVE.ZIP", 1, "01-01-90", "moved") + nul + "tail";
+  const std::string second = "  | sec" + nul + "ond";
+  load({DIRHEADING1, "text" + nul + "hidden", moved, second, entry("KEEP.ZIP", 1, "01-01-90", "kept") + nul + "end",
+        "after"});
+  edit(2, [](DirFileEntry& f) { f.dir = 2; });
+  edit(4, [](DirFileEntry& f) { f.size = 9; });
+  ASSERT_EQ(run('N'), 0);
+  EXPECT_EQ(slurp("DIRS/DIR2"), joined({moved, second}));
+  EXPECT_EQ(slurp("DIRS/DIR1"), joined({DIRHEADING1, "text" + nul + "hidden",
+                                        entry("KEEP.ZIP", 9, "01-01-90", "kept") + nul + "end", "after"}));
 }
 
 // An entry appended to a DIR file always starts a line of its own, also
