@@ -14,6 +14,7 @@
 #include "filer/dirfile.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
+#include "filer/filertesting.h"
 #include "filer/operations.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
@@ -39,11 +40,7 @@ class DirFile : public ScratchDrive {
     vclose(filer.linecount);
     ScratchDrive::TearDown();
   }
-  DirLine line(uint32_t n) {
-    DirLine d{};
-    EXPECT_EQ(vread(n, &d), 0);
-    return d;
-  }
+  DirLine line(uint32_t n) { return storedline(n); }
 };
 
 const std::string ENTRY = "LS_OS2.ARC      21504  06-04-88  Unix-like dir lister";

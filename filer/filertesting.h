@@ -31,7 +31,7 @@ inline void storelines(const std::vector<std::string>& lines, uint32_t capacity,
   reader.dir = dir;
   for (const std::string& l : lines) {
     DirLine d;
-    classifydirline(reader, l.c_str(), uint16_t(filer.linecount), &d);
+    classifydirline(reader, l, uint16_t(filer.linecount), &d);
     ASSERT_EQ(vstore(filer.linecount, &d), 0);
     filer.linecount++;
   }

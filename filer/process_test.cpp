@@ -16,6 +16,7 @@
 #include "filer/direntry.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
+#include "filer/filertesting.h"
 #include "filer/operations.h"
 #include "lib/field.h"
 #include "lib/field_test.h"
@@ -108,24 +109,9 @@ class Process : public ScratchDrive {
   // The DIR file on disk and in the store as the reader leaves it.
   void load(const std::vector<std::string>& lines, int conf = 1, int dir = 1, const char* path = "DIRS/DIR1") {
     if (path) mkfile(path, joined(lines));
-    vopen(500, sizeof(DirLine));
-    filer.linecount = 0;
-    DirLineReader reader;
-    reader.conf = conf;
-    reader.dir = dir;
-    for (const std::string& l : lines) {
-      DirLine d;
-      classifydirline(reader, l, uint16_t(filer.linecount), &d);
-      ASSERT_EQ(vstore(filer.linecount, &d), 0);
-      filer.linecount++;
-    }
+    storelines(lines, 500, conf, dir);
   }
-  DirLine line(uint32_t i) {
-    DirLine d;
-    memset(&d, 0, sizeof d);
-    EXPECT_EQ(vread(i, &d), 0);
-    return d;
-  }
+  DirLine line(uint32_t i) { return storedline(i); }
   // Edits one record of the store as the editor would.
   template <class F>
   void edit(uint32_t i, F change) {

@@ -22,6 +22,7 @@
 #include "filer/direditor.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
+#include "filer/filertesting.h"
 #include "filer/operations.h"
 #include "lib/field_test.h"
 #include "lib/fileio.h"
@@ -78,23 +79,8 @@ class SortColor : public ScratchDrive {
     filer.linecount = 0;
     ScratchDrive::TearDown();
   }
-  void fill(const std::vector<std::string>& lines) {
-    vopen(2000, sizeof(DirLine));
-    filer.linecount = 0;
-    DirLineReader reader;
-    for (const std::string& l : lines) {
-      DirLine d;
-      classifydirline(reader, l.c_str(), uint16_t(filer.linecount), &d);
-      ASSERT_EQ(vstore(filer.linecount, &d), 0);
-      filer.linecount++;
-    }
-  }
-  DirLine line(uint32_t i) {
-    DirLine d;
-    memset(&d, 0, sizeof d);
-    EXPECT_EQ(vread(i, &d), 0);
-    return d;
-  }
+  void fill(const std::vector<std::string>& lines) { storelines(lines, 2000, 0, 0); }
+  DirLine line(uint32_t i) { return storedline(i); }
   // The first 12 characters of each line, trailing blanks cut.
   std::vector<std::string> heads() {
     std::vector<std::string> out;
