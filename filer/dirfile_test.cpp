@@ -25,20 +25,17 @@
 
 namespace {
 
-class DirFile : public ScratchDrive {
+class DirFile : public FilerBoard {
  protected:
   void SetUp() override {
-    ScratchDrive::SetUp();
-    if (::chdir(root.c_str()) != 0) FAIL() << "cannot enter " << root;
-    videoinit();
-    clearscreen();
+    FilerBoard::SetUp();
     filer = FilerState{};
     activity = ActivityState{};
     vopen(1000, sizeof(DirLine));
   }
   void TearDown() override {
     vclose(filer.linecount);
-    ScratchDrive::TearDown();
+    FilerBoard::TearDown();
   }
   DirLine line(uint32_t n) { return storedline(n); }
 };

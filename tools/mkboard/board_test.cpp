@@ -59,6 +59,18 @@ void collect(const std::string& dir, const std::string& rel, std::map<std::strin
   closedir(d);
 }
 
+// Enters the board at root as drive C with its configuration read, the way
+// the programs start on it; old gets the folder to go back to.
+void enterboard(const std::string& root, std::string* old) {
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  *old = here;
+  setenv("QVX_DRIVES", ("C=" + root).c_str(), 1);
+  dos::resetdrives();
+  ASSERT_EQ(chdir((root + "/QVX").c_str()), 0);
+  ASSERT_EQ(readconfig(VERSION_DIAG, CONFIG_CONFERENCES), 0);
+}
+
 BoardOptions small(const std::string& root) {
   BoardOptions o;
   o.root = root;
@@ -77,13 +89,9 @@ TEST(MkBoard, BoardReadsBackWithTheProgramsOwnReaders) {
   std::string error;
   ASSERT_EQ(makeboard(small(root), &s, &error), 0) << error;
 
-  char old[4096];
-  ASSERT_NE(getcwd(old, sizeof old), nullptr);
-  setenv("QVX_DRIVES", ("C=" + root).c_str(), 1);
-  dos::resetdrives();
-  ASSERT_EQ(chdir((root + "/QVX").c_str()), 0);
-
-  ASSERT_EQ(readconfig(VERSION_DIAG, CONFIG_CONFERENCES), 0);
+  std::string old;
+  enterboard(root, &old);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(memcmp(&mainconfig, &s.config, offsetof(MainConfig, conftable)), 0);
   ASSERT_EQ(mainconfig.numconf, 2);
   for (int c = 0; c <= mainconfig.numconf; c++) {
@@ -151,7 +159,7 @@ TEST(MkBoard, BoardReadsBackWithTheProgramsOwnReaders) {
   EXPECT_EQ(nodes.substr(4 * 53, 2), "03");
 
   freeconfig();
-  ASSERT_EQ(chdir(old), 0);
+  ASSERT_EQ(chdir(old.c_str()), 0);
   removeall(root);
 }
 
@@ -641,15 +649,12 @@ TEST(MkBoard, BoardAgreesWithItself) {
     BoardSummary s;
     std::string error;
     ASSERT_EQ(makeboard(bc.options, &s, &error), 0) << error;
-    char old[4096];
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    setenv("QVX_DRIVES", ("C=" + root).c_str(), 1);
-    dos::resetdrives();
-    ASSERT_EQ(chdir((root + "/QVX").c_str()), 0);
-    ASSERT_EQ(readconfig(VERSION_DIAG, CONFIG_CONFERENCES), 0);
+    std::string old;
+    enterboard(root, &old);
+    if (HasFatalFailure()) return;
     checkboard(bc.options);
     freeconfig();
-    ASSERT_EQ(chdir(old), 0);
+    ASSERT_EQ(chdir(old.c_str()), 0);
     removeall(root);
   }
 }
