@@ -26,14 +26,7 @@ cmp "$T/crlf/QVX/MAIN/DIR2G" "$T/lf/QVX/MAIN/DIR2G" || fail "LF listing colorize
 
 # A node reads MAIN\DIR1 (deny none), so its sorted copy cannot take its
 # place: the error follows the log line of that DIR, not the other way round.
-mkfifo "$T/fifo"
-"$QVX_BIN/qvx-lockholder" "$T/crlf/QVX/MAIN/DIR1" 40 < "$T/fifo" > "$T/holding" 2>&1 &
-exec 3>"$T/fifo"
-i=0
-until grep -q holding "$T/holding"; do
-  i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
-  sleep 0.1
-done
+hold "$T/crlf/QVX/MAIN/DIR1" 40
 batch crlf "/COLOR;SORT" /RETRY:1
 exec 3>&-
 wait

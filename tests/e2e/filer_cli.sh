@@ -35,14 +35,7 @@ sorted=$(grep -n "Sorting" "$T/out" | head -1 | cut -d: -f1)
 [ -f "$H/MAIN/DIR1G" ] || fail "no colour copy of MAIN\\DIR1"
 # A DIR file a node holds open with deny-all: /RETRY:0 gives up after the
 # silent retries, and the run ends with exit code 1.
-mkfifo "$T/fifo"
-"$QVX_BIN/qvx-lockholder" 'C:\QVX\MAIN\DIR1' 12 < "$T/fifo" > "$T/holding" 2>&1 &
-exec 3>"$T/fifo"
-i=0
-until grep -q holding "$T/holding"; do
-  i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
-  sleep 0.1
-done
+hold 'C:\QVX\MAIN\DIR1' 12
 QVX_TIME_SCALE=0 run 1 "/COLOR;SORT" /RETRY:0
 exec 3>&-
 wait

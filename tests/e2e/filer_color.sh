@@ -170,14 +170,7 @@ cmp "$H/MAIN/DIR2" "$T/DIR2.sorted" || fail "a DIR file with NUL bytes not writt
 [ "$(tr -cd '\000' < "$H/MAIN/DIR2G" | wc -c)" -eq 6 ] || fail "NUL bytes lost in the colour copy"
 
 # ---- a DIR file held deny-all by a node ----
-mkfifo "$T/fifo"
-"$QVX_BIN/qvx-lockholder" 'C:\QVX\MAIN\DIR2' 12 < "$T/fifo" > "$T/holding" 2>&1 &
-exec 3>"$T/fifo"
-i=0
-until grep -q holding "$T/holding"; do
-  i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
-  sleep 0.1
-done
+hold 'C:\QVX\MAIN\DIR2' 12
 before=$(sums)
 run 1 "/COLOR;SORT" /RETRY:1
 grep -q "forced an abort" "$T/err" || fail "no abort reported: $(cat "$T/err")"

@@ -31,14 +31,7 @@ printf 'C:\\QVX\\MAIN\\DIR1 1\r\n' | cmp - "$H/changed.lst" || fail "changed.lst
 
 # A DIR file a node holds: /RETRY:0 gives up, the list callers have stays.
 printf 'the old list\r\n' > "$H/QVXFILES.LST"
-mkfifo "$T/fifo"
-"$QVX_BIN/qvx-lockholder" 'C:\QVX\CONF01\DIR2' 12 < "$T/fifo" > "$T/holding" 2>&1 &
-exec 3>"$T/fifo"
-i=0
-until grep -q holding "$T/holding"; do
-  i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
-  sleep 0.1
-done
+hold 'C:\QVX\CONF01\DIR2' 12
 set +e
 (cd "$H" && QVX_TIME_SCALE=0 "$F" /LIST /RETRY:0 </dev/null >"$T/out" 2>"$T/err"); rc=$?
 set -e

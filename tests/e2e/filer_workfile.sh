@@ -7,14 +7,7 @@
 "$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 printf '' > "$H/virtdisk.\$\$\$"
-mkfifo "$T/fifo"
-QVX_DRIVES="C=$T/board" "$QVX_BIN/qvx-lockholder" 'C:\QVX\virtdisk.$$$' 12 < "$T/fifo" > "$T/holding" 2>&1 &
-exec 3>"$T/fifo"
-i=0
-until grep -q holding "$T/holding"; do
-  i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
-  sleep 0.1
-done
+hold "$H/virtdisk.\$\$\$" 12
 
 # The terminal must not keep the holder's pipe open.
 start 80 25 "cd '$H' && QVX_STORE_KB=1 QVX_DRIVES='C=$T/board' '$QVX_BIN/qvxfiler'" 3>&-

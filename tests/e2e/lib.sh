@@ -26,6 +26,21 @@ start() {
   tmux -S "$SOCK" -f /dev/null new-session -d -s $SESSION -x "$cols" -y "$rows" \
     "sleep 0.2; cd '$T' && $* ; echo \"[exit \$?]\"; sleep 600" \; set-option -g status off >/dev/null
 }
+# hold PATH MODE [RANGE]: another program (qvx-lockholder) holds the file
+# until the test closes descriptor 3; returns once the hold is in place.
+hold() {
+  mkfifo "$T/fifo"
+  "$QVX_BIN/qvx-lockholder" "$@" < "$T/fifo" > "$T/holding" 2>&1 &
+  exec 3>"$T/fifo"
+  rm -f "$T/fifo"
+  i=0
+  until grep -q holding "$T/holding"; do
+    i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
+    sleep 0.1
+  done
+}
+# release: the holder lets go and has ended.
+release() { exec 3>&-; wait; }
 # keys KEY...: tmux key names (Enter, Escape, F1, M-i, C-NPage, or literal text).
 keys() { tmux -S "$SOCK" send-keys -t $SESSION "$@"; }
 text() { tmux -S "$SOCK" send-keys -t $SESSION -l "$1"; }

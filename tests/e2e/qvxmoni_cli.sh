@@ -68,18 +68,6 @@ LC_ALL=C grep -q "$(printf '[\001-\037\177]')" "$T/odd.json" && fail "a control 
 "$M" --once "$T/odd.dat" | grep -qF "$(printf 'M\303\274LLER "X"\342\206\220\342\214\202')" || fail "--once shows other glyphs"
 
 # Beside a board node that holds the file open read/write, deny none.
-hold() {
-  mkfifo "$T/fifo"
-  "$QVX_BIN/qvx-lockholder" "$@" < "$T/fifo" > "$T/holding" 2>&1 &
-  exec 3>"$T/fifo"
-  rm -f "$T/fifo"
-  i=0
-  until grep -q holding "$T/holding"; do
-    i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
-    sleep 0.1
-  done
-}
-release() { exec 3>&-; wait; }
 hold "$T/USERNET.DAT" 42
 "$M" --once "$T/USERNET.DAT" | diff -u "$T/once.want" - || fail "--once beside a writing node"
 release

@@ -34,15 +34,7 @@ expect_row 5 "4   (Inactive Node)"
 
 # Node 1 holds a lock on its record (past the silent retries) and rewrites
 # it: its line keeps the last state, marked; node 2's change still shows.
-mkfifo "$T/fifo"
-"$QVX_BIN/qvx-lockholder" "$T/USERNET.DAT" 42 0:53 < "$T/fifo" > "$T/holding" 2>&1 &
-exec 3>"$T/fifo"
-rm -f "$T/fifo"
-i=0
-until grep -q holding "$T/holding"; do
-  i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
-  sleep 0.1
-done
+hold "$T/USERNET.DAT" 42 0:53
 {
   rec X ' ' Y 'HIDDEN CALLER' 'ONE'
   rec U ' ' Y 'SECOND NOW' 'TWO'

@@ -105,14 +105,7 @@ sm "/SORT;NAME" "/PACK;REMO;DAYS:0"
 
 # A node holds the users file: the lock fails, nothing changes, exit 1.
 cp "$T/start" "$U"; printf 'OLD BACKUP' > "$U.bak"
-mkfifo "$T/fifo"
-"$QVX_BIN/qvx-lockholder" 'C:\QVX\USERS' 40 < "$T/fifo" > "$T/holding" 2>&1 &
-exec 3>"$T/fifo"
-i=0
-until grep -q holding "$T/holding"; do
-  i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
-  sleep 0.1
-done
+hold 'C:\QVX\USERS' 40
 sm "/SORT;NAME" "/RETRY:0"
 exec 3>&-
 wait

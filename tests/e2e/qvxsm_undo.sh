@@ -41,14 +41,7 @@ keys Escape
 wait_gone "L  Undo (restore backup file)"
 
 # A node holds the users file: the lock counts down; ESC gives up.
-mkfifo "$T/fifo"
-"$QVX_BIN/qvx-lockholder" "$H/USERS" 40 < "$T/fifo" > "$T/holding" 2>&1 &
-exec 3>"$T/fifo"
-i=0
-until grep -q holding "$T/holding"; do
-  i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
-  sleep 0.1
-done
+hold "$H/USERS" 40
 keys a
 wait_for "L  Undo (restore backup file)"
 keys l

@@ -4,19 +4,6 @@
 H="$QVX_BIN/qvx-lockholder"
 printf 'users file data' > "$T/USERS.DAT"
 
-# hold NAME MODE [RANGES...]: starts a holder fed by a fifo on descriptor 3.
-hold() {
-  mkfifo "$T/fifo"
-  "$H" "$@" < "$T/fifo" > "$T/holding" 2>&1 &
-  exec 3>"$T/fifo"
-  rm -f "$T/fifo"
-  i=0
-  until grep -q holding "$T/holding"; do
-    i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
-    sleep 0.1
-  done
-}
-release() { exec 3>&-; wait; }
 # try MODE [RANGES...]: 0 when a second process may open (and lock) the file.
 try() { "$H" "$T/users.dat" "$@" < /dev/null > /dev/null 2> "$T/err"; }
 

@@ -256,7 +256,7 @@ struct DirContext {
   Writer& w;
   BoardSummary& s;
   std::unordered_set<std::string> usednames;  // every name on the board, to keep them apart
-  std::vector<FileSpec> listed;  // files of earlier DIRs, for cross-DIR duplicates
+  std::vector<BoardFile> listed;  // files of earlier DIRs, for cross-DIR duplicates
   std::string ziptool;
   int64_t firstday, lastday;
 };
@@ -270,9 +270,9 @@ std::string entryline(const std::string& name, long size, const std::string& dat
 }
 
 // A file of the given DIR subject under a name nobody else on the board uses.
-FileSpec uniquefile(DirContext& x, Prng& r, const std::string& dirtitle, int year) {
+BoardFile uniquefile(DirContext& x, Prng& r, const std::string& dirtitle, int year) {
   for (int tries = 0;; tries++) {
-    FileSpec f = makefilespec(r, dirtitle, year);
+    BoardFile f = makeboardfile(r, dirtitle, year);
     // Crowded boards run out of short names: a short stem and a number.
     if (tries >= 3) f.name = crowdedname(r, f);
     if (x.usednames.insert(f.name).second) return f;
@@ -280,7 +280,7 @@ FileSpec uniquefile(DirContext& x, Prng& r, const std::string& dirtitle, int yea
 }
 
 // The content of a download file, of the kind its name says, and its size.
-std::string filecontent(DirContext& x, Prng& r, const FileSpec& f, const Ymd& day, bool usetool, long* size,
+std::string filecontent(DirContext& x, Prng& r, const BoardFile& f, const Ymd& day, bool usetool, long* size,
                         bool* bytool) {
   *bytool = false;
   if (f.ext != "ZIP" && f.ext != "ARC") return plainfile(r, f, day.year, size);
@@ -300,7 +300,7 @@ std::string filecontent(DirContext& x, Prng& r, const FileSpec& f, const Ymd& da
 }
 
 // A size such a file may have, for entries with nothing on disk.
-long listedsize(Prng& r, const FileSpec& f) {
+long listedsize(Prng& r, const BoardFile& f) {
   if (f.ext == "COM") return r.range(300, 20000);
   if (f.ext == "TXT" || f.ext == "DOC") return r.range(1000, 40000);
   if (f.ext == "GIF") return r.range(8000, 250000);
@@ -323,7 +323,7 @@ void makedir(DirContext& x, int c, int d, const std::string& dirfile, const std:
   text += "  Quorvex Sample Board - " + conferencename(c) + " - DIR " + std::to_string(d) + ": " + desc + "\r\n";
   text += "\r\n";
   text += std::string(heading1) + "\r\n" + heading2 + "\r\n";
-  std::vector<FileSpec> here;
+  std::vector<BoardFile> here;
   int ondisk = 0;
   bool marker = false;
   bool firstzip = true;
@@ -331,7 +331,7 @@ void makedir(DirContext& x, int c, int d, const std::string& dirfile, const std:
     if (i > 0 && r.chance(5)) text += (r.chance(50) ? "\r\n" : "") + makesubtitle(r) + "\r\n";
     int kind = r.range(0, 99);
     Ymd day = fileday(r, x.lastday);
-    FileSpec f;
+    BoardFile f;
     if (kind < 2 && !here.empty()) {
       f = here[r.next() % here.size()];  // listed twice in this DIR
     } else if (kind < 4 && !x.listed.empty()) {
@@ -384,7 +384,7 @@ void makedir(DirContext& x, int c, int d, const std::string& dirfile, const std:
   int unlisted = x.o.diskfiles == 0 ? 0 : r.range(0, 2);
   for (int i = 0; i < unlisted; i++) {
     Ymd day = randomday(r, x.lastday - 60, x.lastday);
-    FileSpec f = uniquefile(x, r, desc, day.year);
+    BoardFile f = uniquefile(x, r, desc, day.year);
     long size = 0;
     bool bytool = false;
     std::string content = filecontent(x, r, f, day, false, &size, &bytool);
@@ -394,7 +394,7 @@ void makedir(DirContext& x, int c, int d, const std::string& dirfile, const std:
   // Some listings were edited with tools that end the file with ^Z.
   if (r.chance(20)) text += "\x1a";
   x.w.file(dirfile, text);
-  for (FileSpec& f : here) x.listed.push_back(std::move(f));
+  for (BoardFile& f : here) x.listed.push_back(std::move(f));
   if (x.listed.size() > 4000) x.listed.erase(x.listed.begin(), x.listed.begin() + 2000);
 }
 
@@ -408,7 +408,7 @@ void makeuploads(DirContext& x, int c, const ConferenceEntry& e) {
     bool isprivate = i == 2;
     // New uploads waiting for the sysop: from the last month.
     Ymd day = randomday(r, x.lastday - 30, x.lastday);
-    FileSpec f = uniquefile(x, r, "New Uploads", day.year);
+    BoardFile f = uniquefile(x, r, "New Uploads", day.year);
     long size = 0;
     bool bytool = false;
     std::string content = filecontent(x, r, f, day, false, &size, &bytool);

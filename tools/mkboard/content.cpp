@@ -38,7 +38,7 @@ std::string wrap(const std::string& text, size_t width) {
   return out;
 }
 
-std::string sourcetext(Prng& r, const FileSpec& f, int part) {
+std::string sourcetext(Prng& r, const BoardFile& f, int part) {
   std::string title = f.stem + " v" + f.version + " - " + f.what;
   std::string s;
   for (int i = 0, n = r.range(3, 12); i < n; i++) {
@@ -105,13 +105,13 @@ std::string makeprogram(const std::string& ext, const std::string& message, long
   return h + code + text;
 }
 
-std::string makediz(const FileSpec& f) {
+std::string makediz(const BoardFile& f) {
   std::string text = f.description;
   for (const std::string& s : f.secondaries) text += " " + s;
   return wrap(text, 45);
 }
 
-std::vector<PackMember> archivemembers(Prng& r, const FileSpec& f, int year, uint16_t date, uint16_t time) {
+std::vector<PackMember> archivemembers(Prng& r, const BoardFile& f, int year, uint16_t date, uint16_t time) {
   std::vector<PackMember> m;
   m.push_back({"FILE_ID.DIZ", makediz(f), date, time});
   std::string base = f.stem.substr(0, 8);
@@ -145,7 +145,7 @@ std::vector<PackMember> archivemembers(Prng& r, const FileSpec& f, int year, uin
   return m;
 }
 
-std::string plainfile(Prng& r, const FileSpec& f, int year, long* size) {
+std::string plainfile(Prng& r, const BoardFile& f, int year, long* size) {
   std::string data;
   if (f.ext == "GIF") {
     data = makegif(f.width, f.height, f.bits, r.next(), year >= 1990);

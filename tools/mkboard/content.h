@@ -18,9 +18,9 @@ std::string maketext(Prng& r, const std::string& title, size_t size);
 std::string makeprogram(const std::string& ext, const std::string& message, long size);
 // FILE_ID.DIZ: the description and then the secondary texts, in lines of at
 // most 45 characters.
-std::string makediz(const FileSpec& spec);
+std::string makediz(const BoardFile& f);
 // The members of an archive of this file, FILE_ID.DIZ first.
-std::vector<PackMember> archivemembers(Prng& r, const FileSpec& spec, int year, uint16_t dosdate, uint16_t dostime);
+std::vector<PackMember> archivemembers(Prng& r, const BoardFile& f, int year, uint16_t dosdate, uint16_t dostime);
 // The whole content of a file that is not an archive, and its size (EXE and
 // COM files are longer than the bytes given: the rest are zeros).
-std::string plainfile(Prng& r, const FileSpec& spec, int year, long* size);
+std::string plainfile(Prng& r, const BoardFile& f, int year, long* size);

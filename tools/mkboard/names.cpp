@@ -210,8 +210,8 @@ std::vector<std::string> somelines(Prng& r, const char* const (&lines)[N]) {
 
 }  // namespace
 
-FileSpec makefilespec(Prng& r, const std::string& dirtitle, int year) {
-  FileSpec f;
+BoardFile makeboardfile(Prng& r, const std::string& dirtitle, int year) {
+  BoardFile f;
   Theme theme = themeof(dirtitle);
   const int nproducts = sizeof products / sizeof products[0];
   bool picture = theme == T_PICTURE ? r.chance(90) : theme == T_GRAPH ? r.chance(40) : r.chance(6);
@@ -307,9 +307,9 @@ FileSpec makefilespec(Prng& r, const std::string& dirtitle, int year) {
   return f;
 }
 
-std::string crowdedname(Prng& r, const FileSpec& spec) {
+std::string crowdedname(Prng& r, const BoardFile& f) {
   char buf[16];
-  snprintf(buf, sizeof buf, "%.3s%05u.%s", spec.stem.c_str(), static_cast<unsigned>(r.next() % 100000), spec.ext.c_str());
+  snprintf(buf, sizeof buf, "%.3s%05u.%s", f.stem.c_str(), static_cast<unsigned>(r.next() % 100000), f.ext.c_str());
   return buf;
 }
 

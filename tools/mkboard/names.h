@@ -11,7 +11,7 @@
 // lies on disk under that name.
 enum FileKind { K_PROGRAM, K_SOURCE, K_TEXT, K_PICTURE };
 
-struct FileSpec {
+struct BoardFile {
   std::string name;         // 8.3, upper case
   std::string ext;          // "ZIP", "ARC", "EXE", "COM", "TXT", "DOC", "GIF"
   std::string description;  // the listing's text; now and then longer than 45
@@ -27,10 +27,10 @@ struct FileSpec {
 
 // A file for a DIR of the given title ("Games", "Pictures", ...), uploaded in
 // the given year: mostly of the DIR's subject, now and then of another.
-FileSpec makefilespec(Prng& r, const std::string& dirtitle, int year);
+BoardFile makeboardfile(Prng& r, const std::string& dirtitle, int year);
 // The same file under another name when the first one is taken: a short
 // stem and a number.
-std::string crowdedname(Prng& r, const FileSpec& spec);
+std::string crowdedname(Prng& r, const BoardFile& f);
 // A sub-title line between groups of entries.
 std::string makesubtitle(Prng& r);
 // Conference and DIR titles.
