@@ -105,18 +105,27 @@ bool folderholds(const char* folder, const char* name) {
   return true;
 }
 
-}  // namespace
-
-int searchdlpaths(const char* filename) {
-  if (dlpaths.handle <= 0 || brewind(&dlpaths) != 0) return 0xFF;
+// The next download path of the open DLPATH.LST, ending in a backslash;
+// false at the end of the list.
+bool nextdlpath(char* path, size_t size) {
   char line[66];
   while (breadline(line, sizeof line, &dlpaths) >= 0) {
     trimtrail(line, ' ');
     // An empty line would name the current directory, not a download path.
     if (!line[0]) continue;
-    char path[sizeof direditor.foundpath];
-    copystring(path, sizeof path, line);
-    addslash(path, sizeof path);
+    copystring(path, size, line);
+    addslash(path, size);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int searchdlpaths(const char* filename) {
+  if (dlpaths.handle <= 0 || brewind(&dlpaths) != 0) return 0xFF;
+  char path[sizeof direditor.foundpath];
+  while (nextdlpath(path, sizeof path)) {
     size_t len = strlen(path);
     snprintf(path + len, sizeof path - len, "%s", filename);
     int attr = findfile(path);
@@ -133,16 +142,8 @@ int verifydirfiles(char mode, const char* subdir, const char* dlpathlist) {
   std::vector<std::string> paths;
   if (mode == 'A') {
     if (bopenretry(dlpathlist ? dlpathlist : "", OPEN_READ | SH_DENYNONE, &dlpaths) != 0) return -1;
-    char line[66];
-    while (breadline(line, sizeof line, &dlpaths) >= 0) {
-      trimtrail(line, ' ');
-      // An empty line would name the current directory, not a download path.
-      if (!line[0]) continue;
-      char path[sizeof direditor.foundpath];
-      copystring(path, sizeof path, line);
-      addslash(path, sizeof path);
-      paths.push_back(path);
-    }
+    char path[sizeof direditor.foundpath];
+    while (nextdlpath(path, sizeof path)) paths.push_back(path);
     bclose(&dlpaths);
   }
   folders.clear();

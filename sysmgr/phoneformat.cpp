@@ -63,18 +63,7 @@ bool standardphone(char* f) {
 }
 
 void standardizephones() {
-  if (!sm.batchmode) {
-    uint8_t saved[4000];
-    savescreen(saved);
-    openwindow(19, 18, 59, 22, clr(0), 1);
-    uint8_t yes = 0;
-    inputnum(33, 20, 1, "Are you sure", &yes, IN_FLAG, 0);
-    restorescreen(saved);
-    if (fieldexit == FE_ESC || !yes) {
-      fieldexit = FE_NONE;
-      return;
-    }
-  }
+  if (!sm.batchmode && !smconfirm()) return;
   if (lockusers("Standardize Phone Number Format") < 0) {
     smfailed();
     return;

@@ -161,18 +161,6 @@ const char* const ITEMS[12] = {
     "Create Up/Dn Byte Ratio Table", "Create Upload Table", "Create Download Table",
     "Change Security to Expired Level", "Initialize Upld/Dnld Counters"};
 
-bool confirm() {
-  uint8_t saved[4000];
-  savescreen(saved);
-  openwindow(19, 18, 59, 22, clr(0), 1);
-  uint8_t yes = 0;
-  inputnum(33, 20, 1, "Are you sure", &yes, IN_FLAG, 0);
-  restorescreen(saved);
-  bool go = fieldexit != FE_ESC && yes;
-  fieldexit = FE_NONE;
-  return go;
-}
-
 // The range (and the new level) form; false on ESC.
 bool askrange(const char* title, const char* levelname, bool newlevel, int help) {
   uint16_t low = 0, high = 255, level = 0;
@@ -207,7 +195,7 @@ bool askrange(const char* title, const char* levelname, bool newlevel, int help)
 }
 
 void runjob(const char* title) {
-  if (!confirm()) return;
+  if (!smconfirm()) return;
   long changed = 0;
   int result = -1;
   if (lockusers(title) >= 0) {

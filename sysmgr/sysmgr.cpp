@@ -151,6 +151,18 @@ void smfailed() {
   if (sm.batchmode) sm.exitcode = 1;
 }
 
+bool smconfirm() {
+  uint8_t saved[4000];
+  savescreen(saved);
+  openwindow(19, 18, 59, 22, clr(0), 1);
+  uint8_t yes = 0;
+  inputnum(33, 20, 1, "Are you sure", &yes, IN_FLAG, 0);
+  restorescreen(saved);
+  bool go = fieldexit != FE_ESC && yes;
+  fieldexit = FE_NONE;
+  return go;
+}
+
 int smmain(int argc, char** argv) {
   clearexitkeys();
   SmCommand cmd = parsesmcommand(argc, argv);

@@ -32,3 +32,6 @@ void smmessage(const char* line1, const char* line2 = nullptr);
 
 // An operation failed: in a batch run the exit code becomes 1.
 void smfailed();
+
+// Asks "Are you sure" in a box over the screen; true for yes.
+bool smconfirm();
