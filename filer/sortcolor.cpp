@@ -34,6 +34,7 @@
 #include "lib/sortarray.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
+#include "platform/faultpoint.h"
 #include "platform/flushgroup.h"
 #include "platform/foldernames.h"
 
@@ -549,10 +550,6 @@ std::string workkey(const std::string& host, const std::string& work) {
   return key;
 }
 
-// Test seam: called with "renaming" once the group's files are flushed and
-// before the first of them takes its place.
-void (*passstagehook)(const char* stage) = nullptr;
-
 void finishgroup(PassGroup* g) {
   if (g->dirs.empty()) return;
   dos::FlushGroup written;
@@ -562,7 +559,8 @@ void finishgroup(PassGroup* g) {
       if (!w->empty() && dos::flushadd(&written, w->c_str()) != 0) flushed = false;
   if (flushed && dos::flushall(written) != 0) flushed = false;
   if (!flushed) doserror();
-  if (flushed && passstagehook) passstagehook("renaming");
+  // Fault trials stop here: the group's files are on disk, none in place yet.
+  if (flushed) proc::faultpoint("pass-renaming");
   dos::FlushGroup placed;
   for (PassDir& d : g->dirs) {
     const char* path = d.path.c_str();
@@ -687,7 +685,6 @@ void passdir(const ChangedDir& dir, bool sort, bool color, PassGroup* group) {
 
 }  // namespace
 
-void setpassstagehook(void (*hook)(const char* stage)) { passstagehook = hook; }
 
 int changedpass() {
   std::vector<ChangedDir> dirs;

@@ -67,7 +67,5 @@ bool dirfilereadable(const char* path);
 // The pass over the changed list. The rewritten files of a group of DIR
 // files are flushed together, then put in place, then their folders flushed.
 int changedpass();
-// Tests: called with "renaming" between a group's flush and its renames.
-void setpassstagehook(void (*hook)(const char* stage));
 void sortcolorizeall(int sort);
 int inmemorysort();

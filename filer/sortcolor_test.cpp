@@ -4,6 +4,7 @@
 #include "filer/sortcolor.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -632,14 +633,13 @@ TEST_F(ChangedPass, AKillBetweenTheGroupFlushAndTheRenamesLeavesEveryFileOld) {
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    setpassstagehook([](const char*) { ::_exit(9); });
+    ::setenv("QVX_FAULTPOINT", "pass-renaming", 1);
     changedpass();
     ::_exit(0);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 9) << "the pass never reached its renames";
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the pass never reached its renames";
   for (const char* name : {"DIR1", "DIR2", "DIR3", "DIR4"}) EXPECT_EQ(slurp(name), UNSORTED) << name;
   EXPECT_EQ(slurp("DIR1G"), "old colour copy\r\n");
   EXPECT_FALSE(exists("DIR2G"));
