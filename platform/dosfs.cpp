@@ -79,12 +79,6 @@ bool isdir(const std::string& host) {
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string parentof(const std::string& host) {
-  size_t slash = host.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : host.substr(0, slash);
-}
-
 int badhandle() { return fail(6, 3); }
 
 // Opens the host file and takes its sharing locks; the handle or -1.
@@ -527,6 +521,12 @@ bool islink(const char* path) {
   Resolved r = resolve(path);
   struct stat st;
   return r.valid && ::lstat(r.host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string parentof(const std::string& host) {
+  size_t slash = host.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : host.substr(0, slash);
 }
 
 }  // namespace dos

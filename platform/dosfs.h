@@ -19,6 +19,8 @@ ExtError lasterror();
 // existing component matched case-insensitively. A missing last component
 // keeps the caller's spelling (a new file gets the name the program gives).
 std::string hostpath(const char* dospath);
+// The folder holding a host path ("." for a bare name).
+std::string parentof(const std::string& host);
 
 // Handles (3Dh/3Ch/3Eh/3Fh/40h/42h). mode: access bits 0-1, sharing 4-6.
 int open(const char* path, int mode);

@@ -17,12 +17,6 @@ namespace dos {
 
 namespace {
 
-std::string folderof(const std::string& host) {
-  size_t slash = host.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : host.substr(0, slash);
-}
-
 int fsyncpath(const std::string& host, bool folder) {
   int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (folder ? O_DIRECTORY : 0));
   if (fd < 0) return failerrno(errno, host);
@@ -37,7 +31,7 @@ int flusheach(const FlushGroup& group) {
   std::vector<std::string> folders;
   for (const std::string& f : group.files) {
     if (fsyncpath(f, false) != 0) return -1;
-    std::string d = folderof(f);
+    std::string d = parentof(f);
     if (std::find(folders.begin(), folders.end(), d) == folders.end()) folders.push_back(d);
   }
   for (const std::string& d : folders)
@@ -66,14 +60,14 @@ int flushall(const FlushGroup& group) {
     const std::string* member = nullptr;
     struct stat st;
     for (const std::string& f : group.files) {
-      std::string d = folderof(f);
+      std::string d = parentof(f);
       if (::stat(d.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == dev) {
         member = &f;
         break;
       }
     }
     if (!member) return flusheach(group);
-    int fd = ::open(folderof(*member).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(parentof(*member).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return failerrno(errno, *member);
     int rc = ::syncfs(fd);
     int err = errno;

@@ -11,6 +11,8 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "platform/dosfs.h"
+
 namespace dos {
 namespace {
 
@@ -68,16 +70,6 @@ bool readfolder(const std::string& dir, Listing* l) {
   return true;
 }
 
-std::string folderof(const std::string& host, std::string* name) {
-  size_t slash = host.rfind('/');
-  if (slash == std::string::npos) {
-    *name = host;
-    return ".";
-  }
-  *name = host.substr(slash + 1);
-  return slash == 0 ? "/" : host.substr(0, slash);
-}
-
 }  // namespace
 
 std::string foldercase(const std::string& dir, const std::string& name) {
@@ -97,8 +89,8 @@ std::string foldercase(const std::string& dir, const std::string& name) {
 }
 
 void notefolderentry(const std::string& host, bool present) {
-  std::string name;
-  std::string dir = folderof(host, &name);
+  std::string name = host.substr(host.rfind('/') + 1);  // npos + 1 is 0
+  std::string dir = parentof(host);
   auto it = listings.find(dir);
   if (it == listings.end() || name.empty()) return;
   Listing& l = it->second;
