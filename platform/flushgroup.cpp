@@ -47,34 +47,26 @@ int flushadd(FlushGroup* group, const char* path) {
   if (host.empty() || ::stat(host.c_str(), &st) != 0) return failerrno(host.empty() ? ENOENT : errno, host);
   group->files.push_back(host);
   uint64_t dev = static_cast<uint64_t>(st.st_dev);
-  if (std::find(group->devices.begin(), group->devices.end(), dev) == group->devices.end())
+  if (std::find(group->devices.begin(), group->devices.end(), dev) == group->devices.end()) {
     group->devices.push_back(dev);
+    group->folders.push_back(parentof(host));
+  }
   return 0;
 }
 
 int flushall(const FlushGroup& group) {
   if (group.files.empty()) return 0;
-  // One file of each file system stands for it. syncfs reports a failed
+  // A folder of each file system stands for it. syncfs reports a failed
   // write-back of any file in it since the last call, ours included.
-  for (uint64_t dev : group.devices) {
-    const std::string* member = nullptr;
-    struct stat st;
-    for (const std::string& f : group.files) {
-      std::string d = parentof(f);
-      if (::stat(d.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_dev) == dev) {
-        member = &f;
-        break;
-      }
-    }
-    if (!member) return flusheach(group);
-    int fd = ::open(parentof(*member).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return failerrno(errno, *member);
+  for (const std::string& folder : group.folders) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return flusheach(group);
     int rc = ::syncfs(fd);
     int err = errno;
     ::close(fd);
     if (rc != 0) {
       if (err == ENOSYS || err == EINVAL || err == EOPNOTSUPP) return flusheach(group);
-      return failerrno(err, *member);
+      return failerrno(err, folder);
     }
   }
   return 0;
@@ -83,6 +75,7 @@ int flushall(const FlushGroup& group) {
 void flushclear(FlushGroup* group) {
   group->files.clear();
   group->devices.clear();
+  group->folders.clear();
 }
 
 }  // namespace dos

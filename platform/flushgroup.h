@@ -12,6 +12,7 @@ namespace dos {
 struct FlushGroup {
   std::vector<std::string> files;  // host paths of the files to flush
   std::vector<uint64_t> devices;   // file systems the group touches
+  std::vector<std::string> folders;  // a folder of the group on each of them
 };
 
 // The file at path (a DOS path that exists) is covered by the next flush.
