@@ -48,6 +48,7 @@ void activitystart(char glyph, int showmemory, int period) {
 
 void activitystep() {
   ActivityState& a = activity;
+  if (a.hidden) return;
   if ((a.counter & (a.period - 1)) == 0) {
     if (a.counter == 8 * a.period) {
       a.forward = !a.forward;

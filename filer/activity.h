@@ -13,6 +13,7 @@ struct ActivityState {
   int startrow = 0;
   int col = 0;           // where the next glyph goes
   long long lastrender = 0;  // monotonic ms of the last screen drawn
+  bool hidden = false;   // a helper process, which has no screen to show it on
 };
 extern ActivityState activity;
 

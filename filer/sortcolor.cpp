@@ -20,6 +20,7 @@
 #include "filer/direntry.h"
 #include "filer/dirfile.h"
 #include "filer/dirline.h"
+#include "filer/passahead.h"
 #include "filer/process.h"
 #include "filer/filer.h"
 #include "filer/operations.h"
@@ -418,16 +419,51 @@ void dropwork(const std::string& work) {
   untrackworkfile(work.c_str());
 }
 
-// Writes the whole line store to the work file beside path (plain) or beside
-// path + "G" (colour), without flushing it: the caller flushes it and puts
-// it in place. 0, or -1 with the work file gone.
-int writework(const char* path, int color, std::string* work) {
-  std::string target = path;
-  if (color) {
-    target += 'G';
-    ansistate = AnsiState{};
-  }
+// Appends the store's lines to out as the rewritten listing (color 0) or
+// its colour copy, leaving out entries marked for deletion with their
+// secondary lines. With flush, out is handed to it whenever it reaches
+// WRITEBLOCK (flush writes and clears it); without, out takes the whole
+// text. 0, or -1 when a record or flush failed.
+template <typename Flush>
+int formatlisting(int color, std::string* out, Flush flush) {
+  if (color) ansistate = AnsiState{};
   bool inheading = true;
+  bool skipping = false;
+  DirLine d;
+  for (uint32_t i = 0; i < filer.linecount; i++) {
+    std::memset(&d, 0, sizeof d);
+    if (vread(i, &d) != 0) return -1;
+    bool write = true;
+    if (d.kind == LINE_TEXT) {
+      skipping = false;
+    } else if (d.kind == LINE_FILE) {
+      skipping = d.file.mark == MARK_DELETE;
+      write = !skipping;
+    } else {
+      write = !skipping;
+    }
+    if (write) {
+      if (color) {
+        colorline(d, &inheading, out);
+      } else {
+        appenddirlinetext(d, out);
+        out->append("\r\n", 2);
+      }
+    }
+    if (out->size() >= WRITEBLOCK && flush(out) != 0) return -1;
+    activitystep();
+  }
+  if (color) out->append("\x1B[0m\x1B[K\r\n", 9);
+  return 0;
+}
+
+// Writes the whole line store (or, given ready, that text) to the work file
+// beside path (plain) or beside path + "G" (colour), without flushing it:
+// the caller flushes it and puts it in place. 0, or -1 with the work file
+// gone.
+int writework(const char* path, int color, std::string* work, const std::string_view* ready = nullptr) {
+  std::string target = path;
+  if (color) target += 'G';
   *work = workname(target.c_str());
   const char* name = work->c_str();
   if (dos::getattr(name) >= 0) dos::remove(name);
@@ -441,43 +477,23 @@ int writework(const char* path, int color, std::string* work) {
   trackworkfile(name);
   dos::notefolderentry(dos::hostpath(name), true);
   int rc = 0;
-  bool skipping = false;
-  DirLine d;
-  // Kept from file to file: a pass writes hundreds.
-  static std::string out;
-  out.clear();
-  out.reserve(WRITEBLOCK + 4096);
-  for (uint32_t i = 0; i < filer.linecount && rc == 0; i++) {
-    std::memset(&d, 0, sizeof d);
-    if (vread(i, &d) != 0) {
-      rc = -1;
-      break;
-    }
-    bool write = true;
-    if (d.kind == LINE_TEXT) {
-      skipping = false;
-    } else if (d.kind == LINE_FILE) {
-      skipping = d.file.mark == MARK_DELETE;
-      write = !skipping;
-    } else {
-      write = !skipping;
-    }
-    if (write) {
-      if (color) {
-        colorline(d, &inheading, &out);
-      } else {
-        appenddirlinetext(d, &out);
-        out.append("\r\n", 2);
-      }
-    }
-    if (out.size() >= WRITEBLOCK) {
-      rc = writeretry(h, out.data(), unsigned(out.size()));
-      out.clear();
-    }
-    activitystep();
+  if (ready) {
+    for (size_t at = 0; rc == 0 && at < ready->size(); at += WRITEBLOCK)
+      rc = writeretry(h, ready->data() + at, unsigned(std::min(WRITEBLOCK, ready->size() - at)));
+  } else {
+    // Kept from file to file: a pass writes hundreds.
+    static std::string out;
+    out.clear();
+    out.reserve(WRITEBLOCK + 4096);
+    rc = formatlisting(color, &out, [h](std::string* text) {
+      int r = writeretry(h, text->data(), unsigned(text->size()));
+      text->clear();
+      return r;
+    });
+    if (rc == 0 && !out.empty()) rc = writeretry(h, out.data(), unsigned(out.size()));
   }
-  if (rc == 0 && color) out += std::string{ESC} + "[0m" + ESC + "[K\r\n";
-  if (rc == 0 && !out.empty()) rc = writeretry(h, out.data(), unsigned(out.size()));
+  // The group's flush then waits only for what the disk has not taken yet.
+  if (rc == 0) dos::startwriteback(h);
   if (dosclose(h) != 0) rc = -1;
   if (rc != 0) dropwork(*work);
   return rc;
@@ -499,9 +515,12 @@ int putinplace(const std::string& work, const std::string& path) {
 
 }  // namespace
 
-int writedirfile(const char* path, int color) {
+namespace {
+
+// writedirfile, from the store or, given ready, from that text.
+int writeinplace(const char* path, int color, const std::string_view* ready) {
   std::string work;
-  if (writework(path, color, &work) != 0) return -1;
+  if (writework(path, color, &work, ready) != 0) return -1;
   std::string target = std::string(path) + (color ? "G" : "");
   dos::FlushGroup written, placed;
   int rc = dos::flushadd(&written, work.c_str()) == 0 && dos::flushall(written) == 0 ? 0 : -1;
@@ -514,6 +533,35 @@ int writedirfile(const char* path, int color) {
   untrackworkfile(work.c_str());
   if (dos::flushadd(&placed, target.c_str()) == 0) dos::flushall(placed);
   return 0;
+}
+
+// Lines the store takes for a listing of the pass.
+uint32_t passcapacity(const std::string& data) {
+  // Unattended, a listing longer than the editor takes is sorted all the
+  // same; the store holds every line.
+  uint32_t capacity = defaults.work.maxeditorlines;
+  if (filer.batchmode) capacity = std::max<uint32_t>(capacity, countdirlines(data) + 1);
+  return capacity;
+}
+
+}  // namespace
+
+int writedirfile(const char* path, int color) { return writeinplace(path, color, nullptr); }
+
+int preparelisting(const std::string& text, int order, bool color, PreparedListing* out) {
+  vopen(passcapacity(text), sizeof(DirLine));
+  virtualstore.nospill = 1;
+  int rc = storedirlines(text, "", 0, 0, 0);
+  if (rc == 0) {
+    out->sorted = order >= SORT_NAME_UP && order <= SORT_DATE_DOWN && sortablelines() > 0;
+    if (out->sorted) sortdirlines(order);
+    auto whole = [](std::string*) { return 0; };
+    if (out->sorted && formatlisting(0, &out->plain, whole) != 0) rc = -1;
+    if (rc == 0 && color && formatlisting(1, &out->color, whole) != 0) rc = -1;
+  }
+  vclose(filer.linecount);
+  filer.linecount = 0;
+  return rc;
 }
 
 namespace {
@@ -600,8 +648,9 @@ void finishgroup(PassGroup* g) {
   *g = PassGroup{};
 }
 
-// Reads, sorts and writes one DIR file of the changed list into the group.
-void passdir(const ChangedDir& dir, bool sort, bool color, PassGroup* group) {
+// Reads, sorts and writes one DIR file of the changed list into the group;
+// the helper may have made its text already (job index).
+void passdir(const ChangedDir& dir, size_t index, bool sort, bool color, PassGroup* group) {
   const char* path = dir.path.c_str();
   int order = dir.sort;
   char text[400];
@@ -632,21 +681,24 @@ void passdir(const ChangedDir& dir, bool sort, bool color, PassGroup* group) {
   data.clear();
   bool missing = dos::getattr(path) < 0;
   int read = -1;
+  AheadResult ready;
+  bool prepared = false;
   if (missing) {
     vopen(defaults.work.maxeditorlines, sizeof(DirLine));
     read = readdirfile(path, 0, 0, 1);
   } else if (readdirdata(path, &data) == 0) {
-    // Unattended, a listing longer than the editor takes is sorted all the
-    // same; the store holds every line.
-    uint32_t capacity = defaults.work.maxeditorlines;
-    if (filer.batchmode) capacity = std::max<uint32_t>(capacity, countdirlines(data) + 1);
-    vopen(capacity, sizeof(DirLine));
-    read = storedirlines(data, path, 0, 0, 1);
+    prepared = aheadtake(index, data, &ready);
+    if (prepared) {
+      read = 0;
+    } else {
+      vopen(passcapacity(data), sizeof(DirLine));
+      read = storedirlines(data, path, 0, 0, 1);
+    }
   }
   if (read != 0) passfailure("Cannot be read, left as it was: %s", path);
   if (read == 0) {
-    bool sorted = false;
-    if (sort && sortablelines() > 0) {
+    bool sorted = prepared && ready.sorted;
+    if (!prepared && sort && sortablelines() > 0) {
       logstatus("Sorting");
       activityrestart('.', 0, 256);
       sortdirlines(order);
@@ -655,17 +707,19 @@ void passdir(const ChangedDir& dir, bool sort, bool color, PassGroup* group) {
     logstatus("Writing");
     activityrestart('.', 0, 32);
     PassDir pending{dir.path, "", ""};
+    const std::string_view* plaintext = prepared ? &ready.plain : nullptr;
+    const std::string_view* colortext = prepared ? &ready.color : nullptr;
     // The colour copy shows the listing: when the sorted listing could
     // not be written, the copy is not written from it either.
     // A listing whose colour copy has its work name is put in place at
     // once, before the copy's work file is written.
     bool alone = sorted && color && plainkey == colorkey;
-    if (alone && writedirfile(path, 0) != 0) {
+    if (alone && writeinplace(path, 0, plaintext) != 0) {
       passfailure("Unchanged : unable to write %s", path);
-    } else if (!alone && sorted && writework(path, 0, &pending.plainwork) != 0) {
+    } else if (!alone && sorted && writework(path, 0, &pending.plainwork, plaintext) != 0) {
       pending.plainwork.clear();
       passfailure("Unchanged : unable to write %s", path);
-    } else if (color && writework(path, 1, &pending.colorwork) != 0) {
+    } else if (color && writework(path, 1, &pending.colorwork, colortext) != 0) {
       pending.colorwork.clear();
       passfailure("Unchanged : unable to write %sG", path);
     }
@@ -677,7 +731,7 @@ void passdir(const ChangedDir& dir, bool sort, bool color, PassGroup* group) {
       group->dirs.push_back(std::move(pending));
     }
   }
-  vclose(filer.linecount);
+  if (!prepared) vclose(filer.linecount);
   filer.linecount = 0;
   logstatus("");
   if (group->dirs.size() >= GROUPDIRS || group->bytes >= GROUPBYTES) finishgroup(group);
@@ -689,18 +743,26 @@ void passdir(const ChangedDir& dir, bool sort, bool color, PassGroup* group) {
 int changedpass() {
   std::vector<ChangedDir> dirs;
   if (readchangeddirs(&dirs) != 0) return -1;
+  std::vector<AheadJob> jobs(dirs.size());
+  for (size_t i = 0; i < dirs.size(); i++) {
+    int order = dirs[i].sort;
+    jobs[i].path = dirs[i].path;
+    jobs[i].order = order >= 1 && order <= 4 ? order : 0;
+    jobs[i].color = defaults.work.colorize && !dirs[i].nocolor;
+  }
+  aheadstart(jobs);
   PassGroup group;
-  for (const ChangedDir& dir : dirs) {
+  for (size_t i = 0; i < dirs.size(); i++) {
     if (retry.retryabort) break;
-    int order = dir.sort;
-    bool sort = order >= 1 && order <= 4;
-    bool color = defaults.work.colorize && !dir.nocolor;
-    if (sort || color) passdir(dir, sort, color, &group);
+    bool sort = jobs[i].order != 0;
+    if (sort || jobs[i].color) passdir(dirs[i], i, sort, jobs[i].color, &group);
+    aheadfinish(i);
     if (escpressed()) {
       processlog.abort = true;
       break;
     }
   }
+  aheadstop();
   // Every file written is put in place, an interrupted pass included.
   finishgroup(&group);
   return 0;

@@ -25,11 +25,13 @@
 #include "filer/filer.h"
 #include "filer/filertesting.h"
 #include "filer/operations.h"
+#include "filer/passahead.h"
 #include "lib/field_test.h"
 #include "lib/fileio.h"
 #include "lib/filetesting.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
+#include "platform/helperproc.h"
 
 namespace {
 
@@ -649,6 +651,116 @@ TEST_F(ChangedPass, AKillBetweenTheGroupFlushAndTheRenamesLeavesEveryFileOld) {
   std::vector<std::string> again;
   for (const char* name : {"DIR1", "DIR2", "DIR3", "DIR4", "DIR1G", "DIR2G", "DIR4G"}) again.push_back(slurp(name));
   EXPECT_EQ(again, clean);
+}
+
+// Listings of every awkward kind, for the helper that prepares them ahead
+// of the pass: long lines, a NUL, other line ends, text only, deleted and
+// off-line entries, and one listing named twice in the list.
+struct AheadBoard {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::string list;
+};
+
+AheadBoard aheadboard() {
+  std::string longline = entry("LONG.ZIP", 7, "02-02-92", "") + std::string(150, 'x');
+  std::string nul = entry("NUL.ZIP", 3, "03-03-93", "before") + std::string(1, '\0') + "after";
+  std::string body;
+  for (int k = 30; k > 0; k--) body += entry(("F" + std::to_string(k * 7 % 31) + ".ZIP").c_str(), k, k % 2 ? "01-01-90" : "05-05-95", "f") + "\r\n   | note " + std::to_string(k) + "\r\n";
+  AheadBoard b;
+  b.files = {
+      {"DIR1", UNSORTED},
+      {"DIR2", std::string(DIRHEADING1) + "\r\n" + longline + "\r\n" + nul + "\r\n" + entry("A.ZIP", 1, "01-01-91", "a") + "\r\n"},
+      {"DIR3", "only\ntext\rlines\r\n"},
+      {"DIR4", std::string(DIRHEADING1) + "\n" + entry("OLD.ZIP", 300, "DELETED ", "gone") + "\n   | old\n" +
+                   entry("AWAY.ZIP", 400, "OFF-LINE", "away") + "\n" + entry("B.ZIP", 5, "01-01-89", "b") + "\n"},
+      {"DIR5", std::string(DIRHEADING1) + "\r\n" + body + "-- end --\r\n\x1A"},
+      {"DIR6", ""},
+  };
+  b.list = "D:\\DIR1 1\r\nD:\\DIR2 2\r\nD:\\DIR3 3\r\nD:\\DIR4 4\r\nD:\\DIR5 2\r\nD:\\DIR5 3\r\n"
+           "D:\\DIR6 1\r\nD:\\DIR2  *nc* 1\r\nD:\\DIR1 0\r\n";
+  return b;
+}
+
+// The helper that reads, sorts and formats listings ahead of the pass in a
+// process of its own changes nothing: every file and every log line is what
+// the pass alone makes, also when the helper dies at its first listing.
+TEST_F(ChangedPass, TheHelperProcessChangesNothing) {
+  defaults.work.colorize = 1;
+  filer.batchmode = 1;
+  AheadBoard b = aheadboard();
+  auto run = [&](const char* ahead, const char* fault) {
+    for (const auto& f : b.files) mkfile(f.first.c_str(), f.second);
+    for (const auto& f : b.files) ::unlink((root + "/" + f.first + "G").c_str());
+    mkfile("changed.lst", b.list);
+    ::setenv("QVX_PASSAHEAD", ahead, 1);
+    if (fault) ::setenv("QVX_FAULTPOINT", fault, 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(changedpass(), 0);
+    std::string log = testing::internal::GetCapturedStdout();
+    ::unsetenv("QVX_PASSAHEAD");
+    ::unsetenv("QVX_FAULTPOINT");
+    std::vector<std::string> out{log};
+    for (const auto& f : b.files) {
+      out.push_back(slurp(f.first.c_str()));
+      out.push_back(exists((f.first + "G").c_str()) ? slurp((f.first + "G").c_str()) : "(none)");
+    }
+    return out;
+  };
+  std::vector<std::string> alone = run("0", nullptr);
+  EXPECT_EQ(alone[1], SORTED);
+  EXPECT_NE(alone[0].find("Sorting   : D:\\DIR5 by Date (Ascending)"), std::string::npos) << alone[0];
+  EXPECT_EQ(run("1", nullptr), alone);
+  EXPECT_EQ(run("1", "pass-helper"), alone);
+  EXPECT_EQ(filer.exitcode, 0);
+}
+
+// What the helper prepared is taken only for the very text the pass read,
+// and is the text the pass would have made itself.
+TEST_F(ChangedPass, TheHelpersTextIsTakenOnlyForTheTextItWasMadeFrom) {
+  if (proc::processors() < 2) GTEST_SKIP() << "one processor: no helper";
+  defaults.work.colorize = 1;
+  AheadBoard b = aheadboard();
+  for (const auto& f : b.files) mkfile(f.first.c_str(), f.second);
+  std::vector<AheadJob> jobs;
+  for (int k = 0; k < 4; k++) jobs.push_back({"D:\\" + b.files[size_t(k)].first, k + 1, k != 2});
+  aheadstart(jobs);
+  ASSERT_TRUE(aheadrunning());
+  for (size_t k = 0; k < jobs.size(); k++) {
+    SCOPED_TRACE(jobs[k].path);
+    ASSERT_TRUE(aheadsettled(k));
+    std::string data = b.files[k].second.substr(0, b.files[k].second.find('\x1A'));
+    AheadResult r;
+    EXPECT_FALSE(aheadtake(k, data + "x", &r)) << "a listing changed since the helper read it";
+    ASSERT_TRUE(aheadtake(k, data, &r));
+    PreparedListing own;
+    ASSERT_EQ(preparelisting(data, jobs[k].order, jobs[k].color, &own), 0);
+    EXPECT_EQ(r.sorted, own.sorted);
+    EXPECT_EQ(std::string(r.plain), own.plain);
+    EXPECT_EQ(std::string(r.color), own.color);
+    EXPECT_EQ(own.color.empty(), !jobs[k].color);
+    aheadfinish(k);
+  }
+  aheadstop();
+  EXPECT_FALSE(aheadrunning());
+}
+
+// The helper is a copy of the program made while the program held files:
+// it lets go of them at once, so a file closed by the program is free
+// again while the helper still runs.
+TEST_F(ChangedPass, TheHelperHoldsNoFileOfTheProgram) {
+  if (proc::processors() < 2) GTEST_SKIP() << "one processor: no helper";
+  mkfile("DIR1", UNSORTED);
+  mkfile("DIR2", UNSORTED);
+  int h = dos::open("D:\\DIR1", OPEN_READ | SH_DENYALL);
+  ASSERT_GE(h, 0);
+  aheadstart({{"D:\\DIR1", 1, true}, {"D:\\DIR2", 1, true}});
+  ASSERT_TRUE(aheadrunning());
+  ASSERT_TRUE(aheadsettled(1));
+  dos::close(h);
+  int again = dos::open("D:\\DIR1", OPEN_READ | SH_DENYALL);
+  EXPECT_GE(again, 0) << "the helper still holds the program's deny-all open";
+  if (again >= 0) dos::close(again);
+  aheadstop();
 }
 
 }  // namespace

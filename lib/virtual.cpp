@@ -104,6 +104,7 @@ int keepdeleted(const VirtualEntry& e) {
 int createworkfile(const char* name, char* path, size_t size);
 
 int spill(VirtualEntry* e, const void* data) {
+  if (vs.nospill) return -1;
   if (static_cast<uint64_t>(vs.disknext) + vs.recsize > 0x7FFFFFFF) return -1;
   if (vs.diskhandle < 0) {
     vs.diskhandle = createworkfile("virtdisk.$$$", vs.diskpath, sizeof vs.diskpath);

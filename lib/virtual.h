@@ -42,6 +42,7 @@ struct VirtualStore {
   uint32_t dltecount = 0;
   std::vector<VirtualEntry> dltelost;  // entries of deleted records
   int spillfailed = 0;     // "virtdisk.$$$" was needed and could not be made
+  int nospill = 0;         // refuse a record rather than make "virtdisk.$$$"
   char diskpath[260] = "";
   int isopen = 0;
 };

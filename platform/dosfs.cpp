@@ -344,6 +344,14 @@ int commit(int handle) {
   return 0;
 }
 
+int startwriteback(int handle) {
+  Handle* h = gethandle(handle);
+  if (!h) return badhandle();
+  // Only a hint: a file system that cannot is flushed in full later.
+  ::sync_file_range(h->fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return 0;
+}
+
 int lock(int handle, uint32_t offset, uint32_t length) {
   Handle* h = gethandle(handle);
   if (!h) return badhandle();

@@ -34,6 +34,9 @@ int write(int handle, const void* buffer, unsigned length);   // bytes or -1
 int32_t seek(int handle, int32_t offset, int origin);          // position or -1
 int truncate(int handle);  // write of 0 bytes: file ends at the position
 int commit(int handle);    // flush to disk (fsync)
+// Starts writing what the handle wrote to the disk without waiting, so that
+// a later flush finds most of it there. 0, or -1 when the handle is bad.
+int startwriteback(int handle);
 int lock(int handle, uint32_t offset, uint32_t length);    // 5Ch 00h
 // How far from the position the first byte another handle has locked lies
 // within the next length bytes, or -1 when none is: a reader of a large

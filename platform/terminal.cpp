@@ -466,6 +466,11 @@ void signalrestore() {
   tcsetattr(STDIN_FILENO, TCSANOW, &savedtio);
 }
 
+void forget() {
+  S.present = false;
+  sigpresent = 0;
+}
+
 bool present() { return S.present; }
 
 bool colorterminal() {

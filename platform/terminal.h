@@ -19,6 +19,9 @@ void setrows(int rows);     // 25..50 (node monitor)
 void open();
 // Restores the terminal; safe to call more than once and from exit paths.
 void close();
+// In a forked helper: the terminal is the program's, this process never
+// draws on it nor gives it back.
+void forget();
 // The keys of the script not read yet, in script syntax; "" when there was no
 // script. An exec hands them to the next program.
 std::string unusedkeys(bool* scripted);

@@ -2,7 +2,8 @@
 # A guard for speed work on the batch pass: qvxfiler /COLOR;SORT, unattended,
 # on a generated board with fixed options must leave every DIR file and
 # colour copy byte for byte as recorded below - with the line store in memory
-# and with every record spilled to the store's work file alike.
+# and with every record spilled to the store's work file alike, and with the
+# helper process that prepares listings ahead of the pass as without it.
 #
 # When this fails, find out why before touching the values. Output may only
 # change on purpose: then say in the commit message what changed in the DIR
@@ -20,7 +21,7 @@ sums() {
   (cd "$1/QVX" && find . -type f \( -name 'DIR[0-9]*' -o -name 'UPLOAD*' \) | LC_ALL=C sort |
     xargs sha256sum | sha256sum | cut -c1-64)
 }
-# pass NAME [STORE-KB]: a fresh board, /COLOR;SORT on it; prints the result's checksum.
+# pass NAME [STORE-KB [PASSAHEAD]]: a fresh board, /COLOR;SORT on it; prints the result's checksum.
 pass() {
   B="$T/$1"
   "$QVX_BIN/qvx-mkboard" "$B" --seed 1515 --today 2026-12-12 --conferences 3 --dirs 4 --entries 90 \
@@ -29,7 +30,7 @@ pass() {
   n=$(cd "$B/QVX" && find . -type f -name 'DIR[0-9]*' | wc -l)
   [ "$n" -ge 12 ] || fail "only $n DIR files generated"
   set +e
-  (cd "$B/QVX" && env QVX_DRIVES="C=$B" ${2:+QVX_STORE_KB=$2} "$QVX_BIN/qvxfiler" "/COLOR;SORT" \
+  (cd "$B/QVX" && env QVX_DRIVES="C=$B" ${2:+QVX_STORE_KB=$2} ${3:+QVX_PASSAHEAD=$3} "$QVX_BIN/qvxfiler" "/COLOR;SORT" \
     </dev/null >"$T/$1.out" 2>"$T/$1.err"); rc=$?
   set -e
   [ $rc -eq 0 ] || fail "/COLOR;SORT ($1): exit $rc: $(tail -3 "$T/$1.err")"
@@ -43,6 +44,10 @@ mem=$(pass memory)
 disk=$(pass disk 1)
 [ "${mem#* }" = "${disk#* }" ] ||
   fail "the result depends on where the line store keeps its records: ${mem#* } in memory, ${disk#* } on disk"
+alone=$(pass alone "" 0)
+[ "${mem#* }" = "${alone#* }" ] ||
+  fail "the result depends on the helper process: ${mem#* } with it, ${alone#* } without"
+cmp -s "$T/memory.out" "$T/alone.out" || fail "the log depends on the helper process: $(diff "$T/memory.out" "$T/alone.out" | head -5)"
 board=${mem% *}
 mem=${mem#* }
 if [ "$board" != "$BOARD_SUM" ]; then
