@@ -150,6 +150,37 @@ Resolved resolve(const char* dospath) {
   // DOS device names (NUL, CON, PRN, AUX, COMn, LPTn) are ordinary names
   // here: the suite opens a device only where it means one (printer and
   // report destinations, NUL as a discard), never through a path.
+  // A path whose every component exists in its own spelling resolves to
+  // itself, and so does the folder of one whose last component is new or
+  // spelled otherwise: one stat instead of one per component.
+  std::vector<std::string> comps;
+  bool plain = true;
+  for (size_t at = 0; at <= p.size();) {
+    size_t end = p.find_first_of("\\/", at);
+    if (end == std::string::npos) end = p.size();
+    std::string comp = p.substr(at, end - at);
+    at = end + 1;
+    if (comp.empty()) continue;
+    if (comp == "." || comp == "..") plain = false;
+    comps.push_back(std::move(comp));
+  }
+  if (plain && !comps.empty()) {
+    std::string folder = host;
+    for (size_t i = 0; i + 1 < comps.size(); i++) folder = join(folder, comps[i]);
+    std::string whole = join(folder, comps.back());
+    struct stat st;
+    if (::lstat(whole.c_str(), &st) == 0) {
+      out.host = whole;
+      out.valid = true;
+      return out;
+    }
+    if (comps.size() == 1 || ::lstat(folder.c_str(), &st) == 0) {
+      std::string found = foldercase(folder, comps.back());
+      out.host = join(folder, found.empty() ? comps.back() : found);
+      out.valid = true;
+      return out;
+    }
+  }
   bool missing = false;
   size_t at = 0;
   while (at <= p.size()) {
