@@ -50,12 +50,11 @@ struct Stash {
 };
 
 struct Ahead {
-  std::vector<AheadJob> jobs_;  // the pass's copy
+  std::vector<AheadJob> list;
   Stash stash;
   pid_t pid = -1;
   void* memory = nullptr;
   size_t bytes = 0;
-  size_t jobs = 0;
   Control* control = nullptr;
   Job* job = nullptr;
   char* buffers = nullptr;
@@ -142,7 +141,7 @@ int helper(const std::vector<AheadJob>& jobs) {
 // pass then goes on alone).
 bool awaithelper(Job& j) {
   proc::waitword(&j.state, J_HELPER, 50);
-  if (j.state.load(std::memory_order_acquire) != J_HELPER || proc::helperalive(ahead.pid)) return true;
+  if (j.state.load(std::memory_order_acquire) != J_HELPER || proc::helperalive(&ahead.pid)) return true;
   aheadstop();
   return false;
 }
@@ -151,12 +150,12 @@ bool awaithelper(Job& j) {
 // taken, from the file as it is now; false when there is none near.
 bool stashahead(size_t i) {
   Stash& st = ahead.stash;
-  for (size_t k = i + 1; k < ahead.jobs && k <= i + BUFFERS; k++) {
+  for (size_t k = i + 1; k < ahead.list.size() && k <= i + BUFFERS; k++) {
     uint32_t expected = J_FREE;
-    if (!haswork(ahead.jobs_[k]) || !ahead.job[k].state.compare_exchange_strong(expected, J_PASS)) continue;
+    if (!haswork(ahead.list[k]) || !ahead.job[k].state.compare_exchange_strong(expected, J_PASS)) continue;
     st.index = k;
     st.listing = PreparedListing{};
-    const AheadJob& job = ahead.jobs_[k];
+    const AheadJob& job = ahead.list[k];
     st.ok = readraw(job.path, &st.input) && preparelisting(st.input, job.order, job.color, &st.listing) == 0;
     return true;
   }
@@ -174,30 +173,29 @@ void aheadstart(const std::vector<AheadJob>& jobs) {
   ahead.bytes = head + BUFFERS * BUFFERBYTES;
   ahead.memory = proc::sharedmemory(ahead.bytes);
   if (!ahead.memory) return;
-  ahead.jobs = jobs.size();
   ahead.control = new (ahead.memory) Control{};
   ahead.job = reinterpret_cast<Job*>(static_cast<char*>(ahead.memory) + JOBSAT);
   for (size_t i = 0; i < jobs.size(); i++) new (&ahead.job[i]) Job{};
   ahead.buffers = static_cast<char*>(ahead.memory) + head;
-  ahead.jobs_ = jobs;
-  ahead.pid = proc::starthelper([&jobs] { return helper(jobs); });
+  ahead.list = jobs;
+  ahead.pid = proc::starthelper([] { return helper(ahead.list); });
   if (ahead.pid < 0) aheadstop();
 }
 
 bool aheadrunning() { return ahead.pid > 0; }
 
 bool aheadsettled(size_t i) {
-  if (ahead.pid <= 0 || i >= ahead.jobs) return false;
+  if (ahead.pid <= 0 || i >= ahead.list.size()) return false;
   Job& j = ahead.job[i];
   for (uint32_t state; (state = j.state.load(std::memory_order_acquire)) == J_FREE || state == J_HELPER;) {
     proc::waitword(&j.state, state, 50);
-    if (!proc::helperalive(ahead.pid)) return false;
+    if (!proc::helperalive(&ahead.pid)) return false;
   }
   return true;
 }
 
 bool aheadtake(size_t i, const std::string& data, AheadResult* result) {
-  if (ahead.pid <= 0 || i >= ahead.jobs) return false;
+  if (ahead.pid <= 0 || i >= ahead.list.size()) return false;
   Job& j = ahead.job[i];
   for (;;) {
     uint32_t state = j.state.load(std::memory_order_acquire);
@@ -228,7 +226,7 @@ bool aheadtake(size_t i, const std::string& data, AheadResult* result) {
 
 void aheadfinish(size_t i) {
   if (ahead.stash.index == i) ahead.stash = Stash{};
-  if (ahead.pid <= 0 || i >= ahead.jobs) return;
+  if (ahead.pid <= 0 || i >= ahead.list.size()) return;
   Job& j = ahead.job[i];
   for (;;) {
     uint32_t state = j.state.load(std::memory_order_acquire);

@@ -57,11 +57,13 @@ pid_t starthelper(const std::function<int()>& work) {
   ::_exit(work());
 }
 
-bool helperalive(pid_t pid) {
-  if (pid <= 0) return false;
+bool helperalive(pid_t* pid) {
+  if (*pid <= 0) return false;
   int status;
-  pid_t r = ::waitpid(pid, &status, WNOHANG);
-  return r == 0;
+  pid_t r = ::waitpid(*pid, &status, WNOHANG);
+  if (r == 0) return true;
+  if (r == *pid || errno == ECHILD) *pid = -1;
+  return false;
 }
 
 void stophelper(pid_t pid) {

@@ -20,8 +20,9 @@ void freeshared(void* memory, size_t bytes);
 // Runs work in a helper process, which ends with work's result as its exit
 // code: the helper's pid, or -1 when none could be started.
 pid_t starthelper(const std::function<int()>& work);
-// Whether the helper still runs (one that ended is reaped).
-bool helperalive(pid_t pid);
+// Whether the helper still runs. One that ended is reaped and *pid set to
+// -1, so that its number, free for another process, is never signalled.
+bool helperalive(pid_t* pid);
 // Ends the helper at once and waits for it.
 void stophelper(pid_t pid);
 
