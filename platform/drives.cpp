@@ -150,6 +150,7 @@ Resolved resolve(const char* dospath) {
   // DOS device names (NUL, CON, PRN, AUX, COMn, LPTn) are ordinary names
   // here: the suite opens a device only where it means one (printer and
   // report destinations, NUL as a discard), never through a path.
+
   // A path whose every component exists in its own spelling resolves to
   // itself, and so does the folder of one whose last component is new or
   // spelled otherwise: one stat instead of one per component.
@@ -182,13 +183,8 @@ Resolved resolve(const char* dospath) {
     }
   }
   bool missing = false;
-  size_t at = 0;
-  while (at <= p.size()) {
-    size_t end = p.find_first_of("\\/", at);
-    if (end == std::string::npos) end = p.size();
-    std::string comp = p.substr(at, end - at);
-    at = end + 1;
-    if (comp.empty() || comp == ".") continue;
+  for (std::string& comp : comps) {
+    if (comp == ".") continue;
     if (comp == "..") {
       if (host.size() > floor.size()) {
         size_t slash = host.rfind('/');
