@@ -27,7 +27,7 @@ import sys
 import tempfile
 import time
 
-KINDS = ["sortkill", "processkill", "undokill", "hangup", "fulldisk", "secondrun", "node", "userskill"]
+KINDS = ["sortkill", "helperkill", "processkill", "undokill", "hangup", "fulldisk", "secondrun", "node", "userskill"]
 # The steps of a users-file rotation a trial stops at; "noexchange" takes the
 # way of a file system that cannot exchange two names.
 USERPOINTS = ["rotate-marked", "rotate-exchanged", "rotate-named", "noexchange,rotate-copied",
@@ -195,12 +195,13 @@ class Runner:
 
     # ---- boards ----
 
-    def pristineboard(self, nonstop, sort=False):
-        key = (nonstop, sort)
+    def pristineboard(self, nonstop, sort=False, large=False):
+        key = (nonstop, sort, large)
         if key in self.pristine:
             return self.pristine[key]
-        root = os.path.join(self.work, "pristine%d%d" % key)
-        subprocess.run([self.mkboard, root, "--conferences", "1", "--dirs", "2", "--entries", "14",
+        root = os.path.join(self.work, "pristine%d%d%d" % key)
+        size = ["2", "6", "150"] if large else ["1", "2", "14"]
+        subprocess.run([self.mkboard, root, "--conferences", size[0], "--dirs", size[1], "--entries", size[2],
                         "--users", "5"], check=True, stdout=subprocess.DEVNULL)
         b = Board(root)
         os.makedirs(os.path.join(b.home, "BAK"), exist_ok=True)
@@ -222,8 +223,8 @@ class Runner:
         self.pristine[key] = b
         return b
 
-    def fresh(self, nonstop=1, at=None, sort=False):
-        src = self.pristineboard(nonstop, sort)
+    def fresh(self, nonstop=1, at=None, sort=False, large=False):
+        src = self.pristineboard(nonstop, sort, large)
         root = at or os.path.join(self.work, "trial")
         if os.path.exists(root):
             shutil.rmtree(root)
@@ -364,6 +365,62 @@ class Runner:
         self.recover(b)
         self.undo(b)
         self.restored(b, before)
+
+    @staticmethod
+    def children(pid):
+        try:
+            with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+                return [int(c) for c in f.read().split()]
+        except OSError:
+            return []
+
+    def helperkill(self, i):
+        """The pass's helper process killed at a random moment of its life:
+        the pass goes on alone and leaves what a run without the kill leaves."""
+        ref = self.fresh(1, os.path.join(self.work, "reference"), sort=True, large=True)
+        p = self.start(ref, ["/COLOR;SORT"])
+        seen = []
+        while p.poll() is None:
+            if self.children(p.pid):
+                seen.append(time.monotonic())
+            time.sleep(0.0005)
+        p.communicate()
+        if p.returncode != 0:
+            raise Failure("reference sort ended with %d" % p.returncode)
+        if len(os.sched_getaffinity(0)) < 2:
+            raise Skip("one processor: the pass has no helper process")
+        life = seen[-1] - seen[0] if seen else 0.01
+        after = ref.files()
+        b = self.fresh(sort=True, large=True)
+        p = self.start(b, ["/COLOR;SORT"])
+        at = None
+        killed = False
+        while p.poll() is None and not killed:
+            helpers = self.children(p.pid)
+            if helpers and at is None:
+                at = time.monotonic() + self.rng.uniform(0, life)
+            if helpers and time.monotonic() >= at:
+                for h in helpers:
+                    try:
+                        os.kill(h, signal.SIGKILL)
+                        killed = True
+                    except OSError:
+                        pass
+            time.sleep(0.0005)
+        try:
+            out, err = p.communicate(timeout=60)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.communicate()
+            raise Failure("the pass did not end after its helper was killed")
+        if p.returncode != 0:
+            raise Failure("the pass ended with %d: %s" % (p.returncode, err.decode(errors="replace")[-300:]))
+        if killed:
+            self.cut += 1
+        now = b.files()
+        for k in set(now) | set(after):
+            if (islisting(k) or iscolour(k)) and now.get(k) != after.get(k):
+                raise Failure("%s differs from a run whose helper was not killed" % k)
 
     def processkill(self, i):
         keys, before, after, duration, _ = self.scenario()
