@@ -40,7 +40,7 @@ int readall(int handle, std::vector<uint8_t>* data) {
 
 int readentry(int handle, long n, UserIndexEntry* e) {
   uint8_t raw[USERINDEXSIZE];
-  if (dosseek(handle, static_cast<int32_t>(n * USERINDEXSIZE), 0) < 0) return -1;
+  if (dosseek(handle, int64_t{n} * USERINDEXSIZE, 0) < 0) return -1;
   if (readretry(handle, raw, USERINDEXSIZE) != USERINDEXSIZE) return -1;
   unpackindexentry(raw, e);
   return 0;

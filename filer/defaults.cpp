@@ -278,8 +278,8 @@ int loaddefaults() {
   bool missing = true, upgrade = false;
   int handle = dosopen(defaults.path, OPEN_READ | SH_DENYWRITE);
   if (handle >= 0) {
-    int32_t length = dosseek(handle, 0, 2);
-    if (length == int32_t(sizeof s) || length == OLDSIZE) {
+    int64_t length = dosseek(handle, 0, 2);
+    if (length == int64_t(sizeof s) || length == OLDSIZE) {
       missing = false;
       upgrade = length == OLDSIZE;
       uint8_t raw[sizeof s] = {};

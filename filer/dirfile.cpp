@@ -93,8 +93,8 @@ int readdirdata(const char* path, std::string* data) {
   int rc = 0;
   // The first read asks for one byte more than the file holds, so that a
   // file that does not grow meanwhile is read in one call.
-  int length = dos::filelength(h);
-  unsigned block = length >= 0 && unsigned(length) < READBLOCK ? unsigned(length) + 1 : READBLOCK;
+  int64_t length = dos::filelength(h);
+  unsigned block = length >= 0 && length < int64_t{READBLOCK} ? unsigned(length) + 1 : READBLOCK;
   for (;;) {
     size_t at = data->size();
     data->resize(at + block);

@@ -103,7 +103,7 @@ int closefile(BufFile* file, const char* path) {
 // A listing whose last line has no line end (typed by hand, say) would take
 // an appended line into that last line: the line end is added first.
 int endlastline(BufFile* file) {
-  int32_t end = dosseek(file->handle, 0, 1);
+  int64_t end = dosseek(file->handle, 0, 1);
   if (end <= 0) return 0;
   char last = 0;
   bool read = dosseek(file->handle, end - 1, 0) == end - 1 && dosread(file->handle, &last, 1) == 1;

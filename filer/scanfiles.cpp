@@ -240,7 +240,7 @@ bool writepathlist() {
 std::string readpath(uint32_t dirnum) {
   std::vector<char> record(run.pathwidth + 1, '\0');
   int64_t at = int64_t(dirnum) * run.pathwidth;
-  if (at > INT32_MAX || dosseek(run.pathhandle, int32_t(at), 0) < 0 ||
+  if (dosseek(run.pathhandle, at, 0) < 0 ||
       readretry(run.pathhandle, record.data(), run.pathwidth) != int(run.pathwidth))
     return "";
   return record.data();

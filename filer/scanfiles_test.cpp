@@ -82,7 +82,7 @@ class Scan : public FilerBoard {
     mkfile("M/UPLOAD", "UPL.ZIP             3  07-07-97  Upload\r\n");
 
     diskfile("M/F1/ALPHA.ZIP", 10, 0x1A22);
-    diskfile("M/F1/BETA.ZIP", 20, 0x1A23);
+    diskfile("M/F1/BETA.ZIP", 5000000000, 0x1A23);  // past 4 GiB, sparse
     diskfile("M/F1/DUP.TXT", 5, 0x1CC6);
     diskfile("S/FILES/DUP.TXT", 6, 0x1CC7);
     diskfile("S/FILES/SHARED.ARC", 30, 0x1CC6);
@@ -94,8 +94,9 @@ class Scan : public FilerBoard {
     std::snprintf(defaults.work.scanconfs, sizeof defaults.work.scanconfs, "XX");
     countalldirs();
   }
-  void diskfile(const std::string& rel, size_t size, uint16_t date) {
-    mkfile(rel, std::string(size, 'x'));
+  void diskfile(const std::string& rel, int64_t size, uint16_t date) {
+    mkfile(rel, "");
+    ASSERT_EQ(::truncate((root + "/" + rel).c_str(), size), 0);
     struct utimbuf t;
     t.actime = t.modtime = time_t(dos::unpacktime(date, 0x6000));
     ::utime((root + "/" + rel).c_str(), &t);
@@ -145,7 +146,7 @@ TEST_F(Scan, ReportsTheFourSectionsOfAnAwkwardBoard) {
             "\r\n"
             "\r\n\r\nFiles found on Disk but missing from DIR files\r\n"
             "----------------------------------------------\r\n"
-            "BETA.ZIP           20  01-03-93  D:\\M\\F1\\\r\n"
+            "BETA.ZIP    5000000000  01-03-93  D:\\M\\F1\\\r\n"
             "\r\n\r\nDuplicate Files found in DIR files\r\n"
             "----------------------------------\r\n"
             "ALPHA.ZIP          10  01-02-93  Main Board     DIR: 1\r\n"

@@ -42,9 +42,11 @@ std::string shownname(const std::string& stored, bool basename, size_t width) {
   return name;
 }
 
-// 1,234,567: the ARC listing's numbers.
+// 1,234,567: the ARC listing's numbers. A number of a billion or more
+// goes without commas: with them it would run into the column before.
 std::string commas(uint64_t n) {
   std::string digits = std::to_string(n), out;
+  if (digits.size() > 9) return digits;
   for (size_t i = 0; i < digits.size(); i++) {
     if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
     out += digits[i];
@@ -93,17 +95,6 @@ bool viewline(const std::string& text) {
   return true;
 }
 
-// The archive through the program's file access.
-ArchiveSource filesource(int handle) {
-  ArchiveSource s;
-  int length = dos::filelength(handle);
-  s.size = length < 0 ? 0 : uint64_t(length);
-  s.read = [handle](uint64_t offset, void* dest, size_t count) -> long {
-    if (offset > uint64_t(INT32_MAX) || dosseek(handle, int32_t(offset), 0) < 0) return -1;
-    return dosread(handle, dest, unsigned(count));
-  };
-  return s;
-}
 
 void showmessage(const char* name, const char* text) {
   msgblock = MsgBox{};
@@ -154,6 +145,17 @@ void runviewer(const char* command, const std::string& found) {
 }
 
 }  // namespace
+
+ArchiveSource filesource(int handle) {
+  ArchiveSource s;
+  int64_t length = dos::filelength(handle);
+  s.size = length < 0 ? 0 : uint64_t(length);
+  s.read = [handle](uint64_t offset, void* dest, size_t count) -> long {
+    if (offset > uint64_t(INT64_MAX) || dosseek(handle, int64_t(offset), 0) < 0) return -1;
+    return dosread(handle, dest, unsigned(count));
+  };
+  return s;
+}
 
 long long savingfactor(uint64_t size, uint64_t packed) {
   if (size == 0) return 0;

@@ -24,6 +24,10 @@ void viewarchive(const char* path, int kind);
 // The viewer row for a file name: index 0-5, or -1 when no row fits.
 int viewerrow(const char* filename);
 
+// The archive behind a handle the program opened, read at 64-bit offsets:
+// archives beyond 2 GiB list as well as small ones.
+ArchiveSource filesource(int handle);
+
 // Listing lines, 71 columns wide, as the built-in listings show them.
 std::string ziplistline(const ArchiveMember& m);
 std::string arclistline(const ArchiveMember& m);

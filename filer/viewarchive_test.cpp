@@ -2,11 +2,20 @@
 // ZIP listing drawn in its window.
 #include "filer/viewarchive.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "filer/arclister.h"
 #include "filer/defaults.h"
+#include "filer/ziplister.h"
+#include "lib/fileio.h"
+#include "lib/filetesting.h"
 
 namespace {
 
@@ -76,6 +85,179 @@ TEST(ViewLines, SavingFactorsAreRoundedIn64Bits) {
   EXPECT_EQ(savingfactor(200, 103), 49);  // 48.5 rounds up
   EXPECT_EQ(savingfactor(1000, 1050), -5);
   EXPECT_EQ(savingfactor(0xFFFFFFFFFFFFFFFFULL, 0x7FFFFFFFFFFFFFFFULL), 50);
+}
+
+// Archives past 2 and 4 GiB, built sparse: only the headers take disk.
+void put16(std::string& s, uint64_t v) {
+  s += char(v & 0xFF);
+  s += char((v >> 8) & 0xFF);
+}
+void put32(std::string& s, uint64_t v) {
+  put16(s, v & 0xFFFF);
+  put16(s, (v >> 16) & 0xFFFF);
+}
+void put64(std::string& s, uint64_t v) {
+  put32(s, v & 0xFFFFFFFF);
+  put32(s, v >> 32);
+}
+
+constexpr int64_t GiB = int64_t{1} << 30;
+using Pieces = std::vector<std::pair<int64_t, std::string>>;
+
+// A stored member's central header; sizes past 32 bits go to a ZIP64 field.
+std::string central(const std::string& name, uint64_t size) {
+  bool big = size > 0xFFFFFFFFu;
+  std::string h = "PK\x01\x02";
+  put16(h, 45);
+  put16(h, 45);
+  put16(h, 0);
+  put16(h, 0);  // stored
+  put16(h, TIME);
+  put16(h, DATE);
+  put32(h, 0);
+  put32(h, big ? 0xFFFFFFFFu : size);
+  put32(h, big ? 0xFFFFFFFFu : size);
+  put16(h, name.size());
+  put16(h, big ? 20 : 0);
+  for (int i = 0; i < 3; i++) put16(h, 0);  // comment, disk, internal attributes
+  put32(h, 0);                                // external attributes
+  put32(h, 0);                                // local header offset
+  h += name;
+  if (big) {
+    put16(h, 1);
+    put16(h, 16);
+    put64(h, size);
+    put64(h, size);
+  }
+  return h;
+}
+
+std::string endrecord(uint64_t entries, uint64_t dirsize, uint64_t diroffset) {
+  std::string e = "PK\x05\x06";
+  put32(e, 0);
+  put16(e, entries);
+  put16(e, entries);
+  put32(e, dirsize);
+  put32(e, diroffset);
+  put16(e, 0);
+  return e;
+}
+
+// A ZIP whose members are all stored, with its central directory at dirat.
+// With ZIP64 the ZIP64 end records stand before the end record, which then
+// holds only FFh; a broken one marks the end record so but leaves them out.
+enum Zip64 { NOZIP64, ZIP64, ZIP64BROKEN };
+Pieces zipfile(const std::vector<std::pair<std::string, uint64_t>>& members, int64_t dirat, Zip64 zip64) {
+  std::string local = "PK\x03\x04" + std::string(26, '\0');
+  std::string dir;
+  for (const auto& m : members) dir += central(m.first, m.second);
+  std::string tail = dir;
+  if (zip64 == ZIP64) {
+    int64_t recat = dirat + int64_t(dir.size());
+    tail += "PK\x06\x06";
+    put64(tail, 44);
+    put16(tail, 45);
+    put16(tail, 45);
+    put32(tail, 0);
+    put32(tail, 0);
+    put64(tail, members.size());
+    put64(tail, members.size());
+    put64(tail, dir.size());
+    put64(tail, uint64_t(dirat));
+    tail += "PK\x06\x07";
+    put32(tail, 0);
+    put64(tail, uint64_t(recat));
+    put32(tail, 1);
+  }
+  if (zip64 != NOZIP64)
+    tail += endrecord(0xFFFF, 0xFFFFFFFFu, 0xFFFFFFFFu);
+  else  // a writer without ZIP64 keeps the low 32 bits of the offset
+    tail += endrecord(members.size(), dir.size(), uint64_t(dirat) & 0xFFFFFFFFu);
+  return {{0, local}, {dirat, tail}};
+}
+
+// An ARC member header (method 2, stored) followed by size bytes of data.
+std::string archeader(const std::string& name, uint64_t size) {
+  std::string h = "\x1A\x02" + name + std::string(13 - name.size(), '\0');
+  put32(h, size);
+  put16(h, DATE);
+  put16(h, TIME);
+  put16(h, 0);
+  put32(h, size);
+  return h;
+}
+
+class BigArchives : public ScratchDrive {
+ protected:
+  // Writes the pieces at their offsets; the file ends with the last one.
+  void sparse(const std::string& rel, const Pieces& pieces) {
+    int fd = ::open((root + "/" + rel).c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    for (const auto& p : pieces)
+      ASSERT_EQ(::pwrite(fd, p.second.data(), p.second.size(), p.first), ssize_t(p.second.size()));
+    ::close(fd);
+  }
+};
+
+TEST_F(BigArchives, ArchivesPastTwoGiBListFromTheirFile) {
+  const uint64_t ISO = 3584ull << 20;  // 3.5 GiB: above any signed 32-bit size
+  const int64_t ARCEND = 29 + 3 * GiB + 29 + 2 * GiB;
+  struct Case {
+    const char* what;
+    bool zip;
+    Pieces pieces;
+    std::vector<std::pair<std::string, uint64_t>> members;
+    const char* error;
+  } cases[] = {
+      {"directory past 2 GiB", true, zipfile({{"A.TXT", 100}, {"CD/BIG.ISO", ISO}}, 3 * GiB, NOZIP64),
+       {{"A.TXT", 100}, {"CD/BIG.ISO", ISO}}, nullptr},
+      // The offset in the end record has wrapped; the directory is found
+      // from where the end record stands.
+      {"past 4 GiB without ZIP64", true, zipfile({{"LATE.DAT", 7}}, 4 * GiB + GiB / 2, NOZIP64),
+       {{"LATE.DAT", 7}}, nullptr},
+      {"ZIP64 past 4 GiB", true, zipfile({{"DVD.ISO", 6 * uint64_t(GiB)}}, 5 * GiB, ZIP64),
+       {{"DVD.ISO", 6 * uint64_t(GiB)}}, nullptr},
+      // Beyond what the end record can say, with nothing to say it instead.
+      {"ZIP64 records missing", true, zipfile({{"DVD.ISO", 6 * uint64_t(GiB)}}, 5 * GiB, ZIP64BROKEN), {}, ZIP_INVALID},
+      {"ARC headers past 2 and 4 GiB", false,
+       {{0, archeader("HUGE.DAT", 3 * uint64_t(GiB))},
+        {29 + 3 * GiB, archeader("LATE.TXT", 2 * uint64_t(GiB))},
+        {ARCEND, std::string("\x1A\x00", 2)}},
+       {{"HUGE.DAT", 3 * uint64_t(GiB)}, {"LATE.TXT", 2 * uint64_t(GiB)}}, nullptr},
+      // Cut short after the member past 4 GiB: the members before stay listed.
+      {"ARC cut past 4 GiB", false,
+       {{0, archeader("HUGE.DAT", 3 * uint64_t(GiB))},
+        {29 + 3 * GiB, archeader("LATE.TXT", 2 * uint64_t(GiB))},
+        {ARCEND - 1, std::string(1, '\0')}},
+       {{"HUGE.DAT", 3 * uint64_t(GiB)}, {"LATE.TXT", 2 * uint64_t(GiB)}}, ARC_INVALID},
+  };
+  for (const Case& c : cases) {
+    sparse("BIG.ARK", c.pieces);
+    int h = dosopen("D:\\BIG.ARK", OPEN_READ | SH_DENYWRITE);
+    ASSERT_GE(h, 0) << c.what;
+    std::vector<ArchiveMember> got;
+    auto sink = [&got](const ArchiveMember& m) {
+      got.push_back(m);
+      return true;
+    };
+    ArchiveSource source = filesource(h);
+    EXPECT_EQ(source.size, uint64_t(c.pieces.back().first) + c.pieces.back().second.size()) << c.what;
+    const char* error = c.zip ? listzip(source, sink) : listarc(source, sink);
+    dosclose(h);
+    EXPECT_STREQ(error ? error : "", c.error ? c.error : "") << c.what;
+    ASSERT_EQ(got.size(), c.members.size()) << c.what;
+    for (size_t i = 0; i < got.size(); i++) {
+      EXPECT_EQ(got[i].name, c.members[i].first) << c.what;
+      EXPECT_EQ(got[i].size, c.members[i].second) << c.what;
+      EXPECT_EQ(got[i].packed, c.members[i].second) << c.what;
+    }
+  }
+  // Shown unsigned and whole, never negative; an ARC size of ten digits
+  // leaves the saving factor readable.
+  EXPECT_EQ(ziplistline(member("CD/BIG.ISO", ISO, ISO, 0, DATE, TIME)),
+            "BIG.ISO          3758096384   Stored     0%    3758096384  07 Mar 93  15:42");
+  EXPECT_EQ(arclistline(member("HUGE.DAT", 3 * uint64_t(GiB), 3 * uint64_t(GiB), 2, DATE, TIME)),
+            "HUGE.DAT       3221225472    -----     0%  3221225472  07 Mar 93  15:42");
 }
 
 TEST(ViewerRows, TheFirstFittingRowOfTheTableWins) {

@@ -32,20 +32,20 @@ bool writable(const BufFile* f) { return (f->flags & F_ACCESS) != 0; }
 // Positions an appending handle after the last byte that is not an end mark,
 // so that new text overwrites the marks. Reads backwards in blocks.
 void skipmarks(int h) {
-  int32_t end = dosseek(h, 0, 2);
+  int64_t end = dosseek(h, 0, 2);
   if (end <= 0) {
     dosseek(h, 0, 0);
     return;
   }
-  int32_t keep = end;
+  int64_t keep = end;
   uint8_t block[256];
   while (keep > 0) {
-    int32_t n = std::min<int32_t>(keep, sizeof block);
+    int n = static_cast<int>(std::min<int64_t>(keep, sizeof block));
     if (dosseek(h, keep - n, 0) < 0 || dosread(h, block, static_cast<unsigned>(n)) != n) {
       keep = end;  // cannot read back (write-only access): append at the end
       break;
     }
-    int32_t i = n;
+    int i = n;
     while (i > 0 && block[i - 1] == EOFMARK) --i;
     keep -= n - i;
     if (i > 0) break;
@@ -341,23 +341,23 @@ int brewind(BufFile* file) {
   return rc;
 }
 
-int32_t bseek(BufFile* file, int32_t offset, int origin) {
+int64_t bseek(BufFile* file, int64_t offset, int origin) {
   if (file->handle <= 0) return -1;
   if (file->flags & F_PENDING) writepending(file);
-  int32_t dospos = dosseek(file->handle, 0, 1);
+  int64_t dospos = dosseek(file->handle, 0, 1);
   if (dospos < 0) return -1;
-  int32_t bufstart = dospos - file->count;
-  int32_t logical = bufstart + file->pos;
+  int64_t bufstart = dospos - file->count;
+  int64_t logical = bufstart + file->pos;
   // Inside the data already read: only the buffer position moves.
   if (origin == 0 || origin == 1) {
-    int64_t target = origin == 0 ? offset : int64_t{logical} + offset;
-    if (target >= bufstart && target < int64_t{bufstart} + file->count) {
+    int64_t target = origin == 0 ? offset : logical + offset;
+    if (target >= bufstart && target < bufstart + file->count) {
       file->pos = static_cast<uint32_t>(target - bufstart);
       file->flags &= static_cast<uint8_t>(~F_EOF);
-      return static_cast<int32_t>(target);
+      return target;
     }
   }
-  int32_t result = origin == 1 ? dosseek(file->handle, offset - (file->count - file->pos), 1)
+  int64_t result = origin == 1 ? dosseek(file->handle, offset - int64_t{file->count - file->pos}, 1)
                                : dosseek(file->handle, offset, origin);
   file->pos = 0;
   file->count = 0;

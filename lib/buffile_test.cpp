@@ -230,7 +230,7 @@ TEST_F(BufFileTest, SeekInsideAndOutsideTheBuffer) {
       {10, 1, 100011},     {-10, 2, 149990},    {0, 0, 0},    {65536, 1, 65537}, {-1, 0, -1},
   };
   for (auto& c : cases) {
-    int32_t pos = bseek(&f, c.offset, c.origin);
+    int64_t pos = bseek(&f, c.offset, c.origin);
     EXPECT_EQ(pos, c.result) << c.offset << "/" << c.origin;
     if (pos >= 0) {
       ASSERT_EQ(bread(&b, 1, &f), 1) << c.offset << "/" << c.origin;
@@ -247,6 +247,50 @@ TEST_F(BufFileTest, SeekInsideAndOutsideTheBuffer) {
   bwrite("J", &f);
   bclose(&f);
   EXPECT_EQ(slurp("SEEK.DAT").substr(0, 6), "HJLLO" + content.substr(5, 1));
+}
+
+// A log past 2 GiB: an append still writes over the end marks at its true
+// end (not near 2 GiB, in the middle of the file), and a seek past 4 GiB
+// reads there. The file is sparse.
+TEST_F(BufFileTest, AppendAndSeekPastFourGiB) {
+  const int64_t GiB = int64_t{1} << 30, body = 3 * GiB;
+  mkfile("BIG.LOG", "");
+  ASSERT_EQ(::truncate(path("BIG.LOG").c_str(), body), 0);
+  std::ofstream(path("BIG.LOG"), std::ios::binary | std::ios::app) << "TEXT\x1A\x1A";
+  BufFile f;
+  ASSERT_EQ(bopen(path("BIG.LOG").c_str(), RW | DWRITE | APPEND, &f), 0);
+  EXPECT_EQ(bwrite("X", &f), 0);
+  EXPECT_EQ(bclose(&f), 0);
+  auto tail = [&](int64_t at, size_t n) {
+    std::ifstream in(path("BIG.LOG"), std::ios::binary);
+    in.seekg(at);
+    std::string out(n, '?');
+    in.read(out.data(), static_cast<std::streamsize>(n));
+    return out.substr(0, static_cast<size_t>(in.gcount()));
+  };
+  EXPECT_EQ(tail(body, 10), "TEXTX\x1A");
+  EXPECT_EQ(tail(2 * GiB - 1, 2), std::string(2, '\0'));
+
+  ASSERT_EQ(::truncate(path("BIG.LOG").c_str(), 5 * GiB), 0);
+  std::ofstream(path("BIG.LOG"), std::ios::binary | std::ios::app) << "Z";
+  ASSERT_EQ(bopen(path("BIG.LOG").c_str(), R | DNONE, &f), 0);
+  uint8_t b = 0;
+  struct Case {
+    int64_t offset;
+    int origin;
+    int64_t result;
+    uint8_t byte;
+  } cases[] = {
+      {body + 4, 0, body + 4, 'X'},
+      {-1, 2, 5 * GiB, 'Z'},
+      {-(2 * GiB) - 1, 1, 3 * GiB, 'T'},  // back from past 4 GiB, by more than 32 bits can say
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bseek(&f, c.offset, c.origin), c.result) << c.offset << "/" << c.origin;
+    ASSERT_EQ(bread(&b, 1, &f), 1);
+    EXPECT_EQ(b, c.byte) << c.offset << "/" << c.origin;
+  }
+  bclose(&f);
 }
 
 // Another process locks a record after the file was opened. The large

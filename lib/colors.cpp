@@ -26,7 +26,7 @@ constexpr int COLORFILESIZE = 2 * NUMROLES;
 void loadcolors() {
   const char* name = app.colorfile;
   int handle = name ? dosopen(name, OPEN_READ | SH_DENYNONE) : -1;
-  int32_t size = -1;
+  int64_t size = -1;
   if (handle > 0) {
     size = dosseek(handle, 0, 2);
     dosseek(handle, 0, 0);

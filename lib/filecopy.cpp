@@ -107,7 +107,7 @@ int appendfile(const char* source, const char* destination, int stopeof) {
     dosclose(from);
     return -1;
   }
-  int32_t oldend = dosseek(to, 0, 2);
+  int64_t oldend = dosseek(to, 0, 2);
   int result = transfer(from, to, stopeof, source, "Insufficient memory to perform append");
   if (result == COPY_OK && dos::commit(to) != 0) result = COPY_WRITEFAIL;
   if (result != COPY_OK && oldend >= 0) {

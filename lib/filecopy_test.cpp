@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "lib/field_test.h"
@@ -87,6 +88,21 @@ TEST_F(FileCopy, FailedAppendKeepsTheDestination) {
     EXPECT_EQ(appendfile("C:\\PROC\\SELF\\MEM", "D:\\DST\\LIST.TXT", 0), COPY_READFAIL);
     EXPECT_EQ(slurp("DST/LIST.TXT"), "first\r\n");
   });
+  // One past 2 GiB (sparse) is cut back to its own end, not to 2 GiB.
+  const std::string big = root + "/DST/BIG.TXT";
+  const uintmax_t size = (uintmax_t{3} << 30) + 7;
+  mkfile("DST/BIG.TXT", "");
+  std::filesystem::resize_file(big, size - 7);
+  std::ofstream(big, std::ios::binary | std::ios::app) << "first\r\n";
+  RUN_WITH_KEYS("ENTER ENTER ENTER ENTER ENTER ENTER", {
+    EXPECT_EQ(appendfile("C:\\PROC\\SELF\\MEM", "D:\\DST\\BIG.TXT", 0), COPY_READFAIL);
+    EXPECT_EQ(std::filesystem::file_size(big), size);
+  });
+  std::ifstream in(big, std::ios::binary);
+  in.seekg(std::streamoff(size - 7));
+  std::string tail(7, '?');
+  in.read(tail.data(), 7);
+  EXPECT_EQ(tail, "first\r\n");
 }
 
 TEST_F(FileCopy, MoveRenamesOnOneDrive) {

@@ -166,8 +166,8 @@ int doswrite(int handle, const void* buffer, unsigned length) {
   return n;
 }
 
-int32_t dosseek(int handle, int32_t offset, int origin) {
-  int32_t pos = dos::seek(handle, offset, origin);
+int64_t dosseek(int handle, int64_t offset, int origin) {
+  int64_t pos = dos::seek(handle, offset, origin);
   if (pos < 0) {
     doserror();
     return -1;

@@ -44,7 +44,7 @@ int doscreate(const char* path, int mode, int attributes);
 int dosclose(int handle);
 int dosread(int handle, void* buffer, unsigned length);
 int doswrite(int handle, const void* buffer, unsigned length);
-int32_t dosseek(int handle, int32_t offset, int origin);
+int64_t dosseek(int handle, int64_t offset, int origin);  // 64-bit: files pass 2 GiB
 void doserror();
 const char* errortext(const char* prefix);
 
@@ -64,7 +64,7 @@ int breadline(char* dest, int size, BufFile* file);
 int bwrite(const char* text, BufFile* file);
 int bread(void* dest, unsigned length, BufFile* file);
 int brewind(BufFile* file);
-int32_t bseek(BufFile* file, int32_t offset, int origin);
+int64_t bseek(BufFile* file, int64_t offset, int origin);
 int bflush(BufFile* file);
 int bwriteblock(const void* data, unsigned length, BufFile* file);
 // Writes out pending data and flushes the file to disk: for a file that is

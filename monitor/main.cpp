@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
 
   int handle = opennodefile(args.path);
   if (handle < 0) return usageerror(MSG_OPENERROR);
-  int32_t size = nodefilesize(handle);
+  int64_t size = nodefilesize(handle);
   if (size < 0) return unreadable(handle);
   int nodecount = nodecountfor(size, args);
 

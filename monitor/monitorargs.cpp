@@ -103,11 +103,11 @@ MonitorArgs parsemonitorargs(int argc, char** argv) {
   return a;
 }
 
-int nodecountfor(int32_t filesize, const MonitorArgs& args) {
-  int n = args.nngiven ? args.nn : static_cast<int>(filesize / NODERECSIZE);
+int nodecountfor(int64_t filesize, const MonitorArgs& args) {
+  int64_t n = args.nngiven ? args.nn : filesize / NODERECSIZE;
   if (n < 1) n = 1;
   if (n > MAXNODES) n = MAXNODES;
-  return n;
+  return static_cast<int>(n);
 }
 
 int pagelinesfor(int rows, int nodecount, const MonitorArgs& args) {

@@ -27,7 +27,7 @@ extern const char USAGETEXT[];      // "Command Line Example Below. ..."
 extern const char SCRIPTUSAGE[];    // the script switches, for --help
 
 // Node count N: nn when given, else whole records in the file; 1 to 99.
-int nodecountfor(int32_t filesize, const MonitorArgs& args);
+int nodecountfor(int64_t filesize, const MonitorArgs& args);
 // Node lines P on a screen of `rows` rows: rows - 3, fewer with mm or when
 // fewer nodes are watched; never below 1.
 int pagelinesfor(int rows, int nodecount, const MonitorArgs& args);

@@ -67,6 +67,7 @@ TEST(MonitorArgs, NodeCount) {
   EXPECT_EQ(nodecountfor(530 + 52, none), 10);  // a partial record is not a node
   EXPECT_EQ(nodecountfor(0, none), 1);
   EXPECT_EQ(nodecountfor(53 * 120, none), 99);
+  EXPECT_EQ(nodecountfor((int64_t{4} << 30) + 53, none), 99);  // past 4 GiB: never wrapped to 1
   EXPECT_EQ(nodecountfor(530, parse({"u.dat", "3"})), 3);
   EXPECT_EQ(nodecountfor(530, parse({"u.dat", "0"})), 1);
   EXPECT_EQ(nodecountfor(530, parse({"u.dat", "-7"})), 1);

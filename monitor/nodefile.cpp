@@ -8,8 +8,8 @@
 
 int opennodefile(const char* path) { return dosopen(path, OPEN_READ | SH_DENYNONE); }
 
-int32_t nodefilesize(int handle) {
-  int32_t size = dosseek(handle, 0, 2);
+int64_t nodefilesize(int handle) {
+  int64_t size = dosseek(handle, 0, 2);
   if (size < 0 || dosseek(handle, 0, 0) < 0) return -1;
   return size;
 }

@@ -9,7 +9,7 @@
 // Read access, deny none, no retry dialogue; handle or -1.
 int opennodefile(const char* path);
 // Size of the file in bytes, or -1.
-int32_t nodefilesize(int handle);
+int64_t nodefilesize(int handle);
 // Reads the records of table.count nodes from the start of the file. Nodes
 // past the end of the file read as blank (inactive), never as what the
 // buffer held before. A node holding a lock on its record does not hide the

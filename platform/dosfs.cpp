@@ -311,7 +311,7 @@ int64_t lockedwithin(int handle, unsigned length) {
   return at < 0 ? -1 : at - h->pos;
 }
 
-int32_t seek(int handle, int32_t offset, int origin) {
+int64_t seek(int handle, int64_t offset, int origin) {
   Handle* h = gethandle(handle);
   if (!h) return badhandle();
   if (origin < 0 || origin > 2) return fail(1, 3);
@@ -319,13 +319,15 @@ int32_t seek(int handle, int32_t offset, int origin) {
   off_t pos;
   if (!h->positional || origin == 2) {
     pos = ::lseek(h->fd, offset, whence[origin]);
+  } else if (origin == 1 && offset > INT64_MAX - h->pos) {
+    return fail(25, 3);
   } else {
     pos = origin == 0 ? offset : h->pos + offset;
   }
   // A position before the start is refused rather than wrapped.
   if (pos < 0) return fail(25, 3);
   if (h->positional) h->pos = pos;
-  return pos > INT32_MAX ? INT32_MAX : static_cast<int32_t>(pos);
+  return pos;
 }
 
 int truncate(int handle) {
@@ -397,12 +399,12 @@ int setftime(int handle, uint16_t date, uint16_t time) {
   return 0;
 }
 
-int filelength(int handle) {
+int64_t filelength(int handle) {
   Handle* h = gethandle(handle);
   if (!h) return badhandle();
   struct stat st;
   if (::fstat(h->fd, &st) != 0) return failerrno(errno, "");
-  return st.st_size > INT_MAX ? INT_MAX : static_cast<int>(st.st_size);
+  return st.st_size;
 }
 
 int handlesinuse() {

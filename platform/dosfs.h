@@ -31,7 +31,8 @@ int create(const char* path, int attributes, int mode = -1);
 int close(int handle);
 int read(int handle, void* buffer, unsigned length);          // bytes or -1
 int write(int handle, const void* buffer, unsigned length);   // bytes or -1
-int32_t seek(int handle, int32_t offset, int origin);          // position or -1
+// Positions and lengths are 64-bit: a host file can pass 2 GiB.
+int64_t seek(int handle, int64_t offset, int origin);          // position or -1
 int truncate(int handle);  // write of 0 bytes: file ends at the position
 int commit(int handle);    // flush to disk (fsync)
 // Starts writing what the handle wrote to the disk without waiting, so that
@@ -45,7 +46,7 @@ int64_t lockedwithin(int handle, unsigned length);
 int unlock(int handle, uint32_t offset, uint32_t length);  // 5Ch 01h
 int getftime(int handle, uint16_t* date, uint16_t* time);
 int setftime(int handle, uint16_t date, uint16_t time);
-int filelength(int handle);  // -1 on failure
+int64_t filelength(int handle);  // -1 on failure
 
 // Names and folders.
 int remove(const char* path);

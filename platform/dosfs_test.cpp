@@ -406,6 +406,49 @@ TEST_F(DosFs, EveryHandleKeepsItsOwnPosition) {
   dos::close(b);
 }
 
+// A host file can pass 2 and 4 GiB: positions and lengths come back whole,
+// never clamped or wrapped. The file is sparse, so it costs no disk.
+TEST_F(DosFs, PositionsAndLengthsPastFourGiB) {
+  const int64_t GiB = int64_t{1} << 30, size = 5 * GiB + 3;
+  {
+    std::ofstream(root + "/BIG.DAT", std::ios::binary);
+    ASSERT_EQ(::truncate((root + "/BIG.DAT").c_str(), size - 3), 0);
+    std::ofstream(root + "/BIG.DAT", std::ios::binary | std::ios::app) << "END";
+  }
+  int h = dos::open(d("BIG.DAT").c_str(), RW | DNONE);
+  ASSERT_GE(h, 5);
+  EXPECT_EQ(dos::filelength(h), size);
+  char buf[4] = {};
+  EXPECT_EQ(dos::seek(h, -3, 2), size - 3);
+  EXPECT_EQ(dos::read(h, buf, 3), 3);
+  EXPECT_STREQ(buf, "END");
+  struct Case {
+    int64_t offset;
+    int origin;
+    int64_t result;
+  } cases[] = {
+      {3 * GiB, 0, 3 * GiB},          // past 2 GiB
+      {GiB + 7, 1, 4 * GiB + 7},      // past 4 GiB from where it stands
+      {-(4 * GiB), 1, 7},             // back below
+      {-8, 1, -1},                    // before the start: refused, position kept
+      {0, 2, size},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos::seek(h, c.offset, c.origin), c.result) << c.offset << "/" << c.origin;
+  EXPECT_EQ(dos::seek(h, 0, 1), size);
+  // A write lands where the position says, beyond 4 GiB.
+  EXPECT_EQ(dos::seek(h, 4 * GiB + 1, 0), 4 * GiB + 1);
+  EXPECT_EQ(dos::write(h, "MID", 3), 3);
+  EXPECT_EQ(dos::seek(h, -3, 1), 4 * GiB + 1);
+  std::memset(buf, 0, sizeof buf);
+  EXPECT_EQ(dos::read(h, buf, 3), 3);
+  EXPECT_STREQ(buf, "MID");
+  EXPECT_EQ(dos::filelength(h), size);
+  dos::close(h);
+  dos::FindData fd{};
+  ASSERT_EQ(dos::findfirst(d("BIG.DAT").c_str(), 0, &fd), 0);
+  EXPECT_EQ(fd.size, uint64_t(size));
+}
+
 // Record locks taken by another process after the file was opened: a read
 // or write of a block across one is refused whole, whatever the block's
 // size; lockedwithin finds the first locked byte even when the kernel names

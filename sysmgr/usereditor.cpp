@@ -218,12 +218,12 @@ long recount() {
 }
 
 int readrecord(long n, UserRecord* rec) {
-  if (n < 1 || dosseek(ed.h, int32_t(userrecordoffset(n)), 0) < 0) return -1;
+  if (n < 1 || dosseek(ed.h, userrecordoffset(n), 0) < 0) return -1;
   return readretry(ed.h, rec->raw, USERRECSIZE) == USERRECSIZE ? 0 : -1;
 }
 
 int writerecord(long n, const UserRecord& rec) {
-  if (n < 1 || dosseek(ed.h, int32_t(userrecordoffset(n)), 0) < 0) return -1;
+  if (n < 1 || dosseek(ed.h, userrecordoffset(n), 0) < 0) return -1;
   return writeretry(ed.h, rec.raw, USERRECSIZE);
 }
 
@@ -264,7 +264,7 @@ template <class Match>
 long scanfrom(long from, Match match) {
   recount();
   if (from < 1) from = 1;
-  if (from > ed.count || dosseek(ed.h, int32_t(userrecordoffset(from)), 0) < 0) return 0;
+  if (from > ed.count || dosseek(ed.h, userrecordoffset(from), 0) < 0) return 0;
   std::vector<UserRecord> buf(READRECORDS);
   for (long n = from; n <= ed.count;) {
     long part = std::min(READRECORDS, ed.count - n + 1);

@@ -94,7 +94,7 @@ int printlisting(const ListingRequest& req, uint16_t today) {
   long first = req.first < 1 ? 1 : req.first;
   long last = req.last <= 0 || req.last > count ? count : req.last;
   int ok = 1;
-  if (first <= last && dosseek(h, int32_t(userrecordoffset(first)), 0) < 0) ok = 0;
+  if (first <= last && dosseek(h, userrecordoffset(first), 0) < 0) ok = 0;
   std::vector<UserRecord> buf(READRECORDS);
   for (long n = first; ok && n <= last;) {
     long part = std::min(READRECORDS, last - n + 1);

@@ -149,13 +149,14 @@ int rotate() {
 // The bytes after the last whole record (one the board never finished) go
 // to the end of the new file as they came: nobody edited them.
 int copytail() {
-  int32_t whole = static_cast<int32_t>(userslock.count * USERRECSIZE);
-  int size = dos::filelength(userslock.handle);
+  int64_t whole = int64_t{userslock.count} * USERRECSIZE;
+  int64_t size = dos::filelength(userslock.handle);
+  if (size < 0) return -1;
   if (size <= whole) return 0;
   if (dosseek(userslock.handle, whole, 0) < 0) return -1;
   uint8_t buf[USERRECSIZE];
-  for (int left = size - whole; left > 0;) {
-    unsigned n = static_cast<unsigned>(std::min(left, USERRECSIZE));
+  for (int64_t left = size - whole; left > 0;) {
+    unsigned n = static_cast<unsigned>(std::min<int64_t>(left, USERRECSIZE));
     if (readretry(userslock.handle, buf, n) != static_cast<int>(n) || writeretry(userslock.work, buf, n) != 0)
       return -1;
     left -= static_cast<int>(n);
