@@ -746,21 +746,31 @@ TEST_F(ChangedPass, TheHelpersTextIsTakenOnlyForTheTextItWasMadeFrom) {
 
 // The helper is a copy of the program made while the program held files:
 // it lets go of them at once, so a file closed by the program is free
-// again while the helper still runs.
+// again while the helper still runs - also one the program holds under the
+// number of standard input (a cron job started with "<&-").
 TEST_F(ChangedPass, TheHelperHoldsNoFileOfTheProgram) {
   if (proc::processors() < 2) GTEST_SKIP() << "one processor: no helper";
   mkfile("DIR1", UNSORTED);
   mkfile("DIR2", UNSORTED);
-  int h = dos::open("D:\\DIR1", OPEN_READ | SH_DENYALL);
-  ASSERT_GE(h, 0);
-  aheadstart({{"D:\\DIR1", 1, true}, {"D:\\DIR2", 1, true}});
-  ASSERT_TRUE(aheadrunning());
-  ASSERT_TRUE(aheadsettled(1));
-  dos::close(h);
-  int again = dos::open("D:\\DIR1", OPEN_READ | SH_DENYALL);
-  EXPECT_GE(again, 0) << "the helper still holds the program's deny-all open";
-  if (again >= 0) dos::close(again);
-  aheadstop();
+  for (bool asstdin : {false, true}) {
+    SCOPED_TRACE(asstdin ? "held as standard input" : "held");
+    int saved = asstdin ? ::dup(0) : -1;
+    if (asstdin) ::close(0);
+    int h = dos::open("D:\\DIR1", OPEN_READ | SH_DENYALL);
+    ASSERT_GE(h, 0);
+    aheadstart({{"D:\\DIR1", 1, true}, {"D:\\DIR2", 1, true}});
+    ASSERT_TRUE(aheadrunning());
+    ASSERT_TRUE(aheadsettled(1));
+    dos::close(h);
+    int again = dos::open("D:\\DIR1", OPEN_READ | SH_DENYALL);
+    EXPECT_GE(again, 0) << "the helper still holds the program's deny-all open";
+    if (again >= 0) dos::close(again);
+    aheadstop();
+    if (asstdin) {
+      ::dup2(saved, 0);
+      ::close(saved);
+    }
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "platform/helperproc.h"
 
+#include <fcntl.h>
 #include <linux/futex.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -31,7 +33,17 @@ namespace {
 
 // Open file descriptions are shared with a forked process, and with them
 // their sharing and record locks: the helper lets go of every file at once.
+// A program started without standard input or output (cron with "<&-") has
+// files of its own under those numbers too: a regular file there gives way
+// to /dev/null; a terminal or pipe stays, for error reports.
 void closefiles() {
+  for (int fd = 0; fd <= 2; fd++) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null < 0 || ::dup2(null, fd) < 0) ::close(fd);
+    if (null > 2) ::close(null);
+  }
 #ifdef SYS_close_range
   if (::syscall(SYS_close_range, 3u, ~0u, 0u) == 0) return;
 #endif
