@@ -19,7 +19,8 @@
 namespace {
 
 // A job's state, claimed by whichever process comes to it first.
-enum : uint32_t { J_FREE = 0, J_HELPER = 1, J_READY = 2, J_SKIPPED = 3, J_PASS = 4 };
+// J_GONE is no state of a job: the helper died while the pass waited.
+enum : uint32_t { J_FREE = 0, J_HELPER = 1, J_READY = 2, J_SKIPPED = 3, J_PASS = 4, J_GONE = 5 };
 
 // The helper's results wait in BUFFERS buffers taken in turn, so it runs at
 // most that many DIR files ahead; a file whose text would not fit one is
@@ -162,6 +163,25 @@ bool stashahead(size_t i) {
   return false;
 }
 
+// Waits until nobody works on job i any more: the pass claims it when
+// nobody had taken it (J_PASS), or the helper has made it (J_READY) or left
+// it (J_SKIPPED). With stash the pass makes a later job while it waits.
+uint32_t settle(size_t i, bool stash) {
+  Job& j = ahead.job[i];
+  for (;;) {
+    uint32_t state = j.state.load(std::memory_order_acquire);
+    if (state == J_FREE) {
+      if (j.state.compare_exchange_strong(state, J_PASS)) return J_PASS;
+    } else if (state != J_HELPER) {
+      return state;
+    } else if (stash && ahead.stash.index == SIZE_MAX && stashahead(i)) {
+      continue;  // a later job made meanwhile: look again
+    } else if (!awaithelper(j)) {
+      return J_GONE;
+    }
+  }
+}
+
 }  // namespace
 
 void aheadstart(const std::vector<AheadJob>& jobs) {
@@ -196,53 +216,32 @@ bool aheadsettled(size_t i) {
 
 bool aheadtake(size_t i, const std::string& data, AheadResult* result) {
   if (ahead.pid <= 0 || i >= ahead.list.size()) return false;
-  Job& j = ahead.job[i];
-  for (;;) {
-    uint32_t state = j.state.load(std::memory_order_acquire);
-    if (state == J_FREE) {
-      if (j.state.compare_exchange_strong(state, J_PASS)) return false;
-    } else if (state == J_HELPER) {
-      if (ahead.stash.index == SIZE_MAX && stashahead(i)) continue;
-      if (!awaithelper(j)) return false;
-    } else if (state == J_PASS && ahead.stash.index == i) {
-      const Stash& st = ahead.stash;
-      if (!st.ok || st.input != data) return false;
-      result->sorted = st.listing.sorted;
-      result->plain = st.listing.plain;
-      result->color = st.listing.color;
-      return true;
-    } else if (state == J_READY) {
-      const char* at = bufferat(j.buffer);
-      if (j.inputlen != data.size() || std::memcmp(at, data.data(), data.size()) != 0) return false;
-      result->sorted = j.sorted != 0;
-      result->plain = std::string_view(at + j.inputlen, j.plainlen);
-      result->color = std::string_view(at + j.inputlen + j.plainlen, j.colorlen);
-      return true;
-    } else {
-      return false;
-    }
+  uint32_t state = settle(i, true);
+  if (state == J_PASS && ahead.stash.index == i) {
+    const Stash& st = ahead.stash;
+    if (!st.ok || st.input != data) return false;
+    result->sorted = st.listing.sorted;
+    result->plain = st.listing.plain;
+    result->color = st.listing.color;
+    return true;
   }
+  if (state != J_READY) return false;
+  const Job& j = ahead.job[i];
+  const char* at = bufferat(j.buffer);
+  if (j.inputlen != data.size() || std::memcmp(at, data.data(), data.size()) != 0) return false;
+  result->sorted = j.sorted != 0;
+  result->plain = std::string_view(at + j.inputlen, j.plainlen);
+  result->color = std::string_view(at + j.inputlen + j.plainlen, j.colorlen);
+  return true;
 }
 
 void aheadfinish(size_t i) {
   if (ahead.stash.index == i) ahead.stash = Stash{};
-  if (ahead.pid <= 0 || i >= ahead.list.size()) return;
+  if (ahead.pid <= 0 || i >= ahead.list.size() || settle(i, false) != J_READY) return;
   Job& j = ahead.job[i];
-  for (;;) {
-    uint32_t state = j.state.load(std::memory_order_acquire);
-    if (state == J_FREE) {
-      if (j.state.compare_exchange_strong(state, J_PASS)) return;
-    } else if (state == J_HELPER) {
-      if (!awaithelper(j)) return;
-    } else {
-      if (state == J_READY) {
-        ahead.control->busy[j.buffer].store(0, std::memory_order_release);
-        proc::wakeword(&ahead.control->busy[j.buffer]);
-        j.state.store(J_PASS);
-      }
-      return;
-    }
-  }
+  ahead.control->busy[j.buffer].store(0, std::memory_order_release);
+  proc::wakeword(&ahead.control->busy[j.buffer]);
+  j.state.store(J_PASS);
 }
 
 void aheadstop() {
