@@ -10,6 +10,7 @@
 
 #include "lib/fileio.h"
 #include "platform/dosfs.h"
+#include "platform/holdertesting.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -307,27 +308,11 @@ TEST_F(BufFileTest, ReadsUpToAnotherProcessesLock) {
   mkfile("USERS.DAT", content);
   BufFile f;
   ASSERT_EQ(bopen(path("USERS.DAT").c_str(), R | DNONE, &f), 0);
-  int ready[2], release[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(release), 0);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(ready[0]);
-    ::close(release[1]);
+  Child locker = holder([&] {
     dos::reset();  // the parent's open is not the child's to hold
     int h = dos::open(path("USERS.DAT").c_str(), RW | DNONE);
-    char y = h >= 0 && dos::lock(h, 12 * 10000, 12) == 0 ? 'y' : 'n';
-    if (::write(ready[1], &y, 1) != 1) ::_exit(2);
-    char c;
-    while (::read(release[0], &c, 1) > 0) {
-    }
-    ::_exit(0);
-  }
-  ::close(release[0]);
-  ::close(ready[1]);
-  char y = 0;
-  ASSERT_EQ(::read(ready[0], &y, 1), 1);
-  ASSERT_EQ(y, 'y');
+    return h >= 0 && dos::lock(h, 12 * 10000, 12) == 0;
+  });
   retry.retrylimit = 3;  // /RETRY:0
   char buf[64];
   int n = 0;
@@ -339,11 +324,7 @@ TEST_F(BufFileTest, ReadsUpToAnotherProcessesLock) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(n, 10000);
   EXPECT_EQ(retry.retryabort, 1);
-  ::close(release[1]);
-  ::close(ready[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  finish(locker);
   retry = RetrySettings{};
   while (breadline(buf, sizeof buf, &f) == 0) {
     std::snprintf(line, sizeof line, "line %05d", n++);
