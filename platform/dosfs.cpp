@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/doserrors.h"
+#include "platform/faultpoint.h"
 #include "platform/drives.h"
 #include "platform/sharing.h"
 
@@ -44,6 +45,7 @@ struct HandleTable {
   bool ready = false;
   ExtError err = {0, 0};
   std::vector<Handle> slots;
+  std::vector<Handle> parked;  // opens kept for their sharing locks only
 };
 HandleTable table;
 
@@ -220,6 +222,8 @@ void reset() {
   loadtable();
   for (auto& h : table.slots)
     if (h.fd >= 0) ::close(h.fd);
+  for (auto& h : table.parked) ::close(h.fd);
+  table.parked.clear();
   table.ready = false;
   table.err = {0, 0};
   loadtable();
@@ -240,6 +244,7 @@ int create(const char* path, int attributes, int mode) {
   int access = mode & 3, share = (mode >> 4) & 7;
   if (mode >= 0 && (access == 3 || share > 4)) return fail(12, 3);
   mode_t perm = (attributes & A_RDONLY) ? 0444 : 0666;
+  if (int e = proc::faultcall("create")) return failerrno(e, "");
   int h = openhost(resolve(path), 2, 0, O_CREAT, perm);
   if (h < 0) return -1;
   Handle& slot = table.slots[h];
@@ -253,6 +258,36 @@ int create(const char* path, int attributes, int mode) {
     slot.access = access;
   }
   return h;
+}
+
+int park(int handle) {
+  Handle* h = gethandle(handle);
+  if (!h) return badhandle();
+  int token = h->fd;
+  table.parked.push_back(std::move(*h));
+  *h = Handle{};
+  return token;
+}
+
+int unpark(int token) {
+  for (size_t i = 0; i < table.parked.size(); i++) {
+    if (table.parked[i].fd != token) continue;
+    int slot = freeslot();
+    if (slot < 0) return fail(4, 3);
+    table.slots[slot] = std::move(table.parked[i]);
+    table.parked.erase(table.parked.begin() + static_cast<std::ptrdiff_t>(i));
+    return slot;
+  }
+  return badhandle();
+}
+
+void letgo(int token) {
+  for (size_t i = 0; i < table.parked.size(); i++) {
+    if (table.parked[i].fd != token) continue;
+    ::close(token);  // gives back the sharing locks
+    table.parked.erase(table.parked.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
 }
 
 int close(int handle) {
@@ -287,6 +322,7 @@ int write(int handle, const void* buffer, unsigned length) {
   if (!h) return badhandle();
   if (h->access == 0) return fail(5, 3);
   if (length == 0) return truncate(handle) == 0 ? 0 : -1;  // as DOS: a write of 0 bytes sets the end
+  if (int e = proc::faultcall("write")) return e == ENOSPC ? 0 : failerrno(e, "");
   if (blocklocked(*h, length)) return fail(33, 2);
   unsigned done = 0;
   const auto* p = static_cast<const char*>(buffer);
@@ -342,6 +378,7 @@ int truncate(int handle) {
 int commit(int handle) {
   Handle* h = gethandle(handle);
   if (!h) return badhandle();
+  if (int e = proc::faultcall("flush")) return failerrno(e, "");
   if (::fsync(h->fd) != 0) return failerrno(errno, "");
   return 0;
 }
@@ -420,6 +457,7 @@ int handlesinuse() {
 int remove(const char* path) {
   Resolved r = resolve(path);
   if (!r.valid) return fail(3, 3);
+  if (int e = proc::faultcall("remove")) return failerrno(e, r.host);
   struct stat st;
   if (::lstat(r.host.c_str(), &st) != 0) return failerrno(errno, r.host);
   if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return fail(5, 3);
@@ -437,6 +475,7 @@ int remove(const char* path) {
 int rename(const char* from, const char* to) {
   Resolved a = resolve(from), b = resolve(to);
   if (!a.valid || !b.valid) return fail(3, 3);
+  if (int e = proc::faultcall("rename")) return failerrno(e, b.host);
   if (a.drive != b.drive) return fail(17, 3);
   struct stat sa, sb;
   if (::lstat(a.host.c_str(), &sa) != 0) return failerrno(errno, a.host);
@@ -464,6 +503,7 @@ int rename(const char* from, const char* to) {
 int replace(const char* from, const char* to) {
   Resolved a = resolve(from), b = resolve(to);
   if (!a.valid || !b.valid) return fail(3, 3);
+  if (int e = proc::faultcall("rename")) return failerrno(e, b.host);
   if (a.drive != b.drive) return fail(17, 3);
   struct stat sa, sb;
   if (::lstat(a.host.c_str(), &sa) != 0) return failerrno(errno, a.host);
@@ -520,6 +560,7 @@ int chdir(const char* path) {
 int commitdir(const char* path) {
   Resolved r = resolve(path);
   if (!r.valid) return fail(3, 3);
+  if (int e = proc::faultcall("flush")) return failerrno(e, r.host);
   int fd = ::open(parentof(r.host).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return failerrno(errno, r.host);
   int rc = ::fsync(fd);

@@ -29,6 +29,13 @@ int open(const char* path, int mode);
 // an open in it, without either.
 int create(const char* path, int attributes, int mode = -1);
 int close(int handle);
+// Gives a handle's number back while the file stays open with its sharing
+// locks: a program that keeps many files from others (every name index
+// during a rewrite, say) needs no handle for each. A token for unpark
+// (a handle again, or -1 when none is free) or letgo (closes it), or -1.
+int park(int handle);
+int unpark(int token);
+void letgo(int token);
 int read(int handle, void* buffer, unsigned length);          // bytes or -1
 int write(int handle, const void* buffer, unsigned length);   // bytes or -1
 // Positions and lengths are 64-bit: a host file can pass 2 GiB.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/doserrors.h"
+#include "platform/faultpoint.h"
 #include "platform/dosfs.h"
 
 namespace dos {
@@ -71,6 +72,7 @@ int copyfile(const std::string& from, const std::string& to) {
 
 int replaceheld(const char* from, const char* to) {
   std::string a = hostpath(from), b = hostpath(to);
+  if (int e = proc::faultcall("rename")) return failerrno(e, b);
   int r = regularormissing(a);
   if (r != 0) return r < 0 ? -1 : fail(2, 3);
   if (regularormissing(b) < 0) return -1;
@@ -91,6 +93,7 @@ int linkorcopy(const char* from, const char* to) {
 
 int exchange(const char* a, const char* b) {
   std::string ha = hostpath(a), hb = hostpath(b);
+  if (int e = proc::faultcall("rename")) return failerrno(e, hb);
   for (const std::string* h : {&ha, &hb}) {
     int r = regularormissing(*h);
     if (r != 0) return r < 0 ? -1 : fail(2, 3);
@@ -106,6 +109,7 @@ int reserve(const char* path, int64_t length) {
   if (r != 0) return r < 0 ? -1 : fail(2, 3);
   if (length <= 0) return 0;
   int fd = ::open(h.c_str(), O_WRONLY | O_CLOEXEC);
+  if (int e = proc::faultcall("write")) return e == ENOSPC ? fail(39, 3) : failerrno(e, h);
   if (fd < 0) return failerrno(errno, h);
   int err = ::posix_fallocate(fd, 0, length);
   ::close(fd);
@@ -136,6 +140,7 @@ void releasesignals() {
 
 int removeheld(const char* path) {
   std::string h = hostpath(path);
+  if (int e = proc::faultcall("remove")) return failerrno(e, h);
   int r = regularormissing(h);
   if (r != 0) return r < 0 ? -1 : fail(2, 3);
   if (::unlink(h.c_str()) != 0) return failerrno(errno, h);
@@ -150,6 +155,7 @@ bool samefile(const char* a, const char* b) {
 
 int hardlink(const char* from, const char* to) {
   std::string a = hostpath(from), b = hostpath(to);
+  if (int e = proc::faultcall("rename")) return failerrno(e, b);
   int r = regularormissing(a);
   if (r != 0) return r < 0 ? -1 : fail(2, 3);
   if (::link(a.c_str(), b.c_str()) == 0) return 0;
@@ -159,6 +165,7 @@ int hardlink(const char* from, const char* to) {
 
 int copyflushed(const char* from, const char* to) {
   std::string a = hostpath(from), b = hostpath(to);
+  if (int e = proc::faultcall("write")) return e == ENOSPC ? fail(39, 3) : failerrno(e, b);
   int r = regularormissing(a);
   if (r != 0) return r < 0 ? -1 : fail(2, 3);
   r = regularormissing(b);

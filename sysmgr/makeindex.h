@@ -8,5 +8,14 @@
 // written). 0, or -1 after the reason was shown.
 int rebuildindexes(const RegenFlags& flags);
 
+// The same without a screen of its own, from the users file open as handle
+// (one this program holds, say). 0 or -1.
+int rebuildfrom(int handle, const RegenFlags& flags);
+
+// The rebuild's screen, and its progress as each letter is written (for a
+// StagedIndexes' progress).
+void indexscreen();
+void indexprogress(char c, int nth);
+
 // "Make  Users File Index" and the batch word INDE: all 26 letters.
 void makeindex();

@@ -1,4 +1,4 @@
-// Indexes written before the rotation and put in place after it.
+// Index letters held, written under staging names and put in place.
 #include "sysmgr/stagedindex.h"
 
 #include <algorithm>
@@ -6,44 +6,41 @@
 #include <string>
 
 #include "config/mainconfig.h"
-#include "lib/colors.h"
 #include "lib/fileio.h"
 #include "lib/openfiles.h"
-#include "lib/screen.h"
 #include "platform/dosfs.h"
 #include "platform/safereplace.h"
-#include "sysmgr/makeindex.h"
 #include "sysmgr/sysmgr.h"
-#include "sysmgr/usersfile.h"
 
 namespace {
 
-std::string stagename(char letter) { return std::string(mainconfig.userindexdir) + "qvxndx.#" + letter; }
+constexpr long READRECORDS = 256;
 
-int writeletter(char letter, const UserIndexEntry* entries, size_t count) {
-  std::vector<uint8_t> data(count * USERINDEXSIZE);
-  for (size_t i = 0; i < count; i++) packindexentry(entries[i], data.data() + i * USERINDEXSIZE);
-  std::string work = stagename(letter);
-  dos::remove(work.c_str());
-  int h = createretry(work.c_str(), OPEN_WRITE | SH_DENYALL, 0);
-  if (h < 0) return -1;
-  trackworkfile(work.c_str());
-  int result = 0;
-  for (size_t done = 0; done < data.size() && result == 0;) {
+std::string stagename(char letter) { return std::string(mainconfig.userindexdir) + "qvxndx.#" + letter; }
+std::string lettername(char letter) { return indexfilename(mainconfig.userindexdir, letter); }
+
+void failedon(const std::string& path, const char* what) {
+  doserror();
+  std::string text = std::string("The name indexes were not changed: ") + what;
+  retrygiveup(path.c_str(), text.c_str());
+}
+
+int writeall(int h, const std::vector<uint8_t>& data) {
+  for (size_t done = 0; done < data.size();) {
     unsigned part = static_cast<unsigned>(std::min<size_t>(data.size() - done, 32768));
-    if (writeretry(h, data.data() + done, part) != 0) result = -1;
+    if (writeretry(h, data.data() + done, part) != 0) return -1;
     done += part;
   }
-  if (result == 0 && dos::commit(h) != 0) {
-    doserror();
-    retrygiveup(work.c_str(), "Writing");
-    result = -1;
-  }
-  dosclose(h);
-  return result;
+  return 0;
 }
 
 }  // namespace
+
+StagedIndexes::StagedIndexes() {
+  std::fill_n(current, INDEXLETTERS, -1);
+  std::fill_n(made, INDEXLETTERS, false);
+  std::fill_n(staged, INDEXLETTERS, -1);
+}
 
 void stageuser(StagedIndexes* s, long recno, const UserRecord& rec) {
   UserIndexEntry e;
@@ -52,22 +49,93 @@ void stageuser(StagedIndexes* s, long recno, const UserRecord& rec) {
   s->entries.push_back(e);
 }
 
-int writestaged(StagedIndexes* s) {
-  if (static_cast<long>(s->entries.size()) + 1 > INDEXMAXRECORDS) {
-    smmessage("The users file is too long for the name indexes (65,535 users)", "Nothing was changed");
+int loadusers(StagedIndexes* s, int handle) {
+  int64_t size = dos::filelength(handle);
+  long count = size < 0 ? 0 : userrecordcount(size);
+  if (count > INDEXMAXRECORDS) {
+    char text[100];
+    std::snprintf(text, sizeof text, "The users file holds %ld records; an index can number only 65,535", count);
+    smmessage(text, "The indexes were not changed");
     return -1;
   }
-  printxy(3, 14, "Writing the name indexes...", clr(13));
-  std::sort(s->entries.begin(), s->entries.end(), indexorder);
-  s->staged = true;
-  size_t at = 0;
+  if (size < 0 || dosseek(handle, 0, 0) < 0) return -1;
+  s->entries.clear();
+  s->entries.reserve(static_cast<size_t>(count));
+  std::vector<UserRecord> buf(READRECORDS);
+  for (long n = 1; n <= count;) {
+    long part = std::min(READRECORDS, count - n + 1);
+    unsigned bytes = static_cast<unsigned>(part * USERRECSIZE);
+    if (readretry(handle, buf[0].raw, bytes) != static_cast<int>(bytes)) return -1;
+    for (long i = 0; i < part; i++) stageuser(s, n + i, buf[static_cast<size_t>(i)]);
+    n += part;
+  }
+  return 0;
+}
+
+int holdletters(StagedIndexes* s, const RegenFlags& letters) {
+  s->letters = letters;
+  s->placed = s->keep = false;
   for (char c = 'A'; c <= 'Z'; c++) {
+    int k = c - 'A';
+    if (!letters.letter[k]) continue;
+    // The letter's file as it is: a node reading it is waited for, and no
+    // node opens it again until the new file has its name. A missing file
+    // is made (empty) so that a second writer waits here too.
+    std::string path = lettername(c);
+    int h = dosopen(path.c_str(), OPEN_READ | SH_DENYALL);
+    if (h < 0 && fileerror.errcode == 2) {
+      h = doscreate(path.c_str(), OPEN_READ | SH_DENYALL, 0);
+      if (h >= 0) s->made[k] = true;
+    }
+    if (h < 0 && (fileerror.errcode == 32 || fileerror.errcode == 33)) h = openretry(path.c_str(), OPEN_READ | SH_DENYALL);
+    if (h < 0) {
+      if (!retry.retryabort) failedon(path, "its file could not be taken");
+      dropletters(s);
+      return -1;
+    }
+    s->current[k] = dos::park(h);
+    std::string work = stagename(c);
+    int w = createretry(work.c_str(), OPEN_WRITE | SH_DENYALL, 0);
+    if (w < 0) {
+      dropletters(s);
+      return -1;
+    }
+    s->staged[k] = dos::park(w);
+    trackworkfile(work.c_str());
+  }
+  // The staging names are on disk before anything they stand for changes.
+  if (dos::commitdir(lettername('A').c_str()) != 0) {
+    failedon(mainconfig.userindexdir, "the folder could not be flushed");
+    dropletters(s);
+    return -1;
+  }
+  return 0;
+}
+
+int writestaged(StagedIndexes* s) {
+  std::sort(s->entries.begin(), s->entries.end(), indexorder);
+  size_t at = 0;
+  int nth = 0;
+  for (char c = 'A'; c <= 'Z'; c++) {
+    // Names below the letter (digits, letters not written) are passed over;
+    // the walk never goes back.
     while (at < s->entries.size() && static_cast<uint8_t>(s->entries[at].name[0]) < static_cast<uint8_t>(c)) at++;
     size_t end = at;
     while (end < s->entries.size() && s->entries[end].name[0] == c) end++;
-    if (writeletter(c, s->entries.data() + at, end - at) != 0) {
-      dropstaged(s);
-      return -1;
+    int k = c - 'A';
+    if (s->letters.letter[k]) {
+      if (s->progress) s->progress(c, nth++);
+      std::vector<uint8_t> data((end - at) * USERINDEXSIZE);
+      for (size_t i = at; i < end; i++) packindexentry(s->entries[i], data.data() + (i - at) * USERINDEXSIZE);
+      int h = dos::unpark(s->staged[k]);
+      if (h < 0) return -1;
+      int result = writeall(h, data);
+      if (result == 0 && dos::commit(h) != 0) {
+        failedon(stagename(c), "a new file could not be flushed");
+        result = -1;
+      }
+      s->staged[k] = dos::park(h);
+      if (result != 0) return -1;
     }
     at = end;
   }
@@ -75,36 +143,69 @@ int writestaged(StagedIndexes* s) {
 }
 
 int placestaged(StagedIndexes* s) {
-  int failed = 0;
-  for (char c = 'A'; c <= 'Z' && !failed; c++) {
-    std::string work = stagename(c);
-    if (dos::replaceheld(work.c_str(), indexfilename(mainconfig.userindexdir, c).c_str()) != 0) failed = 1;
-    else untrackworkfile(work.c_str());
+  for (char c = 'A'; c <= 'Z'; c++) {
+    int k = c - 'A';
+    if (!s->letters.letter[k] || s->staged[k] < 0) continue;
+    std::string work = stagename(c), target = lettername(c);
+    // A passing fault gets a second try; the file is still held.
+    if (dos::replaceheld(work.c_str(), target.c_str()) != 0 &&
+        dos::replaceheld(work.c_str(), target.c_str()) != 0) {
+      // What is left under the staging names makes the next start rebuild.
+      s->keep = true;
+      doserror();
+      retrygiveup(target.c_str(), "The name index could not be put in place; the indexes are rebuilt at the next start");
+      return -1;
+    }
+    untrackworkfile(work.c_str());
+    s->made[k] = false;
   }
-  if (!failed) {
-    dos::commitdir(indexfilename(mainconfig.userindexdir, 'A').c_str());
-    s->staged = false;
-    return 0;
-  }
-  dropstaged(s);
-  const char* why = nullptr;
-  if (swapbackup(&why) != 0) {
-    smmessage("The new indexes could not be put in place and the users file could not be put back:", why);
+  s->placed = true;
+  if (dos::commitdir(lettername('A').c_str()) != 0) {
+    doserror();
+    retrygiveup(mainconfig.userindexdir, "The name indexes were written but could not be flushed to disk");
     return -1;
   }
-  RegenFlags all;
-  all.all();
-  rebuildindexes(all);
-  smmessage("The new indexes could not be put in place: the users file was put back as it was");
-  return -1;
+  return 0;
 }
 
-void dropstaged(StagedIndexes* s) {
-  if (!s->staged) return;
+void dropletters(StagedIndexes* s) {
+  for (char c = 'A'; c <= 'Z'; c++) {
+    int k = c - 'A';
+    if (s->staged[k] >= 0) {
+      dos::letgo(s->staged[k]);
+      s->staged[k] = -1;
+      if (!s->placed && !s->keep) {
+        std::string work = stagename(c);
+        dos::removeheld(work.c_str());
+        untrackworkfile(work.c_str());
+      }
+    }
+    if (s->current[k] >= 0) {
+      // A file made only to be held goes again: the letter had none.
+      if (s->made[k] && !s->keep) dos::removeheld(lettername(c).c_str());
+      dos::letgo(s->current[k]);
+      s->current[k] = -1;
+    }
+    s->made[k] = false;
+  }
+}
+
+int replaceletters(StagedIndexes* s, const RegenFlags& letters) {
+  if (holdletters(s, letters) != 0) return -1;
+  int result = writestaged(s) == 0 && placestaged(s) == 0 ? 0 : -1;
+  dropletters(s);
+  return result;
+}
+
+bool stagingleft() {
   for (char c = 'A'; c <= 'Z'; c++) {
     std::string work = stagename(c);
-    dos::remove(work.c_str());
-    untrackworkfile(work.c_str());
+    if (dos::getattr(work.c_str()) < 0) continue;
+    int h = dos::open(work.c_str(), OPEN_READ | SH_DENYALL);
+    if (h >= 0) {
+      dos::close(h);
+      return true;
+    }
   }
-  s->staged = false;
+  return false;
 }

@@ -173,16 +173,8 @@ int packusers(const PackCriteria& c, long* removed) {
     finishusers(0);
     return 1;
   }
-  // The indexes of the packed file are on disk before the users file turns.
-  if (writestaged(&staged) != 0) {
-    finishusers(0);
-    return -1;
-  }
-  if (finishusers(1) != 0) {
-    dropstaged(&staged);
-    return -1;
-  }
-  return placestaged(&staged) == 0 ? 0 : -1;
+  // The indexes of the packed file turn with the users file.
+  return finishusers(1, &staged) == 0 ? 0 : -1;
 }
 
 namespace {

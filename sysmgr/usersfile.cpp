@@ -23,6 +23,7 @@
 #include "platform/faultpoint.h"
 #include "platform/safereplace.h"
 #include "sysmgr/makeindex.h"
+#include "sysmgr/stagedindex.h"
 #include "sysmgr/sysmgr.h"
 
 UsersLock userslock;
@@ -56,13 +57,17 @@ void rotationfailed(const char* step) {
   retrygiveup(mainconfig.usersname, text.c_str());
 }
 
-// A note of healusers: two lines at most.
+// A note of healusers, two lines to a message.
 void shownote(const std::string& note) {
-  size_t cut = note.find('\n');
-  if (cut == std::string::npos)
-    smmessage(note.c_str());
-  else
-    smmessage(note.substr(0, cut).c_str(), note.substr(cut + 1).c_str());
+  std::vector<std::string> lines;
+  for (size_t at = 0; at <= note.size();) {
+    size_t cut = note.find('\n', at);
+    if (cut == std::string::npos) cut = note.size();
+    lines.push_back(note.substr(at, cut - at));
+    at = cut + 1;
+  }
+  for (size_t i = 0; i < lines.size(); i += 2)
+    smmessage(lines[i].c_str(), i + 1 < lines.size() ? lines[i + 1].c_str() : nullptr);
 }
 
 // Exchanges two names, or says (error 1) that the file system cannot; a
@@ -79,7 +84,11 @@ int exchangerotate() {
   std::string mark = workmarkname();
   dos::removeheld(mark.c_str());
   if (dos::hardlink(mainconfig.userstmp, mark.c_str()) != 0) return 1;
-  dos::commitdir(mainconfig.usersname);
+  if (dos::commitdir(mainconfig.usersname) != 0) {
+    rotationfailed("flushing the folder");
+    dos::removeheld(mark.c_str());
+    return -1;
+  }
   proc::faultpoint("rotate-marked");
   if (exchangenames(mainconfig.userstmp, mainconfig.usersname) != 0) {
     int code = dos::lasterror().code;
@@ -104,8 +113,11 @@ int exchangerotate() {
   return 0;
 }
 
-// Where names cannot be exchanged: the backup is a real copy, on disk before
-// the work file takes the users file's name.
+// Where names cannot be exchanged: the old file is copied (flushed) beside
+// the backup, the work file takes the users file's name, and only then does
+// the copy become the backup, so that the previous backup stays the undo
+// until the change has happened. A cut between the steps is told apart at
+// the next start by the work file: still there, nothing happened.
 int copyrotate() {
   std::string copy = newbackupname();
   dos::removeheld(copy.c_str());
@@ -114,17 +126,20 @@ int copyrotate() {
     return -1;
   }
   proc::faultpoint("rotate-copied");
-  if (dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
-    rotationfailed("naming the backup");
+  if (dos::replaceheld(mainconfig.userstmp, mainconfig.usersname) != 0) {
+    rotationfailed("renaming the work file");
     dos::removeheld(copy.c_str());
     return -1;
   }
   dos::commitdir(mainconfig.usersname);
-  proc::faultpoint("rotate-named");
-  if (dos::replaceheld(mainconfig.userstmp, mainconfig.usersname) != 0) {
-    rotationfailed("renaming the work file");
-    return -1;
+  proc::faultpoint("rotate-placed");
+  if (dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
+    std::string text = std::string("The old users file is still named ") + copy;
+    smmessage(text.c_str(), "It becomes the backup at the next start");
+    smfailed();
+    return 0;
   }
+  proc::faultpoint("rotate-named");
   return 0;
 }
 
@@ -132,18 +147,24 @@ int copyrotate() {
 // before it stops being the users file, and the users file and the backup
 // are never one file under two names (an edit in place of the one would
 // change the other). A step cut short is finished or undone at the next
-// start (healusers).
+// start (healusers). The caller holds the signals.
 int rotate() {
-  dos::holdsignals();
   // From here a terminating signal leaves the work file: after the exchange
   // it holds the old users file.
   untrackworkfile(mainconfig.userstmp);
   int result = exchangerotate();
   if (result == 1) result = copyrotate();
-  if (result == 0) dos::commitdir(mainconfig.usersname);
   if (result != 0) trackworkfile(mainconfig.userstmp);
-  dos::releasesignals();
   return result;
+}
+
+// A failed flush of the folder after the names changed: the change stands,
+// but the sysop must know that it may not survive a power cut.
+void flushfolder() {
+  if (dos::commitdir(mainconfig.usersname) == 0) return;
+  doserror();
+  retrygiveup(mainconfig.usersname, "The users file was replaced, but its folder could not be flushed to disk");
+  smfailed();
 }
 
 // The bytes after the last whole record (one the board never finished) go
@@ -186,7 +207,7 @@ long lockusers(const char* title) {
   // What an earlier run cut short is put right before anything is written:
   // a new work file would take the name that may hold the old users file.
   std::string note;
-  int healed = healusers(1, &note);
+  int healed = healusers(h, &note);
   if (!note.empty()) shownote(note);
   if (healed != 0) {
     unlockusers();
@@ -217,19 +238,41 @@ int creatework(int extend) {
   return 0;
 }
 
-int finishusers(int success) {
-  if (userslock.work > 0) {
-    if (success && copytail() != 0) success = 0;
+int finishusers(int success, StagedIndexes* staged) {
+  if (userslock.work > 0 && success) {
+    if (copytail() != 0) success = 0;
     if (success && dos::commit(userslock.work) != 0) {
       doserror();
       retrygiveup(mainconfig.userstmp, "Writing");
       success = 0;
     }
-    dosclose(userslock.work);
-    userslock.work = -1;
+  }
+  // The new indexes are written, and every letter held, before the users
+  // file turns; the work file stays open (held) so that the new users file
+  // is kept from the nodes until its indexes have their names.
+  if (success && staged && static_cast<long>(staged->entries.size()) > INDEXMAXRECORDS) {
+    smmessage("The users file is too long for the name indexes (65,535 users)", "Nothing was changed");
+    success = 0;
+  }
+  if (success && staged) {
+    RegenFlags all;
+    all.all();
+    if (holdletters(staged, all) != 0 || writestaged(staged) != 0) {
+      dropletters(staged);
+      success = 0;
+    }
   }
   int result = -1;
-  if (success) result = rotate();
+  if (success) {
+    dos::holdsignals();
+    result = rotate();
+    if (result == 0 && staged && placestaged(staged) != 0) smfailed();
+    if (staged) dropletters(staged);
+    if (result == 0) flushfolder();
+    dos::releasesignals();
+  }
+  if (userslock.work > 0) dosclose(userslock.work);
+  userslock.work = -1;
   if (result != 0) dropwork();
   unlockusers();
   return result;
@@ -286,7 +329,7 @@ int rewritework(int keepfirst, int print, int (*change)(UserRecord* rec, long re
   return ok ? 0 : -1;
 }
 
-int swapbackup(const char** why) {
+int swapbackup(const char** why, void (*progress)(char c, int nth)) {
   *why = nullptr;
   int b = dos::open(mainconfig.usersbak, OPEN_READ | SH_DENYALL);
   long size = b >= 0 ? dos::filelength(b) : -1;
@@ -300,82 +343,146 @@ int swapbackup(const char** why) {
                                                : "The backup file holds no whole user record";
     return -1;
   }
+  // The indexes of the file that comes back are written before the names
+  // change and put in place while both files are still held.
+  StagedIndexes staged;
+  staged.progress = progress;
+  RegenFlags all;
+  all.all();
+  if (progress) indexscreen();
+  if (loadusers(&staged, b) != 0 || holdletters(&staged, all) != 0 || writestaged(&staged) != 0) {
+    dropletters(&staged);
+    dos::close(b);
+    *why = "The name indexes of the backup could not be written";
+    return -1;
+  }
   int result = 0;
   dos::holdsignals();
   if (exchangenames(mainconfig.usersname, mainconfig.usersbak) != 0) {
-    // No exchange on this file system: the users file keeps a name at every
-    // step, and a copy of its old contents waits under a name of its own
-    // that the next start recognises.
-    std::string copy = undocopyname();
-    dos::removeheld(copy.c_str());
-    if (dos::copyflushed(mainconfig.usersname, copy.c_str()) != 0) {
+    if (dos::lasterror().code != 1) {
       *why = "The users file could not be exchanged with the backup";
       result = -1;
     } else {
-      proc::faultpoint("undo-copied");
-      if (dos::replaceheld(mainconfig.usersbak, mainconfig.usersname) != 0) {
-        dos::removeheld(copy.c_str());
+      // No exchange on this file system: the users file keeps a name at
+      // every step, and a copy of its old contents waits under a name of
+      // its own that the next start recognises.
+      std::string copy = undocopyname();
+      dos::removeheld(copy.c_str());
+      if (dos::copyflushed(mainconfig.usersname, copy.c_str()) != 0) {
         *why = "The users file could not be exchanged with the backup";
         result = -1;
       } else {
-        dos::commitdir(mainconfig.usersname);
-        proc::faultpoint("undo-restored");
-        if (dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
-          // The backup is the users file now (the indexes must follow);
-          // the old one waits under its own name for the next start.
-          smmessage("The old users file could not be named the backup;",
-                    "it becomes the backup at the next start");
-          smfailed();
+        proc::faultpoint("undo-copied");
+        if (dos::replaceheld(mainconfig.usersbak, mainconfig.usersname) != 0) {
+          dos::removeheld(copy.c_str());
+          *why = "The users file could not be exchanged with the backup";
+          result = -1;
+        } else {
+          dos::commitdir(mainconfig.usersname);
+          proc::faultpoint("undo-restored");
+          if (dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
+            // The backup is the users file now; the old one waits under its
+            // own name for the next start.
+            smmessage("The old users file could not be named the backup;",
+                      "it becomes the backup at the next start");
+            smfailed();
+          }
         }
       }
     }
   }
-  dos::commitdir(mainconfig.usersname);
+  if (result == 0) {
+    proc::faultpoint("undo-exchanged");
+    if (placestaged(&staged) != 0) smfailed();
+  }
+  dropletters(&staged);
+  if (result == 0) flushfolder();
   dos::releasesignals();
   dos::close(b);
   return result;
 }
 
-int healusers(int locked, std::string* note) {
+namespace {
+
+// Finishes or undoes a rotation or an Undo that was cut short. The caller
+// holds the users file, so no such sequence is under way.
+int healrotation(std::string* note) {
+  const char* users = mainconfig.usersname;
+  std::string mark = workmarkname(), copy = newbackupname(), undo = undocopyname();
+  if (dos::isfile(mark.c_str())) {
+    // The mark names the users file once the exchange has happened; the
+    // work file's name then holds the old users file, the backup to be.
+    if (dos::samefile(mark.c_str(), users) && dos::isfile(mainconfig.userstmp) &&
+        !dos::samefile(mainconfig.userstmp, users)) {
+      if (dos::replaceheld(mainconfig.userstmp, mainconfig.usersbak) != 0) {
+        *note = std::string("The old users file could not be named the backup;\nit is still named ") +
+                mainconfig.userstmp;
+        return -1;
+      }
+      *note = "A rewrite of the users file was cut short after its new file took over;\n"
+              "the old users file is now the backup";
+    }
+    // Otherwise the exchange never happened: the work file goes below.
+    dos::removeheld(mark.c_str());
+  }
+  if (dos::isfile(copy.c_str())) {
+    // Without an exchange the old file's copy waits beside the backup; the
+    // work file is gone once it has taken the users file's name.
+    if (!dos::isfile(mainconfig.userstmp)) {
+      if (dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
+        *note = "The old users file could not be named the backup;\nit is still named " + copy;
+        return -1;
+      }
+      *note = "A rewrite of the users file was cut short after its new file took over;\n"
+              "the old users file is now the backup";
+    } else {
+      dos::removeheld(copy.c_str());
+    }
+  }
+  if (dos::isfile(undo.c_str())) {
+    // An Undo without exchange got as far as restoring the backup.
+    if (!dos::isfile(mainconfig.usersbak)) {
+      if (dos::replaceheld(undo.c_str(), mainconfig.usersbak) != 0) {
+        *note = "The old users file of an Undo cut short could not be named the backup;\nit is still named " + undo;
+        return -1;
+      }
+      *note = "An Undo was cut short after the backup had become the users file;\n"
+              "the old users file is now the backup";
+    } else {
+      dos::removeheld(undo.c_str());
+    }
+  }
+  // A work file never finished: the users file holds everything it could.
+  dos::removeheld(mainconfig.userstmp);
+  dos::commitdir(users);
+  return 0;
+}
+
+// Staging files of a program that ended before it had put its indexes in
+// place: the indexes may lead to other users' records, so all are made
+// again from the users file (open as handle, or opened here shared).
+int healindexes(int handle, std::string* note) {
+  if (!stagingleft()) return 0;
+  int h = handle >= 0 ? handle : openretry(mainconfig.usersname, OPEN_READ | SH_DENYNONE);
+  RegenFlags all;
+  all.all();
+  int result = h >= 0 ? rebuildfrom(h, all) : -1;
+  if (handle < 0 && h >= 0) dosclose(h);
+  std::string told = result == 0 ? "The name indexes were left from a rewrite that was cut short;\n"
+                                   "they were made again from the users file"
+                                 : "The name indexes were left from a rewrite that was cut short\n"
+                                   "and could not be made again: use Make Users File Index";
+  *note = note->empty() ? told : *note + "\n" + told;
+  return result;
+}
+
+}  // namespace
+
+int healusers(int lockhandle, std::string* note) {
   note->clear();
   const char* users = mainconfig.usersname;
   if (!dos::isfile(users)) return 0;
-  if (locked) {
-    std::string mark = workmarkname(), copy = newbackupname(), undo = undocopyname();
-    if (dos::isfile(mark.c_str())) {
-      // The mark names the users file once the exchange has happened; the
-      // work file's name then holds the old users file, the backup to be.
-      if (dos::samefile(mark.c_str(), users) && dos::isfile(mainconfig.userstmp) &&
-          !dos::samefile(mainconfig.userstmp, users)) {
-        if (dos::replaceheld(mainconfig.userstmp, mainconfig.usersbak) != 0) {
-          *note = std::string("The old users file could not be named the backup;\nit is still named ") +
-                  mainconfig.userstmp;
-          return -1;
-        }
-        *note = "A rewrite of the users file was cut short after its new file took over;\n"
-                "the old users file is now the backup";
-      }
-      // Otherwise the exchange never happened: the work file goes below.
-      dos::removeheld(mark.c_str());
-    }
-    if (dos::isfile(undo.c_str())) {
-      // An Undo without exchange got as far as restoring the backup.
-      if (!dos::isfile(mainconfig.usersbak)) {
-        if (dos::replaceheld(undo.c_str(), mainconfig.usersbak) != 0) {
-          *note = "The old users file of an Undo cut short could not be named the backup;\nit is still named " + undo;
-          return -1;
-        }
-        *note = "An Undo was cut short after the backup had become the users file;\n"
-                "the old users file is now the backup";
-      } else {
-        dos::removeheld(undo.c_str());
-      }
-    }
-    // A backup copy in the making and a work file never finished: the users
-    // file holds everything they could.
-    dos::removeheld(copy.c_str());
-    dos::removeheld(mainconfig.userstmp);
-  }
+  if (lockhandle >= 0 && healrotation(note) != 0) return -1;
   if (dos::samefile(users, mainconfig.usersbak)) {
     // Left by an older version: every edit of the users file in place would
     // change the backup too.
@@ -392,19 +499,19 @@ int healusers(int locked, std::string* note) {
     *note = "The users file and its backup were one file under two names;\n"
             "the backup is now a copy of its own";
   }
-  return 0;
+  return healindexes(lockhandle, note);
 }
 
 void healusersatstart() {
   // The lock only when something was left (a node starting this very moment
-  // would find the file taken); without it (a node is up) only the backup's
-  // own name is mended: the work files may belong to a rewrite under way.
-  bool left = false;
+  // would find the file taken); without it (a node is up) the rotation's
+  // files are left alone, as they may belong to a rewrite under way.
+  bool left = stagingleft();
   for (const std::string& name : {std::string(mainconfig.userstmp), workmarkname(), newbackupname(), undocopyname()})
     left = left || dos::getattr(name.c_str()) >= 0;
   int h = left ? dos::open(mainconfig.usersname, OPEN_READ | SH_DENYALL) : -1;
   std::string note;
-  int result = healusers(h >= 0, &note);
+  int result = healusers(h, &note);
   if (h >= 0) dos::close(h);
   if (!note.empty()) shownote(note);
   if (result != 0) smfailed();
@@ -439,14 +546,10 @@ void undousers() {
     return;
   }
   const char* why = nullptr;
-  int result = swapbackup(&why);
+  int result = swapbackup(&why, indexprogress);
   unlockusers();
   if (result != 0) {
     smmessage(why);
     smfailed();
-    return;
   }
-  RegenFlags all;
-  all.all();
-  if (rebuildindexes(all) != 0) smfailed();
 }

@@ -42,26 +42,34 @@ int rewritechanged(int keepfirst, int print, int (*change)(UserRecord* rec, long
 // (failure, ESC); the caller then calls finishusers.
 int rewritework(int keepfirst, int print, int (*change)(UserRecord* rec, long recno), long* changed);
 
+struct StagedIndexes;
+
 // Ends an operation: on success the rotation (work file flushed, old file to
 // the backup, work file to the users file, folder flushed; SIGTERM and
-// SIGHUP wait for it), then the lock is let go. On failure the work file is
-// removed. 0 rotated, -1 not.
-int finishusers(int success);
+// SIGHUP wait for it), then the lock is let go. With staged (the users of
+// the new file in their new order) the name indexes are written before and
+// put in place right after the users file turns, while it and every index
+// are still held. On failure the work file is removed. 0 rotated, -1 not
+// (users file, backup and indexes as they were).
+int finishusers(int success, StagedIndexes* staged = nullptr);
 
 // Undo (restore backup file), the menu item.
 void undousers();
-// The exchange of users file and backup behind it, without the question:
-// 0, or -1 with the reason in *why (nothing changed).
-int swapbackup(const char** why);
+// The exchange of users file and backup behind it, without the question,
+// with the indexes of the file that comes back; the caller holds the users
+// file; progress, when given, draws the index rebuild's screen. 0, or -1
+// with the reason in *why (nothing changed).
+int swapbackup(const char** why, void (*progress)(char c, int nth) = nullptr);
 
-// Puts right what a rotation or an Undo cut short left, and a backup that is
-// a second name of the users file (older versions could leave one): with
-// locked (the caller holds the users file deny-all) the leftovers of every
-// step are finished or removed, without only the backup is mended. 0, or -1
-// when something could not be put right (the users file stays whole); *note
-// says what was done or not in two lines (split at "\n"), empty when there
-// was nothing to do.
-int healusers(int locked, std::string* note);
+// Puts right what a rotation or an Undo cut short left, a backup that is a
+// second name of the users file (older versions could leave one), and name
+// indexes a rewrite left unfinished (all are made again). With lockhandle
+// (the caller's deny-all handle of the users file) the leftovers of every
+// step are finished or removed; with -1 only the backup and the indexes are
+// mended. 0, or -1 when something could not be put right (the users file
+// stays whole); *note says what was done or not in pairs of lines (split at
+// "\n"), empty when there was nothing to do.
+int healusers(int lockhandle, std::string* note);
 // The same at the program's start, under the lock when it can be had at
 // once; says what it did and makes a batch run fail when it could not.
 void healusersatstart();

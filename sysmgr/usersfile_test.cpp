@@ -244,7 +244,9 @@ TEST_F(UsersFile, AStopAtAnyStepOfARotationOrUndoLeavesTwoFilesThatTheNextLockPu
       {"rotate-exchanged", 0, 1, 2, 0, 2, 1},
       {"rotate-named", 0, 1, 2, 1, 2, 1},
       {"noexchange,rotate-copied", 0, 1, 1, 0, 1, 0},
-      {"noexchange,rotate-named", 0, 1, 1, 1, 1, 1},
+      // The previous backup stays until the new file has its name.
+      {"noexchange,rotate-placed", 0, 1, 2, 0, 2, 1},
+      {"noexchange,rotate-named", 0, 1, 2, 1, 2, 1},
       {"noexchange", 0, 0, 2, 1, 2, 1},
       {"noexchange,undo-copied", 1, 1, 1, 0, 1, 0},
       {"noexchange,undo-restored", 1, 1, 0, -1, 0, 1},

@@ -189,13 +189,8 @@ int sortusers(const SortOptions& o, long* moved) {
     }
   }
   if (ok && !flush()) ok = 0;
-  // The indexes of the new order are on disk before the users file turns.
-  if (ok && writestaged(&staged) != 0) ok = 0;
-  if (finishusers(ok) != 0) {
-    dropstaged(&staged);
-    return -1;
-  }
-  return placestaged(&staged) == 0 ? 0 : -1;
+  // The indexes of the new order turn with the users file.
+  return finishusers(ok, &staged) == 0 ? 0 : -1;
 }
 
 namespace {

@@ -31,7 +31,7 @@ KINDS = ["sortkill", "helperkill", "processkill", "undokill", "hangup", "fulldis
 # The steps of a users-file rotation a trial stops at; "noexchange" takes the
 # way of a file system that cannot exchange two names.
 USERPOINTS = ["rotate-marked", "rotate-exchanged", "rotate-named", "noexchange,rotate-copied",
-              "noexchange,rotate-named"]
+              "noexchange,rotate-placed", "noexchange,rotate-named"]
 USERWORK = ["USERS.tmp", "USERS.tmp$", "USERS.bak$", "USERS.und$"]
 START = b"=> processing"
 END = b"=< run ended"

@@ -178,6 +178,7 @@ cp "$U.bak" "$T/previous"
 keys l
 wait_for "Restore Users File from backup"
 yes_
+wait_gone "Restore Users File from backup" 20
 wait_for "Users File Maintenance" 20
 cmp -s "$U" "$T/previous" || fail "Undo did not restore the backup byte for byte"
 cmp -s "$U.bak" "$T/last" || fail "Undo did not keep the undone file as the backup"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # A users-file rewrite stopped dead right after its new file took over: the
-# next start in a terminal says so and names the old file the backup, so
-# that Undo brings back the file as it was. A backup left as a second name
+# next start in a terminal says so, names the old file the backup and makes
+# the name indexes agree again, so that Undo brings back the file as it was. A backup left as a second name
 # of the users file is made a copy of its own at the start, so that an edit
 # of the users file no longer reaches it.
 . "$QVX_E2E_LIB"
@@ -12,6 +12,7 @@ cp "$QVX_BIN/QVXSM.HLP" "$H/"
 export QVX_DRIVES="C=$T/board"
 cp "$U" "$T/users.orig"
 inode() { stat -c %i "$1"; }
+CHECK="$(dirname "$QVX_E2E_LIB")/userindex.py"
 
 set +e
 (cd "$H" && QVX_FAULTPOINT=rotate-exchanged "$QVX_BIN/qvxsm" '/SORT;NAME' </dev/null >/dev/null 2>&1); rc=$?
@@ -20,6 +21,8 @@ set -e
 ! cmp -s "$U" "$T/users.orig" || fail "the sorted file did not take the users file's place"
 cp "$U" "$T/users.sorted"
 [ -e "$H/USERS.tmp" ] && [ -e "$H/USERS.tmp\$" ] || fail "the stop left no trace of the exchange"
+# The indexes of the new order were not yet in place: they lead astray.
+! python3 "$CHECK" "$U" "$H/INDEX" >/dev/null || fail "the stop left indexes that agree (no trial)"
 
 start 80 25 "cd '$H' && '$QVX_BIN/qvxsm'"
 wait_for "A rewrite of the users file was cut short after its new file took over;"
@@ -27,6 +30,9 @@ wait_for "the old users file is now the backup"
 cmp -s "$H/USERS.bak" "$T/users.orig" || fail "the old users file is not the backup"
 cmp -s "$U" "$T/users.sorted" || fail "the users file changed at the start"
 [ ! -e "$H/USERS.tmp" ] && [ ! -e "$H/USERS.tmp\$" ] || fail "work files left after the start"
+keys Enter
+wait_for "they were made again from the users file"
+python3 "$CHECK" "$U" "$H/INDEX" || fail "the indexes disagree with the users file after the start"
 keys Enter
 wait_for "G  Customize Colors"
 keys a
