@@ -68,7 +68,9 @@ int putindexbytes(const char* indexdir, char letter, const uint8_t* data, size_t
     doserror();
     result = -1;
   }
-  dosclose(h);
+  // The work file stays open (held) until it has the letter's name: a
+  // second writer cannot create the same work name meanwhile, and no node
+  // reads the new file before it is whole and named.
   for (int count = 0; result == 0;) {
     if (dos::replaceheld(work.c_str(), target.c_str()) == 0) break;
     doserror();
@@ -76,10 +78,12 @@ int putindexbytes(const char* indexdir, char letter, const uint8_t* data, size_t
     if (count < 0) result = -1;
   }
   if (result != 0) {
-    dos::remove(work.c_str());
-  } else {
-    dos::commitdir(target.c_str());
+    dos::removeheld(work.c_str());
+  } else if (dos::commitdir(target.c_str()) != 0) {
+    doserror();
+    result = -1;
   }
+  dosclose(h);
   untrackworkfile(work.c_str());
   return result;
 }

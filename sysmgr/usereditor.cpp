@@ -22,7 +22,9 @@
 #include "lib/screen.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
+#include "platform/safereplace.h"
 #include "sysmgr/makeindex.h"
+#include "sysmgr/stagedindex.h"
 #include "sysmgr/sysmgr.h"
 #include "sysmgr/userprint.h"
 #include "sysmgr/userview.h"
@@ -225,6 +227,27 @@ int readrecord(long n, UserRecord* rec) {
 int writerecord(long n, const UserRecord& rec) {
   if (n < 1 || dosseek(ed.h, userrecordoffset(n), 0) < 0) return -1;
   return writeretry(ed.h, rec.raw, USERRECSIZE);
+}
+
+// Holds record n's bytes against every other writer while it is read
+// again, changed and written, so that no node's write falls between.
+template <class Change>
+int updaterecord(long n, Change change) {
+  uint32_t at = uint32_t(userrecordoffset(n));
+  for (int count = 0;;) {
+    if (dos::lock(ed.h, at, USERRECSIZE) == 0) break;
+    doserror();
+    count = ioretry(count, mainconfig.usersname, "Locking");
+    if (count < 0) return -1;
+  }
+  UserRecord rec;
+  int result = readrecord(n, &rec);
+  if (result == 0) {
+    change(rec);
+    result = writerecord(n, rec);
+  }
+  dos::unlock(ed.h, at, USERRECSIZE);
+  return result;
 }
 
 // Appends at the end the file has now: the new record's bytes are locked
@@ -431,8 +454,6 @@ SaveResult saverecord() {
       std::snprintf(note, sizeof note, "NOTE: the name changed, the %c index must be regenerated", o);
     else
       std::snprintf(note, sizeof note, "NOTE: the name changed, both the %c and %c indexes must be regenerated", o, n);
-    ed.regen.mark(o);
-    ed.regen.mark(n);
   }
   if (ask("The information for this record has changed.", r.namechanged ? note : nullptr, "Save Record to Disk",
           'Y') != 'Y')
@@ -446,13 +467,41 @@ SaveResult saverecord() {
                         {17, "R = drop your changes and show the node's record", clr(13)}};
     char c = msgask(lines, 3, 19, "Overwrite or Reload", 'R', cs_or);
     if (c != 'O') return RELOAD;
-    packed = now;
-    r = packuser(ed.view, ed.base, &packed);
   }
-  if (writerecord(ed.cur, packed) != 0) return NOTSAVED;
+  // A new name: both letters' indexes are held from before the record
+  // changes until they agree with it, so that no node is sent by the old
+  // name to the renamed record; a kill meanwhile leaves staging files that
+  // make the next start rebuild them.
+  StagedIndexes idx;
+  RegenFlags letters;
+  if (r.namechanged) {
+    letters.mark(r.oldletter);
+    letters.mark(r.newletter);
+    if (holdletters(&idx, letters) != 0) return NOTSAVED;
+  }
+  dos::holdsignals();
+  // The sysop's fields go over the record as it is under the lock: a
+  // node's write to the other fields stays.
+  int written = updaterecord(ed.cur, [&](UserRecord& rec) {
+    packed = rec;
+    packuser(ed.view, ed.base, &packed);
+    rec = packed;
+  });
+  if (r.namechanged) {
+    if (written == 0) {
+      idx.keep = true;
+      if (loadusers(&idx, ed.h) != 0 || writestaged(&idx) != 0 || placestaged(&idx) != 0) {
+        ed.regen.mark(r.oldletter);
+        ed.regen.mark(r.newletter);
+        ed.rebuild = true;
+      }
+    }
+    dropletters(&idx);
+  }
+  dos::releasesignals();
+  if (written != 0) return NOTSAVED;
   ed.raw = packed;
   unpackuser(ed.raw, &ed.base);
-  if (r.namechanged) ed.rebuild = true;
   return SAVED;
 }
 
@@ -586,13 +635,14 @@ void deleterecord() {
   restorescreen(saved);
   if (fieldexit == FE_ESC || !yes) return;
   // Only these bytes change, in the record as it is on disk now.
-  if (isdeleted) {
-    now.raw[userfield(U_DELETED).offset] = 'N';
-  } else {
-    setuserbyte(now, U_SECURITY, 0);
-    now.raw[userfield(U_DELETED).offset] = 'Y';
-  }
-  writerecord(ed.cur, now);
+  updaterecord(ed.cur, [&](UserRecord& rec) {
+    if (isdeleted) {
+      rec.raw[userfield(U_DELETED).offset] = 'N';
+    } else {
+      setuserbyte(rec, U_SECURITY, 0);
+      rec.raw[userfield(U_DELETED).offset] = 'Y';
+    }
+  });
 }
 
 void printrecord() {

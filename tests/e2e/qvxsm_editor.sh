@@ -1,8 +1,10 @@
 #!/bin/sh
 # The users file editor in a terminal on the sample board: moving, an edit
 # that changes exactly its bytes, a number out of range, the searches,
-# delete and undelete, a record printed, an add, a rename that rebuilds its
-# indexes on leaving, and nodes writing and appending meanwhile.
+# delete and undelete, a record printed, an add, a rename whose indexes
+# agree before the save is done (a closed terminal right after it too, and
+# a node reading an index is waited for), and nodes writing and appending
+# meanwhile.
 . "$QVX_E2E_LIB"
 "$QVX_BIN/qvx-mkboard" "$T/board" --conferences 2 --dirs 1 --entries 1 --users 20 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
@@ -15,6 +17,7 @@ L=$(cd "$H/INDEX" && for f in qvxndx.?; do [ -s "$f" ] && { echo "${f#qvxndx.}";
 [ -s "$H/INDEX/qvxndx.Q" ] && fail "the board has a name in the Q index"
 NEW="${L}IM NEWUSER"
 RUN="cd '$H' && QVX_DRIVES='C=$T/board' QVX_PRINTER='tee -a $T/printed' '$QVX_BIN/qvxsm'"
+CHECK="$(dirname "$QVX_E2E_LIB")/userindex.py"
 
 # byte N (0-based) of the users file
 byte() { dd if="$U" bs=1 skip="$1" count=1 2>/dev/null; }
@@ -172,8 +175,8 @@ keys NPage
 wait_for "both the $L and Q indexes must be regenerated"
 keys Enter
 counter 1 22
-# The Q index waits for its rebuild and does not know the new name yet: the
-# duplicate check reads the users file instead.
+# Both letters agree with the users file as soon as the save is done.
+python3 "$CHECK" "$U" "$H/INDEX" || fail "the indexes lag behind the rename"
 keys M-a
 wait_for "Adding a New Record"
 text "QUINCY ADAMS"
@@ -249,6 +252,34 @@ cmp -s "$T/mid" "$U" || fail "a rename answered N was written"
 [ "$(ls -i "$H/INDEX" | sort)" = "$inodes" ] || fail "indexes were rebuilt"
 keys Escape Escape
 wait_for "[exit 0]"
+
+# A node reads the Z index while record 2 is renamed ZZ TOP: the save waits
+# for it instead of renaming over the file it reads, and the terminal is
+# closed right after the save.
+hold "$H/INDEX/qvxndx.Z" 20
+zinode=$(stat -c %i "$H/INDEX/qvxndx.Z")
+start 80 25 "$RUN" 3>&-
+wait_for "Main Menu"
+keys a
+wait_for "Users File Maintenance"
+keys a
+counter 1 24
+keys NPage
+counter 2 24
+keys F2
+wait_for "Edit User Record (Long Form)"
+text "ZZ TOP"
+keys NPage
+wait_for "must be regenerated"
+keys Enter
+wait_for "Automatic retry"
+[ "$(stat -c %i "$H/INDEX/qvxndx.Z")" = "$zinode" ] || fail "the held Z index was replaced"
+[ "$(field 2 0 6)" != "ZZ TOP" ] || fail "the record was renamed while its index was held"
+release
+counter 3 24
+tmux -S "$SOCK" kill-server
+[ "$(field 2 0 6)" = "ZZ TOP" ] || fail "the rename was not saved"
+python3 "$CHECK" "$U" "$H/INDEX" || fail "a closed terminal left indexes that disagree with the rename"
 
 # An empty users file opens in add mode; ESC leaves without writing.
 : >"$U"

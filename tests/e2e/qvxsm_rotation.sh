@@ -22,7 +22,7 @@ set -e
 cp "$U" "$T/users.sorted"
 [ -e "$H/USERS.tmp" ] && [ -e "$H/USERS.tmp\$" ] || fail "the stop left no trace of the exchange"
 # The indexes of the new order were not yet in place: they lead astray.
-! python3 "$CHECK" "$U" "$H/INDEX" >/dev/null || fail "the stop left indexes that agree (no trial)"
+! python3 "$CHECK" --complete "$U" "$H/INDEX" >/dev/null || fail "the stop left indexes that agree (no trial)"
 
 start 80 25 "cd '$H' && '$QVX_BIN/qvxsm'"
 wait_for "A rewrite of the users file was cut short after its new file took over;"
@@ -32,7 +32,7 @@ cmp -s "$U" "$T/users.sorted" || fail "the users file changed at the start"
 [ ! -e "$H/USERS.tmp" ] && [ ! -e "$H/USERS.tmp\$" ] || fail "work files left after the start"
 keys Enter
 wait_for "they were made again from the users file"
-python3 "$CHECK" "$U" "$H/INDEX" || fail "the indexes disagree with the users file after the start"
+python3 "$CHECK" --complete "$U" "$H/INDEX" || fail "the indexes disagree with the users file after the start"
 keys Enter
 wait_for "G  Customize Colors"
 keys a

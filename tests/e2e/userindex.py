@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Checks that the name indexes agree with the users file: every entry of
-qvxndx.A-Z leads to a record holding that very name, every user whose name
-begins with A-Z has an entry, each file is in name order, and no staging
-file (qvxndx.#?, qvxndx.$?) is left.
+qvxndx.A-Z leads to a record holding that very name, each file is in name
+order, no staging file (qvxndx.#?, qvxndx.$?) is left and, with
+--complete, every user whose name begins with A-Z has an entry (a node
+that appends a user without indexing it makes that untrue on purpose).
 
-usage: userindex.py USERSFILE INDEXDIR   (exit 1 and one line per fault)
+usage: userindex.py [--complete] USERSFILE INDEXDIR   (exit 1 and one line per fault)
 """
 import os
 import sys
@@ -12,7 +13,7 @@ import sys
 R, E = 400, 27
 
 
-def faults(users, indexdir):
+def faults(users, indexdir, complete=False):
     data = open(users, "rb").read()
     names = [data[i:i + 25] for i in range(0, len(data) - len(data) % R, R)]
     out = []
@@ -36,13 +37,14 @@ def faults(users, indexdir):
                 out.append("%s: %r leads to record %d, which holds %r" % (c, name.rstrip(), recno, got.rstrip()))
             seen.add(recno)
     for k, name in enumerate(names, 1):
-        if 65 <= name[0] <= 90 and k not in seen:
+        if complete and 65 <= name[0] <= 90 and k not in seen:
             out.append("record %d (%r) is in no index" % (k, name.rstrip()))
     return out
 
 
 if __name__ == "__main__":
-    f = faults(sys.argv[1], sys.argv[2])
+    args = [a for a in sys.argv[1:] if a != "--complete"]
+    f = faults(args[0], args[1], "--complete" in sys.argv)
     for line in f[:20]:
         print(line)
     sys.exit(1 if f else 0)
