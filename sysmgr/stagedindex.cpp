@@ -95,6 +95,9 @@ int holdletters(StagedIndexes* s, const RegenFlags& letters) {
     }
     s->current[k] = dos::park(h);
     std::string work = stagename(c);
+    // One left by a run cut short says the indexes may not agree: if this
+    // run fails too, its name stays for the next start.
+    if (dos::getattr(work.c_str()) >= 0) s->keep = true;
     int w = createretry(work.c_str(), OPEN_WRITE | SH_DENYALL, 0);
     if (w < 0) {
       dropletters(s);

@@ -100,7 +100,9 @@ int exchangerotate() {
   }
   dos::commitdir(mainconfig.usersname);
   proc::faultpoint("rotate-exchanged");
-  if (dos::replaceheld(mainconfig.userstmp, mainconfig.usersbak) != 0) {
+  // A passing fault gets a second try before the next start must finish it.
+  if (dos::replaceheld(mainconfig.userstmp, mainconfig.usersbak) != 0 &&
+      dos::replaceheld(mainconfig.userstmp, mainconfig.usersbak) != 0) {
     // The users file is the new one; the mark stays so that the next start
     // names the old one the backup.
     std::string text = std::string("The old users file is still named ") + mainconfig.userstmp;

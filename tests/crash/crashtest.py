@@ -27,12 +27,26 @@ import sys
 import tempfile
 import time
 
-KINDS = ["sortkill", "helperkill", "processkill", "undokill", "hangup", "fulldisk", "secondrun", "node", "userskill"]
+KINDS = ["sortkill", "helperkill", "processkill", "undokill", "hangup", "fulldisk", "secondrun", "node", "userskill",
+         "usort", "upack", "ugrou", "uexpi", "uinde", "uundo", "urename", "utwo"]
+# The qvxsm operations the index kinds hurt: batch words, or a key script.
+USEROPS = {
+    "usort": (["/SORT;NAME"], None),
+    "upack": (["/PACK;DAYS:3650;LOWS:0;HIGH:0"], None),
+    "ugrou": (["/GROU;INSE;FIRS:1;LAST:1;MAIN;LOWS:0;HIGH:255"], None),
+    "uexpi": (["/EXPI;DAYS:30;LOWS:0;HIGH:255"], None),
+    "uinde": (["/INDE"], None),
+    "uundo": ([], '"a" "l" "Y" ENTER ESC ESC'),
+    "urename": ([], '"a" "a" PGDN F2 "ZZ TOP" PGDN ENTER ESC ESC ESC'),
+}
 # The steps of a users-file rotation a trial stops at; "noexchange" takes the
 # way of a file system that cannot exchange two names.
 USERPOINTS = ["rotate-marked", "rotate-exchanged", "rotate-named", "noexchange,rotate-copied",
               "noexchange,rotate-placed", "noexchange,rotate-named"]
 USERWORK = ["USERS.tmp", "USERS.tmp$", "USERS.bak$", "USERS.und$"]
+# Every work file a users-file operation may make.
+USERLEFT = USERWORK + ["INDEX/qvxndx.#" + c for c in "ABCDEFGHIJKLMNOPQRSTUVWXYZ"] + \
+    ["INDEX/qvxndx.$" + c for c in "ABCDEFGHIJKLMNOPQRSTUVWXYZ"]
 START = b"=> processing"
 END = b"=< run ended"
 
@@ -730,6 +744,163 @@ class Runner:
             left = [n for n in USERWORK if os.path.exists(os.path.join(b.home, n))]
             if left:
                 raise Failure("%s: the next start left %s" % (what, ", ".join(left)))
+
+    # ---- the users file and its name indexes ----
+
+    def smops(self, board, kind, env=None):
+        args, keys = USEROPS[kind]
+        e = board.env()
+        if keys is not None:
+            e["QVX_KEYS"] = keys
+        e.update(env or {})
+        return subprocess.Popen([self.sm] + list(args), cwd=board.home, env=e, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def indexfaults(self, board):
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+        import userindex
+        return userindex.faults(os.path.join(board.home, "USERS"), os.path.join(board.home, "INDEX"), True)
+
+    def userref(self, kind):
+        """The users file before and after an unhurt run of the operation,
+        the backup before, and the counted calls of the run."""
+        key = "ref-" + kind
+        if key not in self.pristine:
+            b = self.usersboard()
+            u, bak = os.path.join(b.home, "USERS"), os.path.join(b.home, "USERS.bak")
+            prev, before = digest(bak), digest(u)
+            countfile = os.path.join(self.work, "counted")
+            p = self.smops(b, kind, {"QVX_FAULTCOUNT": countfile})
+            out, err = p.communicate(timeout=60)
+            if p.returncode != 0:
+                raise Failure("reference %s ended with %d: %s" % (kind, p.returncode, err[-300:]))
+            with open(countfile) as f:
+                counts = {k: int(v) for k, v in (line.split() for line in f)}
+            after = digest(u)
+            if kind != "uinde" and after == before:
+                raise Failure("reference %s did not change the users file" % kind)
+            if self.indexfaults(b):
+                raise Failure("reference %s left indexes that disagree: %s" % (kind, self.indexfaults(b)[:3]))
+            self.pristine[key] = (prev, before, after, counts)
+        return self.pristine[key]
+
+    def userstate(self, b, ref, what, inplace=False, settled=True):
+        """Users file old or new, with the backup that goes with it (an edit
+        in place keeps the backup as it was). Before the next start (not
+        settled) a new users file whose old one could not yet be named the
+        backup may still have the previous backup."""
+        prev, before, after, _ = ref
+        now = digest(os.path.join(b.home, "USERS"))
+        if now not in (before, after):
+            raise Failure("%s: the users file is neither as before nor as after" % what)
+        if not settled:
+            self.twofiles(b, (prev, before), what)
+        elif now == after and after != before and not inplace:
+            self.twofiles(b, (before,), what)
+        else:
+            self.twofiles(b, (prev,), what)
+        return now
+
+    def usersop(self, kind, i):
+        """The operation hurt at a counted call: stopped dead there, or an
+        I/O error (EIO, ENOSPC) on a write, a flush or a rename, once or from
+        there on. Then the message and exit code must agree with the files,
+        and the next ordinary start must leave the users file old or new
+        with its backup, every index entry leading to its user, and no work
+        file."""
+        ref = self.userref(kind)
+        prev, before, after, counts = ref
+        b = self.usersboard()
+        r = self.rng.random()
+        if r < 0.4:
+            env = {"QVX_FAULTSTOP": str(self.rng.randint(1, max(1, counts["any"])))}
+        else:
+            what = self.rng.choice(["write", "flush", "rename"])
+            err = "ENOSPC" if what == "write" and self.rng.random() < 0.5 else "EIO"
+            n = self.rng.randint(1, max(1, counts[what]))
+            env = {"QVX_FAULTIO": "%s:%d%s:%s" % (what, n, "+" if self.rng.random() < 0.3 else "", err)}
+        what = "%s %s" % (kind, " ".join("%s=%s" % kv for kv in env.items()))
+        p = self.smops(b, kind, env)
+        try:
+            out, err = p.communicate(timeout=60)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.communicate()
+            raise Failure("%s: the run did not end" % what)
+        out, err = out.decode(errors="replace"), err.decode(errors="replace")
+        if "AddressSanitizer" in err or "runtime error" in err:
+            raise Failure("%s: sanitizer report: %s" % (what, err[-800:]))
+        if p.returncode == -signal.SIGKILL:
+            self.cut += 1
+        inplace = kind == "urename"
+        now = self.userstate(b, ref, what + ", after the run", inplace, settled=False)
+        if USEROPS[kind][1] is None:
+            # A batch word says what happened, and its exit code agrees.
+            if "left as it was" in err and now != before:
+                raise Failure("%s: says the users file was left as it was, but it changed" % what)
+            if p.returncode == 0 and now != after:
+                raise Failure("%s: exit 0 but the users file is not the new one" % what)
+            if p.returncode == 0 and self.indexfaults(b):
+                raise Failure("%s: exit 0 with indexes that disagree: %s" % (what, self.indexfaults(b)[:3]))
+            if p.returncode not in (0, -signal.SIGKILL) and now == before and after != before and \
+                    "left as it was" not in err and "not replaced" not in err:
+                raise Failure("%s: exit %d without saying the users file was left" % (what, p.returncode))
+        rc, out, err = self.runsm(b, ["/RETRY:1"])
+        if rc != 0:
+            raise Failure("%s: the next start ended with %d: %s" % (what, rc, err[-300:]))
+        if self.userstate(b, ref, what + ", after the next start", inplace) != now:
+            raise Failure("%s: the next start changed the users file" % what)
+        bad = self.indexfaults(b)
+        if bad:
+            raise Failure("%s: after the next start: %s" % (what, "; ".join(bad[:3])))
+        left = [n for n in USERLEFT if os.path.exists(os.path.join(b.home, n))]
+        if left:
+            raise Failure("%s: the next start left %s" % (what, ", ".join(left)))
+
+    def usort(self, i): self.usersop("usort", i)
+    def upack(self, i): self.usersop("upack", i)
+    def ugrou(self, i): self.usersop("ugrou", i)
+    def uexpi(self, i): self.usersop("uexpi", i)
+    def uinde(self, i): self.usersop("uinde", i)
+    def uundo(self, i): self.usersop("uundo", i)
+    def urename(self, i): self.usersop("urename", i)
+
+    def utwo(self, i):
+        """Two batch runs at once (a pack and a sort): the second waits for
+        the first, both say what they did, and the end is one of the two
+        orders with the backup of the first."""
+        k1, k2 = ("upack", "usort") if i % 2 == 0 else ("usort", "upack")
+        if "two-" + k1 not in self.pristine:
+            results = {}
+            for first, second in ((k1, k2), (k2, k1)):
+                b = self.usersboard()
+                for k in (first, second):
+                    p = self.smops(b, k)
+                    p.communicate(timeout=60)
+                    if p.returncode != 0:
+                        raise Failure("reference %s ended with %d" % (k, p.returncode))
+                results[(first, second)] = (digest(os.path.join(b.home, "USERS")),
+                                            digest(os.path.join(b.home, "USERS.bak")))
+            self.pristine["two-" + k1] = results
+        results = self.pristine["two-" + k1]
+        b = self.usersboard()
+        p1 = self.smops(b, k1)
+        time.sleep(self.rng.uniform(0, 0.3))
+        p2 = self.smops(b, k2)
+        r1, r2 = p1.communicate(timeout=120), p2.communicate(timeout=120)
+        if p1.returncode != 0 or p2.returncode != 0:
+            raise Failure("two runs at once ended with %d and %d: %s %s" % (
+                p1.returncode, p2.returncode, r1[1][-200:], r2[1][-200:]))
+        end = (digest(os.path.join(b.home, "USERS")), digest(os.path.join(b.home, "USERS.bak")))
+        if end not in results.values():
+            raise Failure("two runs at once: users file and backup are not those of either order")
+        bad = self.indexfaults(b)
+        if bad:
+            raise Failure("two runs at once: %s" % "; ".join(bad[:3]))
+        left = [n for n in USERLEFT if os.path.exists(os.path.join(b.home, n))]
+        if left:
+            raise Failure("two runs at once left %s" % ", ".join(left))
+
 
 def main():
     ap = argparse.ArgumentParser()
