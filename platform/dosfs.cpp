@@ -416,6 +416,11 @@ int64_t filelength(int handle) {
   return st.st_size;
 }
 
+int hostfd(int handle) {
+  Handle* h = gethandle(handle);
+  return h ? h->fd : -1;
+}
+
 int handlesinuse() {
   loadtable();
   int n = 0;

@@ -720,6 +720,20 @@ TEST_F(DosFs, ReplacedFilesKeepOwnerGroupAndMode) {
   EXPECT_EQ(dos::replace(fresh("DIR1.$$$").c_str(), d("DIR1").c_str()), 0);
   expect("MAIN/DIR1", other, "replace through a link");
 
+  // A writer that deletes a file and creates it anew (a backup copy, the
+  // scan report) gives the new one what the old one had.
+  mkfile("DIR1.BAK", "old backup");
+  own("DIR1.BAK", other);
+  dos::FileOwner kept = dos::ownerof(d("DIR1.BAK").c_str());
+  EXPECT_TRUE(kept.valid);
+  EXPECT_EQ(dos::remove(d("DIR1.BAK").c_str()), 0);
+  int made = dos::create(d("DIR1.BAK").c_str(), 0);
+  ASSERT_GE(made, 0);
+  EXPECT_EQ(dos::giveowner(made, kept), 0);
+  dos::close(made);
+  expect("DIR1.BAK", other, "deleted and made anew");
+  EXPECT_FALSE(dos::ownerof(d("NONE").c_str()).valid);
+
   // A new file: the umask's mode, owner-only where it holds personal data.
   mode_t mask = ::umask(022);
   int h = dos::create(d("PLAIN").c_str(), 0);

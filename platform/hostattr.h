@@ -13,4 +13,7 @@ namespace dos {
 // -1 with the DOS error set.
 int takeattributes(const std::string& host, const struct stat& like);
 
+// The host descriptor of a DOS handle, -1 when the handle is not open.
+int hostfd(int handle);
+
 }  // namespace dos

@@ -98,6 +98,31 @@ int takeattributes(const std::string& host, const struct stat& like) {
   return 0;
 }
 
+FileOwner ownerof(const char* path) {
+  FileOwner o;
+  struct stat st;
+  if (::stat(hostpath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return o;
+  o.valid = true;
+  o.uid = st.st_uid;
+  o.gid = st.st_gid;
+  o.mode = st.st_mode & 07777;
+  return o;
+}
+
+int giveowner(int handle, const FileOwner& owner) {
+  if (!owner.valid) return 0;
+  int fd = hostfd(handle);
+  if (fd < 0) return fail(6, 3);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return failerrno(errno, "");
+  if (st.st_uid != owner.uid || st.st_gid != owner.gid) {
+    uid_t uid = ::geteuid() == 0 ? owner.uid : static_cast<uid_t>(-1);
+    if (::fchown(fd, uid, owner.gid) != 0 && errno != EPERM) return failerrno(errno, "");
+  }
+  if (::fchmod(fd, owner.mode) != 0) return failerrno(errno, "");
+  return 0;
+}
+
 int replaceheld(const char* from, const char* to) {
   std::string a = hostpath(from), b = hostpath(to);
   int r = regularormissing(a);
