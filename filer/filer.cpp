@@ -145,7 +145,7 @@ int filermain(int argc, char** argv) {
     runmenu(MENU_MAIN, 331, LAYOUT_LIST);
     if (cmd.startsm) execsysmgr(sysmgrname(cmd.altprefix));
   }
-  if (retry.retryabort) filer.exitcode = 1;
+  if (retry.retryabort || retry.refused) filer.exitcode = 1;
   leavescreen();
   return filer.exitcode;
 }

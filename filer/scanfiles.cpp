@@ -30,6 +30,7 @@
 #include "lib/sortarray.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
+#include "platform/safereplace.h"
 #include "platform/terminal.h"
 
 const void* searcharray(const void* key, const void* base, size_t n, size_t width,
@@ -506,6 +507,7 @@ void scanfiles() {
     return;
   }
   trackworkfile(SCANPATHSNAME);
+  dos::FileOwner owner = dos::ownerof(SCANREPORTNAME);  // the new report stays the board's
   dos::remove(SCANREPORTNAME);
   if (bopenretry(SCANREPORTNAME, OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &run.report) != 0) {
     dosclose(run.pathhandle);
@@ -514,6 +516,7 @@ void scanfiles() {
     if (filer.batchmode) filer.exitcode = 1;
     return;
   }
+  dos::giveowner(run.report.handle, owner);
   writef("%19.19sQuorvex Duplicate/Missing File Analysis\r\n%19.19s---------------------------------------\r\n",
          "", "");
   writef("\r\n%30.30sM123456789012345678901234567890123456789\r\nConferences Included in Scan: %s\r\n", "",

@@ -6,6 +6,7 @@
 
 #include "lib/fileio.h"
 #include "lib/keyboard.h"
+#include "platform/dosfs.h"
 
 ColorSets colors = {};
 
@@ -47,7 +48,12 @@ void loadcolors() {
 void savecolors(const uint8_t* colorset, const uint8_t* monoset) {
   if (!app.colorfile) return;
   int handle = doscreate(app.colorfile, OPEN_WRITE, 0);
-  if (handle <= 0) return;  // the file is simply absent next time
+  if (handle <= 0) {
+    // Otherwise the file is simply absent next time; but a colour file that
+    // is a link leading off the board is a mistake the sysop must hear of.
+    if (dos::lasterror().detail) retrygiveup(app.colorfile, "Writing");
+    return;
+  }
   doswrite(handle, colorset, NUMROLES);
   doswrite(handle, monoset, NUMROLES);
   dosclose(handle);

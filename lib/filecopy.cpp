@@ -14,6 +14,7 @@
 #include "lib/pathsearch.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
+#include "platform/safereplace.h"
 
 namespace {
 
@@ -81,12 +82,16 @@ int copyfile(const char* source, const char* destination, int stopeof, bool flus
   if (from < 0) return -1;
   uint16_t date = 0, time = 0;
   int dated = dos::getftime(from, &date, &time) == 0;
+  // A copy over an older one (a DIR file's backup) keeps that one's owner,
+  // group and mode.
+  dos::FileOwner owner = dos::ownerof(destination);
   dos::remove(destination);
   int to = createretry(destination, OPEN_WRITE | SH_DENYALL, 0);
   if (to < 0) {
     dosclose(from);
     return -1;
   }
+  dos::giveowner(to, owner);
   int result = transfer(from, to, stopeof, source, "Insufficient memory to perform copy");
   if (result == COPY_OK) {
     if (dated) dos::setftime(to, date, time);

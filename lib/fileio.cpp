@@ -90,14 +90,31 @@ static_assert(NTEXTS == 55);
 
 }  // namespace
 
+// The platform's reason for the last error it reported, kept with its code:
+// "Access denied" alone would not say that a link leads off the board.
+namespace {
+struct ErrorDetail {
+  uint16_t code = 0;
+  const char* text = nullptr;
+};
+ErrorDetail detail;
+}  // namespace
+
 void doserror() {
   dos::ExtError e = dos::lasterror();
   fileerror.errcode = e.code;
   fileerror.erraction = e.action;
+  detail = {e.code, e.detail};
+  if (e.detail) retry.refused = 1;
 }
 
 const char* errortext(const char* prefix) {
   const char* text = fileerror.errcode < NTEXTS ? errortexts[fileerror.errcode] : "unknown error";
+  static char detailed[128];
+  if (detail.text && detail.code == fileerror.errcode) {
+    std::snprintf(detailed, sizeof detailed, "%s: %s", text, detail.text);
+    text = detailed;
+  }
   if (!prefix) return text;
   static char buffer[256];
   std::snprintf(buffer, sizeof buffer, "%s: %s", prefix, text);

@@ -16,6 +16,8 @@ extern FileError fileerror;
 struct RetrySettings {
   uint16_t retrylimit = 0xFFFF;  // n + 3 of /RETRY:n; FFFFh no limit
   uint8_t retryabort = 0;        // 1 once the limit forced an abort
+  uint8_t refused = 0;           // 1 once a write was refused because a link
+                                 // leads off the board: the run ends with 1
 };
 extern RetrySettings retry;
 

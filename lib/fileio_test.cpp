@@ -123,7 +123,8 @@ TEST_F(FileIo, WrappersRecordErrors) {
 }
 
 // The retry policy, call by call, with the dialogues counted on stderr
-// (without a terminal each dialogue also goes there as text).
+// (without a terminal a dialogue also goes there as text, a countdown once
+// a minute).
 TEST_F(FileIo, RetryPolicy) {
   struct Case {
     const char* name;
@@ -134,8 +135,8 @@ TEST_F(FileIo, RetryPolicy) {
     int dialogues;
     bool aborted;
   } cases[] = {
-      {"passing error, no limit", 32, 2, 0xFFFF, {1, 2, 3, 4, 5}, 2, false},
-      {"passing error, /RETRY:2", 32, 2, 5, {1, 2, 3, 4, 5, -1}, 2, true},
+      {"passing error, no limit", 32, 2, 0xFFFF, {1, 2, 3, 4, 5}, 1, false},
+      {"passing error, /RETRY:2", 32, 2, 5, {1, 2, 3, 4, 5, -1}, 1, true},
       {"passing error, /RETRY:0", 33, 1, 3, {1, 2, 3, -1}, 0, true},
       {"needs the user, no limit", 39, 3, 0xFFFF, {-1}, 1, false},
       {"needs the user, /RETRY:2", 2, 3, 5, {-1}, 1, true},
@@ -249,9 +250,31 @@ TEST_F(FileIo, RetryLimitAbortsAnOpenThatStaysShared) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(openretry(path("users").c_str(), RW | DALL), -1);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(occurrences(err, "(32:2) Error Opening File - Sharing violation\n" + path("users") + "\n"), 2);
+  EXPECT_EQ(occurrences(err, "(32:2) Error Opening File - Sharing violation\n" + path("users") + "\n"), 1);
   EXPECT_EQ(retry.retryabort, 1);
   dos::close(node);
+}
+
+// A batch run waiting for a held file says so once a minute (every sixth
+// ten-second countdown), naming the file and how to give up; with /RETRY:n
+// it names n.
+TEST_F(FileIo, BatchWaitLogsOnceAMinute) {
+  for (uint16_t limit : {uint16_t{0xFFFF}, uint16_t{16 + 3}}) {
+    retry = RetrySettings{};
+    retry.retrylimit = limit;
+    testing::internal::CaptureStderr();
+    int count = 0;
+    for (int i = 0; i < 3 + 13; ++i) {  // three quick tries, then 13 countdowns
+      fileerror = {32, 2, 0, 0};
+      count = ioretry(count, "C:\\QVX\\MAIN\\DIR1", "Opening");
+      ASSERT_EQ(count, i + 1);
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(occurrences(err, "Sharing violation\nC:\\QVX\\MAIN\\DIR1\n"), 3) << err;
+    const std::string hint = limit == 0xFFFF ? "/RETRY:n gives up after n tries" : "/RETRY:16 gives up after 16 tries";
+    EXPECT_EQ(occurrences(err, "Waiting: C:\\QVX\\MAIN\\DIR1 is held by another program"), 3) << err;
+    EXPECT_EQ(occurrences(err, hint), 3) << err;
+  }
 }
 
 TEST_F(FileIo, UserErrorsShowOnceThenFail) {

@@ -2,7 +2,8 @@
 // and lock violations) are retried silently three times, then every ten
 // seconds with a countdown the user can cancel; errors that need the user are
 // shown once. A /RETRY:n limit turns both into a forced abort, so a batch run
-// never waits for a key.
+// never waits for a key. Without a terminal a long wait is logged once a
+// minute, not at every countdown, and says how to give up.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +37,28 @@ int forcedabort() {
 }
 
 bool keysource() { return term::present() || term::haskeysource(); }
+
+// Countdowns of the wait in progress (one lasts ten seconds), and whether
+// the dialogue keeps its text off standard error this time.
+unsigned waits = 0;
+bool quietdialog = false;
+bool waithint = false;
+constexpr unsigned WAITSPERLOG = 6;  // one log line a minute
+
+// Which file the batch run waits for and how to make it give up.
+void logwait(const char* filename) {
+  const char* name = filename && *filename ? filename : "the file";
+  bool held = fileerror.errcode == 32 || fileerror.errcode == 33;
+  char how[64];
+  if (retry.retrylimit == NOLIMIT) {
+    std::snprintf(how, sizeof how, "/RETRY:n gives up after n tries");
+  } else {
+    unsigned n = retry.retrylimit - 3u;
+    std::snprintf(how, sizeof how, "/RETRY:%u gives up after %u tries", n, n);
+  }
+  std::fprintf(stderr, "Waiting: %s %s; trying again every 10 seconds (logged once a minute); %s.\n", name,
+               held ? "is held by another program" : "cannot be reached", how);
+}
 
 // The ten-second countdown; 0 when it ran out, -1 on ESC. Each step lasts
 // one (scaled) second, so QVX_TIME_SCALE shortens it like every other wait.
@@ -72,7 +95,10 @@ int errordialog(const char* filename, const char* operation, int automatic) {
                 operation ? operation : "", errortext(nullptr));
   std::snprintf(line2, sizeof line2, "%s", filename ? filename : "");
   line1[MAXWIDTH] = '\0';
-  if (!term::present()) std::fprintf(stderr, "%s\n%s\n", line1, line2);
+  if (!term::present() && !quietdialog) {
+    std::fprintf(stderr, "%s\n%s\n", line1, line2);
+    if (waithint) logwait(filename);
+  }
 
   int w = std::max<int>(std::strlen(line1), std::strlen(line2));
   w = std::max(w, automatic ? 52 : 25);
@@ -123,7 +149,13 @@ int ioretry(int count, const char* filename, const char* operation) {
       delayhs(25);
       return static_cast<int>(c);
     }
-    if (errordialog(filename, operation, 1) == -1) return -1;
+    if (c == 4) waits = 0;
+    bool logged = !term::present() && waits++ % WAITSPERLOG == 0;
+    quietdialog = !term::present() && !logged;
+    waithint = logged;
+    int answer = errordialog(filename, operation, 1);
+    quietdialog = waithint = false;
+    if (answer == -1) return -1;
     return static_cast<int>(c);
   }
   return retrygiveup(filename, operation);

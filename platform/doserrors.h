@@ -13,5 +13,8 @@ int fail(uint16_t code, uint8_t action);
 // is the path involved, used to tell "file not found" (2) from "path not
 // found" (3).
 int failerrno(int err, const std::string& host);
+// A write or replace refused because a symbolic link on the way leads off
+// the board's mapped drives: 5 (access denied), with the reason as detail.
+int failoffboard();
 
 }  // namespace dos

@@ -17,6 +17,7 @@
 #include "platform/doserrors.h"
 #include "platform/faultpoint.h"
 #include "platform/drives.h"
+#include "platform/hostattr.h"
 #include "platform/sharing.h"
 
 namespace dos {
@@ -93,6 +94,7 @@ int openhost(const Resolved& r, int access, int share, int extraflags, mode_t pe
   // A create meets a named pipe or a device under the name without waiting
   // for it: non-blocking until it is known to be a regular file.
   bool creating = (extraflags & O_CREAT) != 0;
+  if ((writable || creating) && !onboard(r.host)) return failoffboard();
   if (creating) extraflags |= O_NONBLOCK;
   if (access == 0) {
     fd = ::open(r.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | extraflags, perm);
@@ -179,6 +181,12 @@ int fail(uint16_t code, uint8_t action) {
 
 void seterror(uint16_t code, uint8_t action) { table.err = {code, action}; }
 
+int failoffboard() {
+  fail(5, 3);
+  table.err.detail = "a link leads off the board";
+  return -1;
+}
+
 namespace {
 
 // The DOS code of a host errno. host is the path involved, used to tell
@@ -244,6 +252,7 @@ int create(const char* path, int attributes, int mode) {
   int access = mode & 3, share = (mode >> 4) & 7;
   if (mode >= 0 && (access == 3 || share > 4)) return fail(12, 3);
   mode_t perm = (attributes & A_RDONLY) ? 0444 : 0666;
+  if (attributes & A_OWNERONLY) perm &= 0600;
   if (int e = proc::faultcall("create")) return failerrno(e, "");
   int h = openhost(resolve(path), 2, 0, O_CREAT, perm);
   if (h < 0) return -1;
@@ -444,6 +453,11 @@ int64_t filelength(int handle) {
   return st.st_size;
 }
 
+int hostfd(int handle) {
+  Handle* h = gethandle(handle);
+  return h ? h->fd : -1;
+}
+
 int handlesinuse() {
   loadtable();
   int n = 0;
@@ -509,6 +523,7 @@ int replace(const char* from, const char* to) {
   if (::lstat(a.host.c_str(), &sa) != 0) return failerrno(errno, a.host);
   if (!S_ISREG(sa.st_mode)) return fail(5, 3);
   if (inuse(a.host)) return fail(32, 2);
+  if (!onboard(b.host)) return failoffboard();
   std::string target = b.host;
   if (::lstat(b.host.c_str(), &sb) == 0) {
     if (S_ISLNK(sb.st_mode)) {
@@ -523,6 +538,7 @@ int replace(const char* from, const char* to) {
     }
     if (!S_ISREG(sb.st_mode)) return fail(5, 3);
     if (inuse(target)) return fail(32, 2);
+    if (takeattributes(a.host, sb) != 0) return -1;
   }
   // One rename: the old file stays whole until the new one has its name.
   if (::rename(a.host.c_str(), target.c_str()) != 0) return failerrno(errno, target);

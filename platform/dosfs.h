@@ -11,6 +11,7 @@ namespace dos {
 struct ExtError {
   uint16_t code;   // DOS extended error (2, 3, 4, 5, 6, 17, 19, 31, 32, 33, ...)
   uint8_t action;  // suggested action: 1 retry, 2 delayed retry, 3 user
+  const char* detail = nullptr;  // why, where the code alone would mislead
 };
 // Error of the most recent failed call (INT 21h 59h).
 ExtError lasterror();
@@ -24,10 +25,15 @@ std::string parentof(const std::string& host);
 
 // Handles (3Dh/3Ch/3Eh/3Fh/40h/42h). mode: access bits 0-1, sharing 4-6.
 int open(const char* path, int mode);
+// A write (access 1 or 2) never follows a symbolic link off the board's
+// mapped drives: refused with 5 and a detail.
 // Read/write in compatibility mode; with mode (access and sharing bits as
 // open takes them) the handle then stands in that mode, as after a close and
 // an open in it, without either.
 int create(const char* path, int attributes, int mode = -1);
+// Attribute for create: a file made new is readable and writable by its
+// owner only (personal data); an existing one keeps its mode.
+enum : int { A_OWNERONLY = 0x80 };
 int close(int handle);
 // Gives a handle's number back while the file stays open with its sharing
 // locks: a program that keeps many files from others (every name index
@@ -59,7 +65,9 @@ int64_t filelength(int handle);  // -1 on failure
 int remove(const char* path);
 int rename(const char* from, const char* to);  // 17 when across file systems
 // Puts a file in place of another in one step (an existing target is
-// replaced); 32 while either is open elsewhere, 17 across drives.
+// replaced, and its owner, group and mode go to the new file); 32 while
+// either is open elsewhere, 17 across drives, 5 for a symbolic link that
+// leads off the board.
 int replace(const char* from, const char* to);
 int mkdir(const char* path);
 int rmdir(const char* path);

@@ -11,10 +11,12 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/holdertesting.h"
+#include "platform/safereplace.h"
 
 namespace {
 
@@ -584,6 +586,163 @@ TEST_F(DosFs, NameServices) {
   EXPECT_GT(df.clusters_total, 0u);
   EXPECT_LE(df.clusters_free, df.clusters_total);
   EXPECT_EQ(dos::diskfree(17, &df), -1);
+}
+
+// A symbolic link is written through only when what it reaches lies on a
+// mapped drive: a listing, list or colour copy linked to a file elsewhere
+// is refused, with the reason, and the file elsewhere stays as it was.
+// Reading through such a link stays allowed.
+TEST_F(DosFs, WritesNeverFollowALinkOffTheBoard) {
+  char tmpl[] = "/tmp/qvx-outside.XXXXXX";
+  std::string outside = ::mkdtemp(tmpl);
+  std::ofstream(outside + "/PRECIOUS", std::ios::binary) << "precious";
+  ASSERT_EQ(::symlink((outside + "/PRECIOUS").c_str(), (root + "/DIR1").c_str()), 0);
+  ASSERT_EQ(::symlink((outside + "/NEW").c_str(), (root + "/DANGLE").c_str()), 0);
+  ASSERT_EQ(::symlink(outside.c_str(), (root + "/AWAY").c_str()), 0);
+  mkdirs("MAIN");
+  mkfile("MAIN/SHARED", "shared");
+  ASSERT_EQ(::symlink("MAIN/SHARED", (root + "/INSIDE").c_str()), 0);
+  auto work = [&] { mkfile("WORK.$$$", "work"); return d("WORK.$$$"); };
+
+  struct Case {
+    const char* what;
+    std::function<int()> run;
+  } cases[] = {
+      {"create", [&] { return dos::create(d("dir1").c_str(), 0); }},
+      {"create new", [&] { return dos::create(d("DANGLE").c_str(), 0); }},
+      {"create in folder", [&] { return dos::create(d("AWAY\\X.LST").c_str(), 0); }},
+      {"open to write", [&] { return dos::open(d("DIR1").c_str(), RW | DALL); }},
+      {"replace", [&] { return dos::replace(work().c_str(), d("DIR1").c_str()); }},
+      {"replace new", [&] { return dos::replace(work().c_str(), d("DANGLE").c_str()); }},
+      {"replace held", [&] { return dos::replaceheld(work().c_str(), d("DIR1").c_str()); }},
+      {"replace in folder", [&] { return dos::replace(work().c_str(), d("AWAY\\PRECIOUS").c_str()); }},
+      {"reserve", [&] { return dos::reserve(d("AWAY\\PRECIOUS").c_str(), 100); }},
+      {"copy", [&] { return dos::copyflushed(work().c_str(), d("AWAY\\COPY").c_str()); }},
+      {"link or copy", [&] { return dos::linkorcopy(work().c_str(), d("AWAY\\COPY").c_str()); }},
+      {"exchange", [&] { return dos::exchange(work().c_str(), d("AWAY\\PRECIOUS").c_str()); }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.run(), -1);
+    EXPECT_EQ(dos::lasterror().code, 5);
+    ASSERT_NE(dos::lasterror().detail, nullptr);
+    EXPECT_NE(std::string(dos::lasterror().detail).find("off the board"), std::string::npos);
+    std::ifstream in(outside + "/PRECIOUS", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    struct stat st;
+    EXPECT_NE(::lstat((outside + "/NEW").c_str(), &st), 0);
+    EXPECT_NE(::lstat((outside + "/COPY").c_str(), &st), 0);
+  }
+  int h = dos::open(d("DIR1").c_str(), R | DNONE);
+  ASSERT_GE(h, 0);
+  dos::close(h);
+  // A link that stays on the board is written through as before.
+  h = dos::create(d("INSIDE").c_str(), 0);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(dos::write(h, "new", 3), 3);
+  dos::close(h);
+  EXPECT_EQ(slurp("MAIN/SHARED"), "new");
+  EXPECT_EQ(dos::replace(work().c_str(), d("INSIDE").c_str()), 0);
+  EXPECT_EQ(slurp("MAIN/SHARED"), "work");
+
+  // Without QVX_DRIVES every folder is the board's (C: is /).
+  ::unsetenv("QVX_DRIVES");
+  dos::reset();
+  h = dos::create((root + "/DIR1").c_str(), 0);
+  EXPECT_GE(h, 0);
+  dos::close(h);
+  std::system(("rm -rf '" + outside + "'").c_str());
+}
+
+// Whatever replaces a file takes its owner, group and mode: run as root
+// from cron, a users file of the board's account stays the board's. The
+// owner is tried as root only; the mode always.
+TEST_F(DosFs, ReplacedFilesKeepOwnerGroupAndMode) {
+  const bool root_ = ::geteuid() == 0;
+  struct Owner {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+  };
+  auto own = [&](const std::string& rel, Owner o) {
+    std::string p = root + "/" + rel;
+    if (root_) {
+      ASSERT_EQ(::chown(p.c_str(), o.uid, o.gid), 0);
+    }
+    ASSERT_EQ(::chmod(p.c_str(), o.mode), 0);
+  };
+  auto owner = [&](const std::string& rel) {
+    struct stat st;
+    EXPECT_EQ(::lstat((root + "/" + rel).c_str(), &st), 0) << rel;
+    return Owner{st.st_uid, st.st_gid, static_cast<mode_t>(st.st_mode & 07777)};
+  };
+  auto expect = [&](const std::string& rel, Owner o, const char* what) {
+    Owner got = owner(rel);
+    EXPECT_EQ(got.mode, o.mode) << what;
+    if (root_) {
+      EXPECT_EQ(got.uid, o.uid) << what;
+      EXPECT_EQ(got.gid, o.gid) << what;
+    }
+  };
+  const Owner board{4321, 8765, 0660}, other{4322, 8766, 0640};
+  auto fresh = [&](const char* rel) {
+    int h = dos::create(d(rel).c_str(), 0);
+    EXPECT_GE(h, 0);
+    dos::close(h);
+    return d(rel);
+  };
+
+  mkfile("USERS", "old");
+  own("USERS", board);
+  EXPECT_EQ(dos::replace(fresh("USERS.$$$").c_str(), d("USERS").c_str()), 0);
+  expect("USERS", board, "replace");
+  EXPECT_EQ(dos::replaceheld(fresh("USERS.$$$").c_str(), d("USERS").c_str()), 0);
+  expect("USERS", board, "replaceheld");
+
+  // An exchange: each name keeps what it had, whatever file it now holds.
+  mkfile("USERS.BAK", "bak");
+  own("USERS.BAK", other);
+  EXPECT_EQ(dos::exchange(d("USERS").c_str(), d("USERS.BAK").c_str()), 0);
+  EXPECT_EQ(slurp("USERS"), "bak");
+  expect("USERS", board, "exchange");
+  expect("USERS.BAK", other, "exchange");
+
+  // A copy is what a second name would be.
+  EXPECT_EQ(dos::copyflushed(d("USERS").c_str(), d("COPY").c_str()), 0);
+  expect("COPY", board, "copy");
+
+  // A listing shared through a link on the board: the file it names keeps
+  // its own.
+  mkdirs("MAIN");
+  mkfile("MAIN/DIR1", "listing");
+  own("MAIN/DIR1", other);
+  ASSERT_EQ(::symlink("MAIN/DIR1", (root + "/DIR1").c_str()), 0);
+  EXPECT_EQ(dos::replace(fresh("DIR1.$$$").c_str(), d("DIR1").c_str()), 0);
+  expect("MAIN/DIR1", other, "replace through a link");
+
+  // A writer that deletes a file and creates it anew (a backup copy, the
+  // scan report) gives the new one what the old one had.
+  mkfile("DIR1.BAK", "old backup");
+  own("DIR1.BAK", other);
+  dos::FileOwner kept = dos::ownerof(d("DIR1.BAK").c_str());
+  EXPECT_TRUE(kept.valid);
+  EXPECT_EQ(dos::remove(d("DIR1.BAK").c_str()), 0);
+  int made = dos::create(d("DIR1.BAK").c_str(), 0);
+  ASSERT_GE(made, 0);
+  EXPECT_EQ(dos::giveowner(made, kept), 0);
+  dos::close(made);
+  expect("DIR1.BAK", other, "deleted and made anew");
+  EXPECT_FALSE(dos::ownerof(d("NONE").c_str()).valid);
+
+  // A new file: the umask's mode, owner-only where it holds personal data.
+  mode_t mask = ::umask(022);
+  int h = dos::create(d("PLAIN").c_str(), 0);
+  dos::close(h);
+  h = dos::create(d("PRIVATE").c_str(), dos::A_OWNERONLY);
+  dos::close(h);
+  ::umask(mask);
+  EXPECT_EQ(owner("PLAIN").mode, 0644u);
+  EXPECT_EQ(owner("PRIVATE").mode, 0600u);
 }
 
 }  // namespace

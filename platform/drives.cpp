@@ -24,6 +24,7 @@ struct DriveTable {
   bool ready = false;
   std::string root[NDRIVES];    // host folder, "" when unmapped
   std::string curdir[NDRIVES];  // below root, host spelling, "" = root
+  bool mapped[NDRIVES] = {};    // named by QVX_DRIVES
 };
 DriveTable drives;
 
@@ -40,6 +41,7 @@ void loaddrives() {
   drives.ready = true;
   for (auto& r : drives.root) r.clear();
   for (auto& c : drives.curdir) c.clear();
+  for (bool& m : drives.mapped) m = false;
   drives.root[DRIVE_C] = "/";
   const char* env = std::getenv("QVX_DRIVES");
   if (!env) return;
@@ -53,7 +55,9 @@ void loaddrives() {
     if (item.size() < 3 || item[1] != '=' || !std::isalpha(static_cast<unsigned char>(item[0])) ||
         item[2] != '/')
       continue;
-    drives.root[std::toupper(static_cast<unsigned char>(item[0])) - 'A'] = stripslash(item.substr(2));
+    int d = std::toupper(static_cast<unsigned char>(item[0])) - 'A';
+    drives.root[d] = stripslash(item.substr(2));
+    drives.mapped[d] = true;
   }
 }
 
@@ -83,7 +87,50 @@ std::string findcase(const std::string& dir, const std::string& name) {
   return foldercase(dir, name);
 }
 
+// The real path a write to host reaches: every symbolic link on the way
+// followed, a missing last component kept. "" when a folder on the way is
+// missing (the write then fails by itself).
+std::string reachedpath(const std::string& host, int depth) {
+  if (depth > 40) return "";
+  struct stat st;
+  if (::lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char buf[4096];
+    ssize_t n = ::readlink(host.c_str(), buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    buf[n] = '\0';
+    std::string target = buf[0] == '/' ? std::string(buf) : join(parentof(host), buf);
+    return reachedpath(target, depth + 1);
+  }
+  bool exists = ::lstat(host.c_str(), &st) == 0;
+  std::string folder = exists ? host : parentof(host);
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (!real) return "";
+  std::string out = real;
+  std::free(real);
+  if (exists) return out;
+  size_t slash = host.rfind('/');
+  return join(out, slash == std::string::npos ? host : host.substr(slash + 1));
+}
+
 }  // namespace
+
+bool onboard(const std::string& host) {
+  loaddrives();
+  bool any = false;
+  for (bool m : drives.mapped) any = any || m;
+  if (!any) return true;
+  std::string reached = reachedpath(host, 0);
+  if (reached.empty() || reached == host) return true;
+  for (int d = 0; d < NDRIVES; ++d) {
+    if (!drives.mapped[d]) continue;
+    char* real = ::realpath(drives.root[d].c_str(), nullptr);
+    if (!real) continue;
+    bool inside = under(reached, real);
+    std::free(real);
+    if (inside) return true;
+  }
+  return false;
+}
 
 void resetdrives() {
   forgetfolders();

@@ -19,4 +19,9 @@ std::string drivecwd(int drive);      // host path of the drive's current folder
 void setdrivecwd(int drive, const std::string& host);  // for a drive that is not current
 void resetdrives();
 
+// Whether a write to host stays on the board: true when no symbolic link is
+// followed on the way, or when what it reaches lies in a folder QVX_DRIVES
+// maps (without QVX_DRIVES every path is the board's, C: being /).
+bool onboard(const std::string& host);
+
 }  // namespace dos

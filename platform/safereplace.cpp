@@ -14,6 +14,8 @@
 #include "platform/doserrors.h"
 #include "platform/faultpoint.h"
 #include "platform/dosfs.h"
+#include "platform/drives.h"
+#include "platform/hostattr.h"
 
 namespace dos {
 
@@ -31,10 +33,21 @@ int regularormissing(const std::string& host) {
   return 0;
 }
 
+// 0 when writing at host follows no symbolic link off the board.
+int staysonboard(const std::string& host) { return onboard(host) ? 0 : failoffboard(); }
+
+// The copy is what a second name would be: it has the original's owner,
+// group and mode (a users file's copy stays as private as the file).
 int copyfile(const std::string& from, const std::string& to) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return failerrno(errno, from);
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  struct stat st;
+  if (::fstat(in, &st) != 0) {
+    int err = errno;
+    ::close(in);
+    return failerrno(err, from);
+  }
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (out < 0) {
     int err = errno;
     ::close(in);
@@ -61,6 +74,7 @@ int copyfile(const std::string& from, const std::string& to) {
     }
     if (result != 0) break;
   }
+  if (result == 0) result = takeattributes(to, st);
   if (result == 0 && ::fsync(out) != 0) result = failerrno(errno, to);
   ::close(in);
   ::close(out);
@@ -70,12 +84,56 @@ int copyfile(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+int takeattributes(const std::string& host, const struct stat& like) {
+  struct stat st;
+  if (::lstat(host.c_str(), &st) != 0) return failerrno(errno, host);
+  if (!S_ISREG(st.st_mode)) return fail(5, 3);
+  if (st.st_uid != like.st_uid || st.st_gid != like.st_gid) {
+    // Only root gives a file away; anyone may keep the group they are in.
+    uid_t uid = ::geteuid() == 0 ? like.st_uid : static_cast<uid_t>(-1);
+    if (::fchownat(AT_FDCWD, host.c_str(), uid, like.st_gid, AT_SYMLINK_NOFOLLOW) != 0 && errno != EPERM)
+      return failerrno(errno, host);
+  }
+  // After the owner: a change of owner clears the set-id bits.
+  if (::fchmodat(AT_FDCWD, host.c_str(), like.st_mode & 07777, 0) != 0) return failerrno(errno, host);
+  return 0;
+}
+
+FileOwner ownerof(const char* path) {
+  FileOwner o;
+  struct stat st;
+  if (::stat(hostpath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return o;
+  o.valid = true;
+  o.uid = st.st_uid;
+  o.gid = st.st_gid;
+  o.mode = st.st_mode & 07777;
+  return o;
+}
+
+int giveowner(int handle, const FileOwner& owner) {
+  if (!owner.valid) return 0;
+  int fd = hostfd(handle);
+  if (fd < 0) return fail(6, 3);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return failerrno(errno, "");
+  if (st.st_uid != owner.uid || st.st_gid != owner.gid) {
+    uid_t uid = ::geteuid() == 0 ? owner.uid : static_cast<uid_t>(-1);
+    if (::fchown(fd, uid, owner.gid) != 0 && errno != EPERM) return failerrno(errno, "");
+  }
+  if (::fchmod(fd, owner.mode) != 0) return failerrno(errno, "");
+  return 0;
+}
+
 int replaceheld(const char* from, const char* to) {
   std::string a = hostpath(from), b = hostpath(to);
   if (int e = proc::faultcall("rename")) return failerrno(e, b);
   int r = regularormissing(a);
   if (r != 0) return r < 0 ? -1 : fail(2, 3);
-  if (regularormissing(b) < 0) return -1;
+  if (staysonboard(a) != 0 || staysonboard(b) != 0) return -1;
+  r = regularormissing(b);
+  if (r < 0) return -1;
+  struct stat old;
+  if (r == 0 && ::lstat(b.c_str(), &old) == 0 && takeattributes(a, old) != 0) return -1;
   if (::rename(a.c_str(), b.c_str()) != 0) return failerrno(errno, b);
   return 0;
 }
@@ -86,6 +144,7 @@ int linkorcopy(const char* from, const char* to) {
   if (r != 0) return r < 0 ? -1 : fail(2, 3);
   r = regularormissing(b);
   if (r != 1) return r < 0 ? -1 : fail(5, 3);
+  if (staysonboard(b) != 0) return -1;
   if (::link(a.c_str(), b.c_str()) == 0) return 0;
   if (errno == EEXIST) return fail(5, 3);
   return copyfile(a, b);
@@ -98,7 +157,15 @@ int exchange(const char* a, const char* b) {
     int r = regularormissing(*h);
     if (r != 0) return r < 0 ? -1 : fail(2, 3);
   }
-  if (::renameat2(AT_FDCWD, ha.c_str(), AT_FDCWD, hb.c_str(), RENAME_EXCHANGE) == 0) return 0;
+  if (staysonboard(ha) != 0 || staysonboard(hb) != 0) return -1;
+  struct stat sa, sb;
+  if (::lstat(ha.c_str(), &sa) != 0) return failerrno(errno, ha);
+  if (::lstat(hb.c_str(), &sb) != 0) return failerrno(errno, hb);
+  if (::renameat2(AT_FDCWD, ha.c_str(), AT_FDCWD, hb.c_str(), RENAME_EXCHANGE) == 0) {
+    // Each name keeps the owner, group and mode it had.
+    if (takeattributes(hb, sb) != 0 || takeattributes(ha, sa) != 0) return -1;
+    return 0;
+  }
   if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return fail(1, 3);
   return failerrno(errno, hb);
 }
@@ -108,6 +175,7 @@ int reserve(const char* path, int64_t length) {
   int r = regularormissing(h);
   if (r != 0) return r < 0 ? -1 : fail(2, 3);
   if (length <= 0) return 0;
+  if (!onboard(h)) return failoffboard();
   int fd = ::open(h.c_str(), O_WRONLY | O_CLOEXEC);
   if (int e = proc::faultcall("write")) return e == ENOSPC ? fail(39, 3) : failerrno(e, h);
   if (fd < 0) return failerrno(errno, h);
@@ -158,6 +226,7 @@ int hardlink(const char* from, const char* to) {
   if (int e = proc::faultcall("rename")) return failerrno(e, b);
   int r = regularormissing(a);
   if (r != 0) return r < 0 ? -1 : fail(2, 3);
+  if (staysonboard(b) != 0) return -1;
   if (::link(a.c_str(), b.c_str()) == 0) return 0;
   if (errno == EPERM || errno == EOPNOTSUPP || errno == EXDEV) return fail(1, 3);
   return failerrno(errno, b);
@@ -170,6 +239,7 @@ int copyflushed(const char* from, const char* to) {
   if (r != 0) return r < 0 ? -1 : fail(2, 3);
   r = regularormissing(b);
   if (r != 1) return r < 0 ? -1 : fail(5, 3);
+  if (staysonboard(b) != 0) return -1;
   return copyfile(a, b);
 }
 

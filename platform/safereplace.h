@@ -46,7 +46,18 @@ bool samefile(const char* a, const char* b);
 int hardlink(const char* from, const char* to);
 
 // A real copy of the regular file from as to (which must not exist),
-// flushed to disk before it returns. 0 or -1 (to is then gone).
+// flushed to disk before it returns, with from's owner, group and mode.
+// 0 or -1 (to is then gone).
 int copyflushed(const char* from, const char* to);
+
+// The owner, group and mode of a regular file, kept while a writer deletes
+// it and creates it anew, and given to the new file's handle.
+struct FileOwner {
+  bool valid = false;  // the file was there
+  uint32_t uid = 0, gid = 0, mode = 0;
+};
+FileOwner ownerof(const char* path);
+// 0, or -1 with the DOS error set; nothing to do when owner is not valid.
+int giveowner(int handle, const FileOwner& owner);
 
 }  // namespace dos

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,7 +20,6 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,6 +39,8 @@ constexpr int CELLBYTES = term::COLS * term::MAXROWS * 2;
 constexpr int ESCDELAYMS = 40;
 // Least time between two renders caused by looking for a key without waiting.
 constexpr int POLLRENDERMS = 30;
+// The most a key file may hold: far beyond any session's keys.
+constexpr size_t KEYFILEMAX = 1 << 20;
 
 struct TermState {
   uint8_t cells[CELLBYTES];
@@ -66,6 +68,9 @@ struct TermState {
   // key script
   bool scriptloaded = false;
   bool scriptgiven = false;
+  // The terminal is there but terminfo cannot drive it: said once, when the
+  // program needs it, instead of the plain "needs a terminal".
+  bool badtype = false;
   std::vector<keyscript::Item> script;
   size_t scriptpos = 0;
   bool waitarmed = false;
@@ -253,14 +258,25 @@ void loadscript() {
     S.scriptgiven = true;
   }
   if (keyfile && *keyfile) {
-    std::ifstream in(keyfile, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "qvx: QVX_KEYFILE names %s, which cannot be read\n", keyfile);
+    // Only a regular file, and only so much: /dev/zero or a log named by
+    // mistake must not be read for ever.
+    struct stat st;
+    std::ifstream in;
+    if (::stat(keyfile, &st) == 0 && S_ISREG(st.st_mode)) in.open(keyfile, std::ios::binary);
+    if (!in.is_open() || !in) {
+      std::fprintf(stderr, "%s: QVX_KEYFILE names %s, which is not a readable regular file\n",
+                   program_invocation_short_name, keyfile);
       std::exit(2);
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    text += "\n" + all.str();
+    std::string all(KEYFILEMAX + 1, '\0');
+    in.read(&all[0], static_cast<std::streamsize>(all.size()));
+    all.resize(static_cast<size_t>(in.gcount()));
+    if (all.size() > KEYFILEMAX) {
+      std::fprintf(stderr, "%s: QVX_KEYFILE names %s, which is larger than a key script may be (1 MB)\n",
+                   program_invocation_short_name, keyfile);
+      std::exit(2);
+    }
+    text += "\n" + all;
     S.scriptgiven = true;
   }
   if (!S.scriptgiven) return;
@@ -278,6 +294,19 @@ bool scriptpending() { return S.scriptpos < S.script.size(); }
   if (S.scriptgiven) {
     std::fprintf(stderr, "no more keys\n");
     std::exit(3);
+  }
+  if (S.badtype) {
+    const char* t = std::getenv("TERM");
+    if (t && *t) {
+      std::fprintf(stderr,
+                   "%s: cannot use the terminal type '%s': set TERM to the type of your terminal "
+                   "(for example TERM=xterm-256color, vt100 or linux)\n",
+                   program_invocation_short_name, t);
+    } else {
+      std::fprintf(stderr, "%s: TERM is not set: set it to the type of your terminal (for example TERM=xterm-256color)\n",
+                   program_invocation_short_name);
+    }
+    std::exit(2);
   }
   std::fprintf(stderr, "qvx: this program needs a terminal (or a key script in QVX_KEYS)\n");
   std::exit(2);
@@ -384,8 +413,7 @@ void open() {
   // a shell or `resize`, which go stale when the window changes.
   use_tioctl(TRUE);
   if (!termcheck::usable() || !newterm(nullptr, stdout, stdin)) {
-    const char* t = std::getenv("TERM");
-    std::fprintf(stderr, "qvx: cannot use the terminal type '%s'\n", t ? t : "");
+    S.badtype = true;
     return;
   }
   raw();  // Ctrl-C and Ctrl-Break are keys, never signals

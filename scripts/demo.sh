@@ -7,6 +7,14 @@ board="$(cd "$build" && pwd)/sample-board"
 if [ -x "$bin/qvx-mkboard" ] && [ ! -f "$board/QVX/quorvex.dat" ]; then
   "$bin/qvx-mkboard" "$board" >/dev/null
 fi
+# A word as the shell reads it back: quoted when it holds anything but safe
+# characters, so that the printed line can be pasted (a blank in the path).
+q() {
+  case $1 in
+    '' | *[!A-Za-z0-9/._+,:=@%-]*) printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")" ;;
+    *) printf '%s' "$1" ;;
+  esac
+}
 for p in qvxsm qvxfiler qvxdiag qvxmoni qvx-libdemo; do
   if [ -x "$bin/$p" ]; then
     export PATH="$bin:$PATH"
@@ -25,7 +33,7 @@ for p in qvxsm qvxfiler qvxdiag qvxmoni qvx-libdemo; do
     if [ -f "$board/QVX/quorvex.dat" ]; then
       printf '%s\n' "The sample board is in $board (drive C:, the board's home C:\\QVX)." \
         "To start $p on it again:" \
-        "  cd $board/QVX && QVX_DRIVES=C=$board $bin/$p${1:+ $1}" \
+        "  cd $(q "$board/QVX") && QVX_DRIVES=$(q "C=$board") $(q "$bin/$p")${1:+ $1}" \
         "or run make demo again (the board stays as it is; delete the folder for a new one)."
     fi
     exit $rc

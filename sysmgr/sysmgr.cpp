@@ -198,7 +198,7 @@ int smmain(int argc, char** argv) {
   } else {
     runmenu(MENU_MAIN, 1, LAYOUT_LIST);
   }
-  if (retry.retryabort) sm.exitcode = 1;
+  if (retry.retryabort || retry.refused) sm.exitcode = 1;
   printclose();
   leavescreen();
   return sm.exitcode;

@@ -31,6 +31,16 @@ start=$(sed -n "s|^  cd $(cd "$T/a" && pwd)/QVX && ||p" "$T/out")
 "$start" --version | grep -q "QVX sysop suite" || fail "start line names no program of the suite: $start"
 moni=$(sed -n 's|^  \(.*qvxmoni\) USERNET.DAT$|\1|p' "$T/out")
 "$moni" --version | grep -q "QVX sysop suite" || fail "monitor line names no program: $moni"
+# Under a folder with a blank (and a quote) the printed lines still work as
+# pasted into a shell.
+"$mk" "$T/it's my board" --conferences 0 --dirs 1 --entries 1 --users 5 >"$T/out2" || fail "generation failed"
+exp=$(sed -n 's/^  \(export QVX_DRIVES=.*\)$/\1/p' "$T/out2")
+cdl=$(sed -n 's/^  \(cd .*\)$/\1/p' "$T/out2")
+[ -n "$exp" ] && [ -n "$cdl" ] || fail "start lines missing: $(cat "$T/out2")"
+pasted=$(sh -c "$exp; $cdl --version && pwd && echo \"\$QVX_DRIVES\"" 2>&1) || fail "pasted lines failed: $pasted"
+echo "$pasted" | grep -q "QVX sysop suite" || fail "pasted start line started nothing: $pasted"
+echo "$pasted" | grep -qxF "$T/it's my board/QVX" || fail "pasted cd went elsewhere: $pasted"
+echo "$pasted" | grep -qxF "C=$T/it's my board" || fail "pasted QVX_DRIVES wrong: $pasted"
 "$mk" --version | grep -qx "qvx-mkboard (QVX sysop suite) [0-9.]*" || fail "--version"
 head -1 "$T/a/QVX/quorvex.dat" | grep -q "Quorvex Version 14.0 data file" || fail "version line"
 [ "$(wc -c <"$T/a/QVX/USERS")" -eq 20000 ] || fail "users file is not 50 records"

@@ -61,10 +61,18 @@ for t in linux vt100; do
   screen | grep -qF '$<' && fail "TERM=$t: padding written as text"
 done
 
+# One message, naming the program and what to set; no second one about a
+# missing terminal.
 for t in dumb nosuchterminal; do
-  start 80 25 "TERM=$t $QVX_BIN/qvx-libdemo"
+  start 80 25 "TERM=$t $QVX_BIN/qvx-libdemo 2>$T/err"
   wait_for "[exit 2]"
-  wait_for "cannot use the terminal type '$t'"
+  grep -qF "qvx-libdemo: cannot use the terminal type '$t': set TERM to the type of your terminal" "$T/err" ||
+    fail "TERM=$t: message: $(cat "$T/err")"
+  [ "$(wc -l <"$T/err")" -eq 1 ] || fail "TERM=$t: more than one message: $(cat "$T/err")"
   screen | grep -q "Console Library Demo\|key:" && fail "TERM=$t: a screen was drawn"
 done
+start 80 25 "env -u TERM $QVX_BIN/qvx-libdemo 2>$T/err"
+wait_for "[exit 2]"
+grep -qF "qvx-libdemo: TERM is not set" "$T/err" || fail "no TERM: message: $(cat "$T/err")"
+[ "$(wc -l <"$T/err")" -eq 1 ] || fail "no TERM: more than one message: $(cat "$T/err")"
 exit 0

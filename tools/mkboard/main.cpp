@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -108,6 +109,18 @@ std::string startcommand(const std::string& folder, const char* program) {
   return full;
 }
 
+// A word the shell reads back as it is: plain when it holds only safe
+// characters, else in single quotes (a quote inside as '\'').
+std::string shellword(const std::string& w) {
+  bool plain = !w.empty();
+  for (char c : w)
+    plain = plain && (isalnum(static_cast<unsigned char>(c)) || strchr("/._-+,:=@%", c));
+  if (plain) return w;
+  std::string out = "'";
+  for (char c : w) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
 int bad(const char* what, const char* value) {
   fprintf(stderr, "qvx-mkboard: %s%s%s\n\n%s", what, value ? ": " : "", value ? value : "", usage);
   return 2;
@@ -184,9 +197,10 @@ int main(int argc, char** argv) {
   std::string folder = ownfolder();
   const char* program = executable(folder + "/qvxsm") ? "qvxsm" : "qvxfiler";
   printf("Drive C: is %s; the board's home is C:\\QVX. Start the suite there with:\n", o.root.c_str());
-  printf("  export QVX_DRIVES=C=%s\n", o.root.c_str());
-  printf("  cd %s/QVX && %s\n", o.root.c_str(), startcommand(folder, program).c_str());
+  // Pasted into a shell as they stand, even under a folder with a blank.
+  printf("  export QVX_DRIVES=%s\n", shellword("C=" + o.root).c_str());
+  printf("  cd %s && %s\n", shellword(o.root + "/QVX").c_str(), shellword(startcommand(folder, program)).c_str());
   printf("The node monitor, in the same place:\n");
-  printf("  %s USERNET.DAT\n", startcommand(folder, "qvxmoni").c_str());
+  printf("  %s USERNET.DAT\n", shellword(startcommand(folder, "qvxmoni")).c_str());
   return fflush(stdout) == 0 ? 0 : 1;
 }
