@@ -15,7 +15,7 @@ char datetext[9];
 
 }  // namespace
 
-uint16_t datetodays(const char* text) {
+DayNum datetodays(const char* text) {
   int part[3] = {0, 0, 0};
   int n = 0, digits = 0;
   for (const char* p = text; *p && n < 3; ++p) {
@@ -39,16 +39,16 @@ uint16_t datetodays(const char* text) {
   if (year % 4 == 0 && month <= 2) c -= 1;
   int32_t days = (c - 69397500) / 100 + daysbefore[month - 1] + day;
   if (days < 0) return 0;
-  if (days > LASTDAYNUM) return LASTDAYNUM;
-  return static_cast<uint16_t>(days);
+  return days > LASTDAYNUM ? LASTDAYNUM : days;  // a day past the month's end in December 2079
 }
 
-const char* daystodate(uint16_t days) {
-  if (days == 0) {
+const char* daystodate(DayNum days) {
+  if (days > LASTDAYNUM) days = LASTDAYNUM;  // no text names a later day
+  if (days <= 0) {
     std::strcpy(datetext, "00-00-00");
     return datetext;
   }
-  int32_t y = static_cast<int32_t>(days) * 100 / 36525;
+  int32_t y = days * 100 / 36525;
   int leap = (y * 36525) % 100 == 0;
   int32_t d = days + leap - y * 36525 / 100;
   const int* table = leap ? leapbefore : daysbefore;

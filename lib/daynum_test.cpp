@@ -14,8 +14,10 @@ TEST(DayNum, DateToDays) {
       {"02-29-04", 38045},
       {"03-01-04", 38046},
       {"12-12-26", 46367},
-      {"06-05-79", 65535},  // the last day a day number holds
-      {"12-31-79", 65535},  // later days of the window stay on it
+      {"06-05-79", 65535},  // the last day 16 bits hold
+      {"06-06-79", 65536},
+      {"12-31-79", 65744},  // the last day of the window
+      {"12-32-79", 65744},  // no day after it
       {"00-00-00", 0},
       {"", 0},
       {"13-01-88", 0},
@@ -31,12 +33,13 @@ TEST(DayNum, DaysToDate) {
       {0, "00-00-00"},         {29220, "01-01-80"}, {29279, "02-29-80"},
       {36524, "12-31-99"},     {36525, "01-01-00"}, {38045, "02-29-04"},
       {38046, "03-01-04"},     {46367, "12-12-26"}, {65535, "06-05-79"},
+      {65536, "06-06-79"},     {65744, "12-31-79"}, {70000, "12-31-79"},
   };
   for (const auto& c : cases) EXPECT_STREQ(daystodate(c.days), c.text) << c.days;
 }
 
-// Walks the real calendar from 1 January 1980 to the last day a day number
-// holds: each date is the day after the previous one and reads back as itself.
+// Walks the real calendar from 1 January 1980 to 31 December 2079: each date
+// is the day after the previous one and reads back as itself.
 TEST(DayNum, RoundTripOverTheWindow) {
   const int mdays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   int expected = datetodays("01-01-80");
@@ -45,11 +48,10 @@ TEST(DayNum, RoundTripOverTheWindow) {
     for (int month = 1; month <= 12; ++month) {
       int last = mdays[month - 1] + (month == 2 && year % 4 == 0 ? 1 : 0);
       for (int day = 1; day <= last; ++day) {
-        if (expected > LASTDAYNUM) break;
         char text[40];
         std::snprintf(text, sizeof text, "%02d-%02d-%02d", month, day, year % 100);
         ASSERT_EQ(datetodays(text), expected) << text;
-        ASSERT_STREQ(daystodate(static_cast<uint16_t>(expected)), text);
+        ASSERT_STREQ(daystodate(expected), text);
         ++expected;
         ++checked;
       }

@@ -67,7 +67,7 @@ void initvar(int type, void* variable, int width, char* buffer) {
       snprintf(buffer, size, "%*ld", width, long(*static_cast<int32_t*>(variable)));
       break;
     case Q_DATE:
-      snprintf(buffer, size, "%-*s", width, daystodate(*static_cast<uint16_t*>(variable)));
+      snprintf(buffer, size, "%-*s", width, daystodate(*static_cast<DayNum*>(variable)));
       break;
     default: fatalerror(94, "scrninpt", "", "(initvar) VarType Error");
   }
@@ -90,7 +90,7 @@ void storeone(const Question& q) {
     case Q_BYTE: *static_cast<uint8_t*>(q.variable) = uint8_t(decimalvalue(q.buffer)); break;
     case Q_WORD: *static_cast<uint16_t*>(q.variable) = uint16_t(decimalvalue(q.buffer)); break;
     case Q_LONG: *static_cast<int32_t*>(q.variable) = int32_t(decimalvalue(q.buffer)); break;
-    case Q_DATE: *static_cast<uint16_t*>(q.variable) = datetodays(q.buffer); break;
+    case Q_DATE: *static_cast<DayNum*>(q.variable) = datetodays(q.buffer); break;
     default: break;
   }
 }

@@ -19,7 +19,7 @@ enum QuestionType : int {
   Q_BYTE = 4,   // 8-bit number
   Q_WORD = 5,   // 16-bit number
   Q_LONG = 6,   // 32-bit number
-  Q_DATE = 9,   // 16-bit day number, shown MM-DD-YY
+  Q_DATE = 9,   // DayNum, shown MM-DD-YY
 };
 
 struct Question {

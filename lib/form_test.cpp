@@ -88,7 +88,7 @@ TEST(Form, EscKeepsWhatWasTyped) {
 
 TEST(Form, DatesAndNumbersAsShownAndStored) {
   RUN_WITH_KEYS("ENTER \"1-2-88\" ENTER \"300\" ESC", {
-    uint16_t none = 0, date = 0;
+    DayNum none = 0, date = 0;
     uint8_t small = 7;
     Question q[3] = {};
     q[0] = Question{Q_DATE, cs_any, 0, 3, 5, 8, 1, "None", nullptr, &none, nullptr};

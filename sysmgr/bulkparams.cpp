@@ -54,14 +54,14 @@ int batchnumber(const BatchParam& p, long max, long* value) {
   return 0;
 }
 
-int batchdate(const BatchParam& p, uint16_t earliest, uint16_t* days) {
+int batchdate(const BatchParam& p, DayNum earliest, DayNum* days) {
   if (!p.hascolon) {
     *days = earliest;
     return 0;
   }
   char text[16];
   std::snprintf(text, sizeof text, "%s", p.value.c_str());
-  uint16_t d = datetodays(text);
+  DayNum d = datetodays(text);
   // What the date field would show must read back as the same date.
   char shown[16];
   std::snprintf(shown, sizeof shown, "%s", text);
@@ -82,13 +82,13 @@ long recorddate(const UserRecord& rec, int id) {
     if (!std::isdigit(d[i])) return -1;
   char text[9] = {static_cast<char>(d[2]), static_cast<char>(d[3]), '-', static_cast<char>(d[4]),
                   static_cast<char>(d[5]), '-', static_cast<char>(d[0]), static_cast<char>(d[1]), 0};
-  uint16_t days = datetodays(text);
+  DayNum days = datetodays(text);
   // Month 13 or the 30th of February are no dates: they do not read back.
   if (days == 0 || std::strcmp(daystodate(days), text) != 0) return -1;
   return days;
 }
 
-void setrecorddate(UserRecord& rec, int id, uint16_t days) {
+void setrecorddate(UserRecord& rec, int id, DayNum days) {
   uint8_t* d = rec.raw + userfield(id).offset;
   if (days == 0) {
     std::memcpy(d, "000000", 6);

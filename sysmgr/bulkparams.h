@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/userrecord.h"
+#include "lib/daynum.h"
 
 struct BatchParam {
   int key = 0;            // place in the word's keyword string, from 1
@@ -24,12 +25,12 @@ int batchnumber(const BatchParam& p, long max, long* value);
 
 // A date after the colon: no colon is 1-1-80 and an earlier date becomes
 // 1-1-80. 0, or -1 with the reason on standard error (not a date).
-int batchdate(const BatchParam& p, uint16_t earliest, uint16_t* days);
+int batchdate(const BatchParam& p, DayNum earliest, DayNum* days);
 
 // A YYMMDD field as a day number: 0 for "000000", -1 when it is no date.
 long recorddate(const UserRecord& rec, int id);
 // Writes a day number as YYMMDD ("000000" for 0).
-void setrecorddate(UserRecord& rec, int id, uint16_t days);
+void setrecorddate(UserRecord& rec, int id, DayNum days);
 
 // Counts of a bulk rewrite, for the closing line.
 struct BulkCounts {

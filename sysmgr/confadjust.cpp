@@ -53,7 +53,10 @@ int highestconference() { return mainconfig.numconf > 39 ? 39 : mainconfig.numco
 const char* groupcheck(const GroupSettings& g, int highest, bool batch) {
   static char text[100];
   if (g.first > g.last) return "The first conference is above the last";
-  if (g.last > highest) {
+  if (g.last >= CONFSETCONFS) return "Conferences go from 0 to 39";
+  // Registrations in conferences the board no longer has can still be
+  // cleared; only an insertion has to stay within the board.
+  if (g.insert && g.last > highest) {
     std::snprintf(text, sizeof text, "Conference %d is above the board's highest, %d", g.last, highest);
     return text;
   }
@@ -63,14 +66,11 @@ const char* groupcheck(const GroupSettings& g, int highest, bool batch) {
   return nullptr;
 }
 
-const char* movecheck(const MoveSettings& m, int highest) {
-  static char text[100];
+const char* movecheck(const MoveSettings& m) {
   if (m.from == m.to) return "A move from a conference to itself does nothing";
-  int top = m.from > m.to ? m.from : m.to;
-  if (top > highest) {
-    std::snprintf(text, sizeof text, "Conference %d is above the board's highest, %d", top, highest);
-    return text;
-  }
+  // Any conference a record can hold: users registered in one the board no
+  // longer has can be moved out of it.
+  if (m.from >= CONFSETCONFS || m.to >= CONFSETCONFS) return "Conferences go from 0 to 39";
   return rangecheck(m.low, m.high);
 }
 
@@ -136,7 +136,7 @@ int rungroup(const GroupSettings& g, long* changed) {
                 g.first, g.last, g.insert ? "into" : "from");
   printxy(3, 9, line, clr(13));
   group = g;
-  return rewritechanged(1, 0, groupone, changed);
+  return rewritechanged(0, 0, groupone, changed);
 }
 
 void groupmenu(int insert) {
@@ -204,7 +204,7 @@ void movemenu() {
     fieldexit = FE_NONE;
     for (Question& one : q) std::free(one.buffer);
     if (!go) return;
-    const char* why = movecheck(m, highestconference());
+    const char* why = movecheck(m);
     if (!why) break;
     smmessage(why, "Nothing was changed");
   }
@@ -215,7 +215,7 @@ void movemenu() {
     std::snprintf(line, sizeof line, "Moving Users from Conference [%d] to [%d]...", m.from, m.to);
     printxy(3, 9, line, clr(13));
     move = m;
-    result = rewritechanged(1, 0, moveone, &changed);
+    result = rewritechanged(0, 0, moveone, &changed);
   }
   report("Move Users BETWEEN Conferences", result, changed);
 }

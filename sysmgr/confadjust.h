@@ -26,11 +26,12 @@ struct MoveSettings {
 };
 
 // Why the settings cannot be carried out, or nullptr. highest is the
-// board's highest conference.
+// board's highest conference: an insertion stays within it, a removal and a
+// move take any conference a record can hold (0-39).
 const char* groupcheck(const GroupSettings& g, int highest, bool batch);
-const char* movecheck(const MoveSettings& m, int highest);
+const char* movecheck(const MoveSettings& m);
 
-// The changes to one record (record 1 is never given to them).
+// The changes to one record (record 1 included).
 void groupchange(UserRecord* rec, const GroupSettings& g);
 void movechange(UserRecord* rec, const MoveSettings& m);
 

@@ -54,8 +54,18 @@ TEST(GroupConference, RefusedSettings) {
   bad.first = 3;
   bad.last = 1;
   EXPECT_NE(groupcheck(bad, 9, true), nullptr);
+  // Above the board's highest conference: an insertion is refused, a
+  // removal clears what records still hold there; 40 is beyond any record.
   bad = g;
   bad.last = 10;
+  EXPECT_EQ(groupcheck(bad, 9, true), nullptr);
+  bad.insert = 1;
+  EXPECT_STREQ(groupcheck(bad, 9, true), "Conference 10 is above the board's highest, 9");
+  bad.first = 39;
+  bad.last = 39;
+  bad.insert = 0;
+  EXPECT_EQ(groupcheck(bad, 9, true), nullptr);
+  bad.last = 40;
   EXPECT_NE(groupcheck(bad, 9, true), nullptr);
   bad = g;
   bad.low = 50;
@@ -99,9 +109,16 @@ TEST(MoveConference, OnlyRegisteredUsersAndPointers) {
 
   MoveSettings self = m;
   self.to = 2;
-  EXPECT_NE(movecheck(self, 39), nullptr);
-  EXPECT_NE(movecheck(m, 5), nullptr);
-  EXPECT_EQ(movecheck(m, 9), nullptr);
+  EXPECT_NE(movecheck(self), nullptr);
+  EXPECT_EQ(movecheck(m), nullptr);
+  MoveSettings gone = m;  // out of a conference the board no longer has
+  gone.from = 39;
+  EXPECT_EQ(movecheck(gone), nullptr);
+  gone.from = 40;
+  EXPECT_NE(movecheck(gone), nullptr);
+  gone.from = 2;
+  gone.to = 40;
+  EXPECT_NE(movecheck(gone), nullptr);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ ExpiryOutcome expirychange(UserRecord* rec, const ExpirySettings& s, std::string
   if (level < s.low || level > s.high) return EXP_NOTSELECTED;
   long old = recorddate(*rec, U_REGEXPDATE);
   *was = old < 0 ? std::string(reinterpret_cast<const char*>(rec->raw + userfield(U_REGEXPDATE).offset), 6)
-                 : daystodate(static_cast<uint16_t>(old));
+                 : daystodate(static_cast<DayNum>(old));
   long next;
   if (s.newdate != 0) {
     next = s.newdate;
@@ -91,17 +91,17 @@ ExpiryOutcome expirychange(UserRecord* rec, const ExpirySettings& s, std::string
     }
     next = old + s.days;
   }
-  // Day numbers stop in 2079, where two-digit years stop too.
+  // Two-digit years stop at the end of 2079.
   if (next > LASTDAYNUM) {
     *now = "past 2079";
     return EXP_REFUSED;
   }
-  *now = daystodate(static_cast<uint16_t>(next));
-  setrecorddate(*rec, U_REGEXPDATE, static_cast<uint16_t>(next));
+  *now = daystodate(static_cast<DayNum>(next));
+  setrecorddate(*rec, U_REGEXPDATE, static_cast<DayNum>(next));
   return EXP_CHANGED;
 }
 
-int expiryparams(const std::vector<std::string>& params, uint16_t earliest, ExpirySettings* s) {
+int expiryparams(const std::vector<std::string>& params, DayNum earliest, ExpirySettings* s) {
   *s = ExpirySettings{};
   for (const BatchParam& p : batchparams(params, EXPIKEYWORDS)) {
     long v = 0;
@@ -131,7 +131,7 @@ int expiryparams(const std::vector<std::string>& params, uint16_t earliest, Expi
 void expirymenu() {
   ExpirySettings s;
   uint8_t base = 'N';
-  uint16_t date = sm.earliest;
+  DayNum date = sm.earliest;
   smscreen("Change Expiration Date");
   printxy(3, 5, "Security Level Range", clr(13));
   printxy(3, 6, std::string(20, '\xC4').c_str(), clr(13));

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "config/userrecord.h"
+#include "lib/daynum.h"
 
 constexpr char EXPIKEYWORDS[] = "NORMEXPILOWSHIGHDATEDAYSPRIN";
 
 struct ExpirySettings {
   uint8_t expiredlevel = 0;  // select by expiredsec instead of security
   uint16_t low = 0, high = 0;
-  uint16_t newdate = 0;      // 0 (or 1-1-80 in the form): extend by days
+  DayNum newdate = 0;        // 0 (or 1-1-80 in the form): extend by days
   uint16_t days = 0;
   uint8_t print = 0;
 };
@@ -24,7 +25,7 @@ enum ExpiryOutcome { EXP_NOTSELECTED, EXP_UNCHANGED, EXP_CHANGED, EXP_REFUSED };
 // shown (MM-DD-YY, "00-00-00" for none).
 ExpiryOutcome expirychange(UserRecord* rec, const ExpirySettings& s, std::string* was, std::string* now);
 
-int expiryparams(const std::vector<std::string>& params, uint16_t earliest, ExpirySettings* s);
+int expiryparams(const std::vector<std::string>& params, DayNum earliest, ExpirySettings* s);
 
 void expirymenu();
 void expirybatch(const std::vector<std::string>& params);

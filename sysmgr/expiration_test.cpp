@@ -56,12 +56,22 @@ TEST(Expiration, OutOfRangeAndBadDatesLeftAlone) {
   UserRecord r = user(0, 0, "790101");  // 2079 + 9999 days is past what the format holds
   EXPECT_EQ(expirychange(&r, s, &was, &now), EXP_REFUSED);
   EXPECT_EQ(date(r), "790101");
+  // Up to the last day of 2079 and no further.
+  s.days = 30;
+  r = user(0, 0, "791201");
+  EXPECT_EQ(expirychange(&r, s, &was, &now), EXP_CHANGED);
+  EXPECT_EQ(date(r), "791231");
+  EXPECT_EQ(now, "12-31-79");
+  s.days = 1;
+  EXPECT_EQ(expirychange(&r, s, &was, &now), EXP_REFUSED);
+  EXPECT_EQ(date(r), "791231");
+  s.days = 9999;
   r = user(0, 0, "24AB01");
   EXPECT_EQ(expirychange(&r, s, &was, &now), EXP_REFUSED);
   EXPECT_EQ(date(r), "24AB01");
 
   ExpirySettings p;
-  uint16_t earliest = datetodays("01-01-80");
+  DayNum earliest = datetodays("01-01-80");
   ASSERT_EQ(expiryparams({"EXPI", "LOWS:10", "HIGH:20", "DAYS:30", "PRIN"}, earliest, &p), 0);
   EXPECT_EQ(p.expiredlevel + p.print, 2);
   EXPECT_EQ(p.days, 30);

@@ -1,8 +1,11 @@
 // Phone numbers into the board's one layout.
 #include "sysmgr/phoneformat.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "lib/colors.h"
 #include "lib/field.h"
@@ -13,44 +16,92 @@
 
 namespace {
 
-BulkCounts counts;
+long seen = 0;
+std::vector<std::string> leftalone;  // "NAME: B/D Phone "..." (why)"
 
-bool onefield(UserRecord* rec, int id) {
+void onefield(UserRecord* rec, int id) {
   char f[PHONEWIDTH + 1];
   getusertext(*rec, id, f);
-  char before[PHONEWIDTH + 1];
-  std::memcpy(before, f, sizeof f);
-  if (!standardphone(f)) {
-    if (sm.batchmode)
-      std::printf("Left alone: %.25s %s \"%s\"\n", reinterpret_cast<const char*>(rec->raw),
-                  id == U_BUSPHONE ? "B/D Phone" : "H/V Phone", before);
-    return false;
+  const char* why = phoneproblem(f);
+  if (!why) {
+    standardphone(f);
+    setusertext(*rec, id, f);
+    return;
   }
-  setusertext(*rec, id, f);
-  return true;
+  char line[120];
+  std::snprintf(line, sizeof line, "%s: %s \"%s\" (%s)", usertext(*rec, U_NAME).c_str(),
+                id == U_BUSPHONE ? "B/D Phone" : "H/V Phone", f, why);
+  leftalone.push_back(line);
+  if (sm.batchmode) std::printf("Left alone: %s\n", line);
 }
 
 int change(UserRecord* rec, long) {
-  bool a = onefield(rec, U_BUSPHONE);
-  bool b = onefield(rec, U_HOMEPHONE);
-  if (!a || !b) counts.leftalone++;
+  ++seen;
+  onefield(rec, U_BUSPHONE);
+  onefield(rec, U_HOMEPHONE);
   return 0;
+}
+
+// The names left alone are part of the result: on screen above the closing
+// box, in a batch run already in the log.
+void report(int result, long changed) {
+  BulkCounts counts;
+  counts.changed = changed;
+  if (result < 0) {
+    bulkreport("Standardize Phone Formats", result, counts);
+    return;
+  }
+  char tally[120];
+  std::snprintf(tally, sizeof tally, "%ld user%s seen: %ld changed, %ld unchanged; %zu phone field%s left alone",
+                seen, seen == 1 ? "" : "s", changed, seen - changed, leftalone.size(), leftalone.size() == 1 ? "" : "s");
+  if (sm.batchmode) {
+    bulkreport("Standardize Phone Formats", result, counts);
+    std::printf("%s\n", tally);
+    return;
+  }
+  if (!leftalone.empty()) {
+    smscreen("Standardize Phone Number Format");
+    printxy(3, 4, "Phone fields left as they were:", clr(13));
+    const size_t rows = 10;
+    for (size_t i = 0; i < leftalone.size() && i < rows; i++) {
+      char more[40];
+      const char* text = leftalone[i].c_str();
+      if (i == rows - 1 && leftalone.size() > rows) {
+        std::snprintf(more, sizeof more, "... and %zu more", leftalone.size() - i);
+        text = more;
+      }
+      printxy(5, 5 + static_cast<int>(i), text, clr(11));
+    }
+  }
+  char line[160];
+  if (result > 0)
+    std::snprintf(line, sizeof line, "Standardize Phone Formats: no user was changed; the users file and its backup were left as they were");
+  else
+    std::snprintf(line, sizeof line, "Standardize Phone Formats: %ld user%s changed", changed, changed == 1 ? "" : "s");
+  smmessage(line, tally);
 }
 
 }  // namespace
 
+const char* phoneproblem(const char* f) {
+  int digits = 0;
+  const char* why = nullptr;
+  for (int i = 0; i < PHONEWIDTH; i++) {
+    unsigned char c = static_cast<unsigned char>(f[i]);
+    if (c >= '0' && c <= '9') ++digits;
+    else if (std::isalpha(c)) why = "letters";
+    else if ((c == 0 || std::strchr(PHONESEPARATORS, c) == nullptr) && !why) why = "other characters";
+  }
+  if (!why && digits > 11) why = "more than eleven digits";
+  return why;
+}
+
 bool standardphone(char* f) {
+  if (phoneproblem(f)) return false;
   char digits[PHONEWIDTH];
   int n = 0;
-  for (int i = 0; i < PHONEWIDTH; i++) {
-    char c = f[i];
-    if (c >= '0' && c <= '9') {
-      if (n == 11) return false;
-      digits[n++] = c;
-    } else if (c != ' ' && c != '-' && c != '(' && c != ')' && c != '.') {
-      return false;
-    }
-  }
+  for (int i = 0; i < PHONEWIDTH; i++)
+    if (f[i] >= '0' && f[i] <= '9') digits[n++] = f[i];
   static const int places[11] = {12, 11, 10, 9, 7, 6, 5, 3, 2, 1, 0};
   char out[PHONEWIDTH];
   std::memset(out, ' ', sizeof out);
@@ -69,8 +120,11 @@ void standardizephones() {
     return;
   }
   printxy(3, 9, "Standardizing Phone Numbers...", clr(13));
-  counts = BulkCounts{};
-  int result = rewritechanged(1, 0, change, &counts.changed);
+  seen = 0;
+  leftalone.clear();
+  long changed = 0;
+  int result = rewritechanged(0, 0, change, &changed);
   if (result < 0) smfailed();
-  bulkreport("Standardize Phone Formats", result, counts);
+  report(result, changed);
+  leftalone.clear();
 }

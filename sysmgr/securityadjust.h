@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/userrecord.h"
+#include "lib/daynum.h"
 
 constexpr int TABLEROWS = 10;
 
@@ -41,7 +42,7 @@ struct SecurityJob {
   int low = 0, high = 0; // the users' security (expired security for SEC_RANGEEXPIRED)
   int newlevel = 0;
   LevelTable table;
-  uint16_t today = 0;
+  DayNum today = 0;
 };
 // The change to one record (never record 1); true when it changed.
 bool securitychange(UserRecord* rec, const SecurityJob& job);

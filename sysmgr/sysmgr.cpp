@@ -183,7 +183,7 @@ int smmain(int argc, char** argv) {
   char today[16];
   std::snprintf(today, sizeof today, "%02d-%02d-%02d", t.month, t.day, t.year % 100);
   sm.today = datetodays(today);
-  sm.todayplus30 = static_cast<uint16_t>(sm.today + 30);
+  sm.todayplus30 = sm.today + 30;
   sm.earliest = datetodays("1-1-80");
 
   if (readconfig(VERSION_FILER, CONFIG_MAINONLY) != 0) missingconfig("qvxsm");

@@ -3,15 +3,16 @@
 #pragma once
 #include <cstdint>
 
+#include "lib/daynum.h"
 #include "lib/settings.h"
 #include "lib/suiteframe.h"
 
 struct SmState {
   int batchmode = 0;
   int altprefix = 0;
-  uint16_t today = 0;
-  uint16_t todayplus30 = 0;
-  uint16_t earliest = 0;  // 1-1-80, the lowest date a date criterion takes
+  DayNum today = 0;
+  DayNum todayplus30 = 0;
+  DayNum earliest = 0;  // 1-1-80, the lowest date a date criterion takes
   int exitcode = 0;
   Settings settings{};
   SuiteFiles files;

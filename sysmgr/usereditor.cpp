@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "config/mainconfig.h"
@@ -71,6 +72,11 @@ struct View {
   std::vector<NumField> nums;
 };
 
+struct DeletedLevel {
+  uint8_t name[USERNAMESIZE];
+  int level;
+};
+
 struct Editor {
   int h = -1;
   long count = 0;
@@ -86,6 +92,10 @@ struct Editor {
   long searchlevel = 0;
   bool rebuild = false;
   RegenFlags regen;
+  // The levels records had before this run deleted them: the record keeps
+  // no copy (a delete leaves security 0), so only an undelete in the same
+  // run can give a level back.
+  std::map<long, DeletedLevel> deletedlevels;
 };
 Editor ed;
 
@@ -192,11 +202,18 @@ void freeviews() {
   }
 }
 
-// The field's value right-aligned in its width, as the form shows it.
+// The field's value right-aligned in its width, as the form shows it. A
+// value wider than its field (a total past 99,999,999 bytes) fills it with
+// "*": cutting it would show another number and read back as an edit.
 void numtext(const View& v, const NumField& n, char (&out)[sizeof NumField::text]) {
   char text[32];
   int width = v.q[n.question].width;
-  std::snprintf(text, sizeof text, "%*ld", width < 0 ? 0 : (width > 11 ? 11 : width), numvalue(n));
+  width = width < 1 ? 1 : (width > 11 ? 11 : width);
+  int len = std::snprintf(text, sizeof text, "%*ld", width, numvalue(n));
+  if (len > width) {
+    std::memset(text, '*', size_t(width));
+    text[width] = 0;
+  }
   copystring(out, sizeof out, text);
 }
 
@@ -635,14 +652,32 @@ void deleterecord() {
   restorescreen(saved);
   if (fieldexit == FE_ESC || !yes) return;
   // Only these bytes change, in the record as it is on disk now.
-  updaterecord(ed.cur, [&](UserRecord& rec) {
+  bool levelback = false;
+  int written = updaterecord(ed.cur, [&](UserRecord& rec) {
     if (isdeleted) {
       rec.raw[userfield(U_DELETED).offset] = 'N';
+      auto kept = ed.deletedlevels.find(ed.cur);
+      // The same user, still locked out: the level from before the delete.
+      if (kept != ed.deletedlevels.end() && std::memcmp(kept->second.name, rec.raw, USERNAMESIZE) == 0 &&
+          getuserbyte(rec, U_SECURITY) == 0) {
+        setuserbyte(rec, U_SECURITY, kept->second.level);
+        levelback = true;
+      }
     } else {
+      DeletedLevel kept;
+      std::memcpy(kept.name, rec.raw, USERNAMESIZE);
+      kept.level = getuserbyte(rec, U_SECURITY);
+      ed.deletedlevels[ed.cur] = kept;
       setuserbyte(rec, U_SECURITY, 0);
       rec.raw[userfield(U_DELETED).offset] = 'Y';
     }
+    now = rec;
   });
+  if (written != 0) return;
+  if (isdeleted && levelback) ed.deletedlevels.erase(ed.cur);
+  if (isdeleted && !levelback && getuserbyte(now, U_SECURITY) == 0)
+    tell("Undeleted: the level it had before its delete was not kept",
+         "The user stays locked out (level 0) until you set a level");
 }
 
 void printrecord() {

@@ -40,11 +40,11 @@ PackDecision packdecision(const UserRecord& rec, const PackCriteria& c) {
   if (last < 0) {
     d.baddate = 1;
   } else if (c.cutoff != 0 && last < c.cutoff) {
-    add("Last On " + std::string(daystodate(static_cast<uint16_t>(last))));
+    add("Last On " + std::string(daystodate(static_cast<DayNum>(last))));
   }
   long exp = recorddate(rec, U_REGEXPDATE);
   if (c.expiredbefore != 0 && exp > 0 && exp < c.expiredbefore)
-    add("Expired " + std::string(daystodate(static_cast<uint16_t>(exp))));
+    add("Expired " + std::string(daystodate(static_cast<DayNum>(exp))));
   if (d.reasons.empty()) return d;
   if (security < c.keeplevel || deleted)
     d.verdict = locked && !deleted && c.keeplocked ? PACK_KEPT_LOCKED : PACK_REMOVED;
@@ -53,13 +53,13 @@ PackDecision packdecision(const UserRecord& rec, const PackCriteria& c) {
   return d;
 }
 
-int packparams(const std::vector<std::string>& params, uint16_t today, uint16_t earliest, PackCriteria* c) {
+int packparams(const std::vector<std::string>& params, DayNum today, DayNum earliest, PackCriteria* c) {
   *c = PackCriteria{};
   c->cutoff = earliest;
   long days = -1;
   for (const BatchParam& p : batchparams(params, PACKKEYWORDS)) {
     long v = 0;
-    uint16_t d = 0;
+    DayNum d = 0;
     switch (p.key) {
       case 1: c->removedeleted = 1; break;
       case 2:
@@ -83,7 +83,7 @@ int packparams(const std::vector<std::string>& params, uint16_t today, uint16_t 
     }
   }
   // The days go back from today and stop at the earliest date.
-  if (days >= 0) c->cutoff = static_cast<uint16_t>(today - days < earliest ? earliest : today - days);
+  if (days >= 0) c->cutoff = static_cast<DayNum>(today - days < earliest ? earliest : today - days);
   return 0;
 }
 
@@ -183,8 +183,8 @@ namespace {
 struct PackForm {
   uint8_t remove = 1;
   uint16_t days = 9999;
-  uint16_t since = 0;
-  uint16_t expd = 0;
+  DayNum since = 0;
+  DayNum expd = 0;
   uint16_t keep = 100;
   uint8_t keeplocked = 1;
   uint8_t print = 0;
@@ -195,7 +195,7 @@ int checkdays(int before) {
   if (before) return 0;
   if (form.days != 9999) {
     long d = static_cast<long>(sm.today) - form.days;
-    form.since = static_cast<uint16_t>(d < sm.earliest ? sm.earliest : d);
+    form.since = static_cast<DayNum>(d < sm.earliest ? sm.earliest : d);
     initvar(Q_DATE, &form.since, 8, questions[2].buffer);
     return 1;
   }
@@ -204,7 +204,7 @@ int checkdays(int before) {
 
 int checksince(int before) {
   if (before) return 0;
-  uint16_t d = form.since;
+  DayNum d = form.since;
   if (d < sm.earliest || d > sm.today) {
     form.since = d < sm.earliest ? sm.earliest : sm.today;
     beep();

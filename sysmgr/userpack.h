@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "config/userrecord.h"
+#include "lib/daynum.h"
 
 constexpr char PACKKEYWORDS[] = "REMODAYSSINCEXPDKEEPLOCKPRIN";
 
 struct PackCriteria {
   uint8_t removedeleted = 0;  // deleted or locked out
-  uint16_t cutoff = 0;        // last on before this day (0: no date criterion)
-  uint16_t expiredbefore = 0; // registration expired before this day (0: none)
+  DayNum cutoff = 0;          // last on before this day (0: no date criterion)
+  DayNum expiredbefore = 0;   // registration expired before this day (0: none)
   uint16_t keeplevel = 100;   // security at or above this keeps a user not deleted
   uint8_t keeplocked = 0;
   uint8_t print = 0;
@@ -29,7 +30,7 @@ PackDecision packdecision(const UserRecord& rec, const PackCriteria& criteria);
 
 // The batch word's parameters over the batch defaults; -1 refuses them
 // (the reason on standard error).
-int packparams(const std::vector<std::string>& params, uint16_t today, uint16_t earliest, PackCriteria* criteria);
+int packparams(const std::vector<std::string>& params, DayNum today, DayNum earliest, PackCriteria* criteria);
 
 // The long print form of a removed record, passwords masked, with paging.
 // 0 or -1.

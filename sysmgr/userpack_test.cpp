@@ -50,6 +50,14 @@ TEST(Pack, Decisions) {
     EXPECT_EQ(d.reasons, k.reasons) << k.security << k.deleted << k.laston;
   }
   EXPECT_EQ(packdecision(user(10, 'N', "23XX01"), c).baddate, 1);
+  // The second half of 2079 is a date like any other.
+  EXPECT_EQ(packdecision(user(10, 'N', "791231"), c).baddate, 0);
+  PackCriteria late = c;
+  late.cutoff = datetodays("12-01-79");
+  PackDecision d = packdecision(user(10, 'N', "790701"), late);
+  EXPECT_EQ(d.verdict, PACK_REMOVED);
+  EXPECT_EQ(d.reasons, "Last On 07-01-79");
+  EXPECT_EQ(packdecision(user(10, 'N', "791231"), late).verdict, PACK_COPIED);
 
   PackCriteria e;
   e.expiredbefore = datetodays("01-01-24");
@@ -61,7 +69,7 @@ TEST(Pack, Decisions) {
 }
 
 TEST(Pack, BatchParameters) {
-  uint16_t today = datetodays("06-15-24"), earliest = datetodays("01-01-80");
+  DayNum today = datetodays("06-15-24"), earliest = datetodays("01-01-80");
   PackCriteria c;
   ASSERT_EQ(packparams({}, today, earliest, &c), 0);
   EXPECT_EQ(c.cutoff, earliest);
@@ -83,11 +91,12 @@ TEST(Pack, BatchParameters) {
 TEST(RecordDates, ReadAndWrite) {
   UserRecord r;
   std::memset(r.raw, ' ', sizeof r.raw);
-  for (const char* text : {"991231", "050101", "790605", "800101"}) {
+  // The window's last days too: past what a 16-bit day number holds.
+  for (const char* text : {"991231", "050101", "790605", "790606", "791231", "800101"}) {
     std::memcpy(r.raw + userfield(U_REGEXPDATE).offset, text, 6);
     long d = recorddate(r, U_REGEXPDATE);
     ASSERT_GT(d, 0) << text;
-    setrecorddate(r, U_REGEXPDATE, static_cast<uint16_t>(d));
+    setrecorddate(r, U_REGEXPDATE, static_cast<DayNum>(d));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(r.raw) + userfield(U_REGEXPDATE).offset, 6), text);
   }
   std::memcpy(r.raw + userfield(U_REGEXPDATE).offset, "000000", 6);

@@ -32,7 +32,7 @@ std::string format(const char* fmt, ...) {
   return buf;
 }
 
-std::string date(uint16_t days) { return daystodate(days); }
+std::string date(DayNum days) { return daystodate(days); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ std::string shortformline(const UserView& v) {
   return format("%-23.23s %-21.21s %3d %-15s%-14s\r\n", v.name, v.city, v.security, v.busphone, v.homephone);
 }
 
-std::string expirationformline(const UserView& v, uint16_t today) {
+std::string expirationformline(const UserView& v, DayNum today) {
   std::string suffix;
   int state = expirationstate(v.regexpdate, today);
   if (state == 2) suffix = format("  (%2d days)", v.regexpdate - today);
@@ -82,7 +82,7 @@ int printlongform(const UserView& v, int paging, int passwords) {
   return 0;
 }
 
-int printlisting(const ListingRequest& req, uint16_t today) {
+int printlisting(const ListingRequest& req, DayNum today) {
   int h = openretry(mainconfig.usersname, OPEN_READ | SH_DENYNONE);
   if (h < 0) return -1;
   std::snprintf(printer.title, sizeof printer.title, "Users File Listing");

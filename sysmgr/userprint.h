@@ -13,7 +13,7 @@ std::string printedpassword(const char* password, int include);
 
 // The lines of each form, each ending in CR LF.
 std::string shortformline(const UserView& v);
-std::string expirationformline(const UserView& v, uint16_t today);
+std::string expirationformline(const UserView& v, DayNum today);
 std::vector<std::string> longformlines(const UserView& v, int passwords);
 
 // Prints a record in the long form on the printer (with or without page
@@ -29,7 +29,7 @@ struct ListingRequest {
 };
 // Prints the listing from the users file; ESC between records ends it.
 // 0 printed, -1 the file or the printer failed.
-int printlisting(const ListingRequest& req, uint16_t today);
+int printlisting(const ListingRequest& req, DayNum today);
 
 // "Print Users File", the menu item: the form, then the listing.
 void printusers();

@@ -36,7 +36,7 @@ TEST(UserPrint, OneLineForms) {
   UserView v = sample();
   EXPECT_EQ(shortformline(v),
             "ABCDEFGHIJKLMNOPQRSTUVW SPRINGFIELD            20 555-1234       555-9876      \r\n");
-  uint16_t today = datetodays("06-15-26");
+  DayNum today = datetodays("06-15-26");
   EXPECT_EQ(expirationformline(v, today),
             "ABCDEFGHIJKLMNOPQRSTUVW 555-1234       555-9876         20  06-27-26  (12 days)\r\n");
   v.regexpdate = today;

@@ -39,6 +39,19 @@ TEST(UserSort, NameKeyIsSurnameFirst) {
             (std::vector<std::string>{"MARY ADAMS", "JOHN SMITH", "ZED"}));
 }
 
+TEST(UserSort, ExpirationDatesInTheirOrderUpTo2079) {
+  const char* dates[] = {"791231", "000000", "990101", "790606", "050101", "790605", "99X231"};
+  std::vector<UserRecord> users;
+  for (const char* d : dates) {
+    users.push_back(user(d));
+    std::memcpy(users.back().raw + userfield(U_REGEXPDATE).offset, d, 6);
+  }
+  SortOptions o;
+  o.choice = 4;
+  EXPECT_EQ(order(users, o),
+            (std::vector<std::string>{"99X231", "000000", "990101", "050101", "790605", "790606", "791231"}));
+}
+
 TEST(UserSort, RatiosIn64Bits) {
   EXPECT_EQ(userratio(20, 0), 200);
   EXPECT_EQ(userratio(5, 10), -20);

@@ -31,13 +31,13 @@ bool sametext(const char* a, const char* b, int width) {
 
 }  // namespace
 
-uint16_t yymmddtodays(const uint8_t* d) {
+DayNum yymmddtodays(const uint8_t* d) {
   char text[9] = {char(d[2]), char(d[3]), '-', char(d[4]), char(d[5]), '-', char(d[0]), char(d[1]), 0};
   if (std::memcmp(d, "000000", 6) == 0) return 0;
   return datetodays(text);
 }
 
-void daystoyymmdd(uint16_t days, uint8_t* out) {
+void daystoyymmdd(DayNum days, uint8_t* out) {
   if (days == 0) {
     std::memcpy(out, "000000", 6);
     return;
@@ -98,7 +98,7 @@ PackResult packuser(const UserView& v, const UserView& b, UserRecord* rec) {
     if (!sametext(t.now, t.was, userfield(t.id).width)) setusertext(*rec, t.id, t.now);
   struct Date {
     int id;
-    uint16_t now, was;
+    DayNum now, was;
   } dates[] = {{U_LASTDATEON, v.lastdateon, b.lastdateon},
                {U_LASTDIRDATE, v.lastdirdate, b.lastdirdate},
                {U_REGEXPDATE, v.regexpdate, b.regexpdate}};
@@ -186,7 +186,7 @@ void packnewuser(const UserView& v, UserRecord* rec) {
   setconfstring(rec, U_USERSCAN, v.userscan);
 }
 
-void newuserview(UserView* v, uint16_t today, const char* publicconfs) {
+void newuserview(UserView* v, DayNum today, const char* publicconfs) {
   std::memset(v, 0, sizeof *v);
   std::snprintf(v->lasttimeon, sizeof v->lasttimeon, "00:00");
   v->lastdateon = today;
@@ -200,7 +200,7 @@ void newuserview(UserView* v, uint16_t today, const char* publicconfs) {
   std::memcpy(v->userscan, confs, sizeof confs);
 }
 
-int expirationstate(uint16_t regexpdate, uint16_t today) {
+int expirationstate(DayNum regexpdate, DayNum today) {
   if (regexpdate == 0) return 0;
   if (regexpdate <= today) return 3;
   if (regexpdate > today + 30) return 1;

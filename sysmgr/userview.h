@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "config/userrecord.h"
+#include "lib/daynum.h"
 
 struct UserView {
   char name[26];
@@ -17,9 +18,9 @@ struct UserView {
   char lasttimeon[6];
   char comment1[31];
   char comment2[31];
-  uint16_t lastdateon;
-  uint16_t lastdirdate;
-  uint16_t regexpdate;
+  DayNum lastdateon;
+  DayNum lastdirdate;
+  DayNum regexpdate;
   uint16_t security;
   uint16_t pagelen;
   uint16_t expiredsec;
@@ -41,9 +42,9 @@ struct UserView {
 };
 
 // YYMMDD digits as a day number (0 for "000000" or no date).
-uint16_t yymmddtodays(const uint8_t* yymmdd);
+DayNum yymmddtodays(const uint8_t* yymmdd);
 // A day number as YYMMDD, "000000" for 0; out gets 6 bytes.
-void daystoyymmdd(uint16_t days, uint8_t* out);
+void daystoyymmdd(DayNum days, uint8_t* out);
 
 void unpackuser(const UserRecord& rec, UserView* view);
 
@@ -63,8 +64,8 @@ void packnewuser(const UserView& view, UserRecord* rec);
 // The view of a new user: everything empty or zero but the dates last on
 // and last DIR listing (today), page length 23, time "00:00", and the three
 // conference strings from the public conferences.
-void newuserview(UserView* view, uint16_t today, const char* publicconfs);
+void newuserview(UserView* view, DayNum today, const char* publicconfs);
 
 // Expiration state against today: 0 none, 1 later, 2 within 30 days,
 // 3 expired (today or earlier).
-int expirationstate(uint16_t regexpdate, uint16_t today);
+int expirationstate(DayNum regexpdate, DayNum today);

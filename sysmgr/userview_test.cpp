@@ -88,13 +88,13 @@ TEST(UserView, DatesAndNewUsers) {
   uint8_t d[6];
   daystoyymmdd(0, d);
   EXPECT_EQ(std::memcmp(d, "000000", 6), 0);
-  uint16_t day = datetodays("12-25-88");
+  DayNum day = datetodays("12-25-88");
   daystoyymmdd(day, d);
   EXPECT_EQ(std::memcmp(d, "881225", 6), 0);
   EXPECT_EQ(yymmddtodays(d), day);
 
   UserView v;
-  uint16_t today = datetodays("03-04-26");
+  DayNum today = datetodays("03-04-26");
   newuserview(&v, today, "XX  X");
   UserRecord r;
   packnewuser(v, &r);
@@ -111,7 +111,7 @@ TEST(UserView, DatesAndNewUsers) {
 }
 
 TEST(UserView, ExpirationStates) {
-  uint16_t today = datetodays("06-15-26");
+  DayNum today = datetodays("06-15-26");
   EXPECT_EQ(expirationstate(0, today), 0);
   EXPECT_EQ(expirationstate(today, today), 3);
   EXPECT_EQ(expirationstate(today - 1, today), 3);

@@ -101,10 +101,24 @@ text 255; keys Enter Enter
 text 30; keys NPage
 result "Change Expiration Date:"
 
+# Phones: the sysop's record is formatted too ("/" separates), a field with
+# letters stays and its user is named on screen with the counts.
+python3 - "$U" <<'PY'
+import sys
+d = bytearray(open(sys.argv[1], "rb").read())
+d[74:87] = b"512/970-0981 "
+d[800 + 74:800 + 87] = b"800-555-CALL "
+open(sys.argv[1], "wb").write(d)
+PY
+third=$(dd if="$U" bs=1 skip=800 count=25 2>/dev/null | sed 's/ *$//')
 keys k
 wait_for "Are you sure"
 yes_
+wait_for "$third: H/V Phone \"800-555-CALL \" (letters)" 20
+wait_for "users seen: "
 result "Standardize Phone Formats:"
+[ "$(dd if="$U" bs=1 skip=74 count=13 2>/dev/null)" = " 512 970-0981" ] || fail "the sysop's phone was not formatted"
+[ "$(dd if="$U" bs=1 skip=874 count=13 2>/dev/null)" = "800-555-CALL " ] || fail "a phone with letters was changed"
 
 # The twelve security-level items.
 keys f

@@ -40,7 +40,7 @@ def namekey(r):
 
 def phone(f):
     digits = [c for c in f if 48 <= c <= 57]
-    if len(digits) > 11 or any(not (48 <= c <= 57) and c not in b" -()." for c in f):
+    if len(digits) > 11 or any(not (48 <= c <= 57) and c not in b" -()./" for c in f):
         return bytes(f)
     out = bytearray(b" " * 13)
     places = [12, 11, 10, 9, 7, 6, 5, 3, 2, 1, 0]
@@ -63,6 +63,8 @@ def prepare(rs):
             r[61:74] = b"+44 20 7946 0"  # international: left alone
         if i % 6 == 0:
             r[74:87] = b"(800)555-1212"
+        if i % 19 == 0:
+            r[74:87] = b"800-555-CALL "  # letters: left alone
         if i % 9 == 0:
             r[185:191] = yymmdd(today + datetime.timedelta(days=i))
         if i % 17 == 0:
@@ -73,6 +75,9 @@ def prepare(rs):
     # The sysop matches every removal criterion and still stays.
     rs[0][224] = ord("Y")
     rs[0][87:93] = b"000000"
+    # Group conference and phone formats take record 1 in too.
+    rs[0][107] = 15
+    rs[0][61:74] = b"512/970-0981 "
 
 def pack_days(rs, days):
     cutoff = datetime.date.today() - datetime.timedelta(days=days)
@@ -90,7 +95,7 @@ def sort_secu_desc(rs):
     return [rs[0]] + [r for _, r in rest]
 
 def group_insert(rs, first, last, low, high):
-    for r in rs[1:]:
+    for r in rs:
         if low <= sec(r) <= high:
             for c in range(first, last + 1):
                 r[193 + c // 8] |= 1 << (c % 8)
@@ -105,7 +110,7 @@ def expi_days(rs, days, low, high):
     return rs
 
 def stan(rs):
-    for r in rs[1:]:
+    for r in rs:
         r[61:74] = phone(r[61:74])
         r[74:87] = phone(r[74:87])
     return rs

@@ -24,7 +24,7 @@ struct DemoValues {
   uint8_t expert = 0;
   uint8_t level = 10;
   char city[21] = "";
-  uint16_t expires = 0;
+  DayNum expires = 0;
 } values;
 
 void notice(const char* line1, const char* line2) {
