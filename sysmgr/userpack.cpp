@@ -82,8 +82,9 @@ int packparams(const std::vector<std::string>& params, uint16_t today, uint16_t 
       default: c->print = 1; break;
     }
   }
-  // The days go back from today and stop at the earliest date.
-  if (days >= 0) c->cutoff = static_cast<uint16_t>(today - days < earliest ? earliest : today - days);
+  // The days go back from today and stop at the earliest date; 9999 days,
+  // as on the form, means the days are not a criterion.
+  if (days >= 0 && days != 9999) c->cutoff = static_cast<uint16_t>(today - days < earliest ? earliest : today - days);
   return 0;
 }
 
