@@ -171,7 +171,7 @@ for w in $WORDS; do
   EXTRA="/RETRY:1"
   DIAGARGS="--report DIAG.TXT"
   if [ "$w" = diag ]; then
-    cell "held USERS" "$w" 1 'USERS' outputs
+    cell "held USERS" "$w" 1 'qvxdiag: C:\QVX\USERS: Sharing violation' outputs
   else
     # The settings file is made at start-up, before the users file is met.
     cell "held USERS" "$w" 1 'RETRY' "QVX/QVXSM.CNF QVX/QVXSM.CLR"
