@@ -260,6 +260,7 @@ int diagmain(int argc, char** argv) {
       return unattended(argv[2]);
     }
     if (opt != "--report" && opt != "--version") wrong = argv[1];
+    if (opt == "--report" && argc > 3) wrong = argv[3];
   } else if (argc >= 2) {
     // Only the hand-back word; in lower case it runs without chaining.
     std::string word = argv[1];

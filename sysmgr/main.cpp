@@ -56,10 +56,10 @@ int main(int argc, char** argv) {
   }
   // A log reader that went away must not kill a rewrite halfway: the
   // write fails instead, and the run says so at its end.
-  if (argc > 1) std::signal(SIGPIPE, SIG_IGN);
+  if (cmd.batchmode) std::signal(SIGPIPE, SIG_IGN);
   app.helpsignature = helpsignature;
   int rc = smmain(argc, argv);
-  if (argc > 1 && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+  if (cmd.batchmode && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
     std::fputs("qvxsm: the log could not be written to standard output\n", stderr);
     if (rc == 0) rc = 1;
   }

@@ -158,7 +158,7 @@ for w in $WORDS; do
   DIAGARGS="--report DIAG.TXT /PAKC"
   m="qvxsm: unknown parameter ZZZZ in $(args "$w");ZZZZ:1"
   [ "$w" = sort ] && m="qvxsm: unknown sort word ZZZZ in /SORT;SECU;ZZZZ:1"
-  [ "$w" = diag ] && m="qvxdiag: wrong command line"
+  [ "$w" = diag ] && m="qvxdiag: unknown word /PAKC"
   cell "unknown parameter" "$w" 2 "$m" none
   PARAM=""
 done
