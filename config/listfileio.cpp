@@ -5,6 +5,12 @@
 
 #include "config/configvalue.h"
 #include "lib/fileio.h"
+#include "platform/dosfs.h"
+
+int openboardfile(const char* path, BufFile* file) {
+  if (dos::getattr(path) >= 0 && !dos::isfile(path)) return -2;
+  return bopen(path, OPEN_READ | SH_DENYNONE, file) == 0 ? 0 : -1;
+}
 
 namespace {
 
@@ -12,7 +18,7 @@ template <typename Record, typename Unpack>
 int readrecords(const char* path, int recsize, std::vector<Record>* out, Unpack unpack) {
   out->clear();
   BufFile file = {};
-  if (bopen(path, OPEN_READ | SH_DENYNONE, &file) != 0) return -1;
+  if (openboardfile(path, &file) != 0) return -1;
   uint8_t raw[128];
   while (bread(raw, static_cast<unsigned>(recsize), &file) == recsize) {
     Record rec = {};
@@ -27,7 +33,7 @@ template <typename Take>
 int readlines(const char* path, std::vector<std::string>* out, Take take) {
   out->clear();
   BufFile file = {};
-  if (bopen(path, OPEN_READ | SH_DENYNONE, &file) != 0) return -1;
+  if (openboardfile(path, &file) != 0) return -1;
   char line[CONFIGLINESIZE];
   while (breadline(line, CONFIGLINESIZE, &file) == 0) out->push_back(take(line));
   bclose(&file);

@@ -1,11 +1,21 @@
 /// Reading the per-conference list files through the library's file layer,
 /// shared with running nodes (read, deny none). Missing files give -1 without
-/// a dialogue: the callers decide what a missing list means.
+/// a dialogue: the callers decide what a missing list means. Only regular
+/// files are read. Lines end in CR LF, a lone LF or a lone CR, and a last
+/// line needs no end: the library's line reader, used for every list and
+/// text file.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "config/listfiles.h"
+#include "lib/fileio.h"
+
+// Opens a board file for reading, shared with the nodes, when it is a
+// regular file: 0; -1 when it cannot be opened (fileerror says why); -2 when
+// something else stands under the name (a FIFO would wait for a writer, a
+// device might never end, a folder is no list).
+int openboardfile(const char* path, BufFile* file);
 
 // Whole records only; a trailing partial record is not read.
 int readdirlist(const char* path, std::vector<DirListRecord>* out);

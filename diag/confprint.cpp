@@ -5,13 +5,17 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "config/conference.h"
 #include "config/datafile.h"
+#include "config/listfileio.h"
 #include "config/listfiles.h"
 #include "config/mainconfig.h"
+#include "diag/diagstate.h"
 #include "diag/report.h"
 #include "lib/fileio.h"
+#include "platform/dosfs.h"
 
 PrintedFiles printedfiles;
 
@@ -149,9 +153,25 @@ int openforprint(const char* name, const char* label, int conf, BufFile* file) {
     }
   }
   // No retry here: a file that will not open now is reported as missing.
-  int probe = dosopen(name, OPEN_READ | SH_DENYNONE);
-  if (probe >= 0) dosclose(probe);
-  if (probe < 0 || bopen(name, OPEN_READ | SH_DENYNONE, file) != 0) {
+  int rc = -1;
+  if (dos::getattr(name) >= 0 && !dos::isfile(name)) {
+    rc = -2;
+  } else {
+    int probe = dosopen(name, OPEN_READ | SH_DENYNONE);
+    if (probe >= 0) {
+      dosclose(probe);
+      rc = openboardfile(name, file);
+    }
+  }
+  if (rc == -2) {
+    rprintf("\r\n%s is not a regular file (a device, pipe or folder); not printed\r\n", upper.c_str());
+    if (diag.unattended) {
+      std::fprintf(stderr, "qvxdiag: %s is not a regular file; not printed\n", name);
+      diag.exitcode = 1;
+    }
+    return -1;
+  }
+  if (rc != 0) {
     rprintf("\r\n%s is missing!\r\n", upper.c_str());
     return -1;
   }
@@ -181,60 +201,73 @@ std::string maskfield(const std::string& line, int field) {
     if (start == std::string::npos) return line;
     start++;
   }
-  size_t end = line.find_first_of(",\r\n", start);
+  size_t end = line.find(',', start);
   if (end == std::string::npos) end = line.size();
   if (end == start) return line;
   return line.substr(0, start) + "********" + line.substr(end);
 }
 
-void printtext(BufFile* file, const char* name, int mask) {
+// Every file is printed up to PRINTLIMIT bytes, whatever its kind: a huge
+// or endless file must not fill the disk with the report.
+void cutnote(BufFile* file, const char* name) {
+  char one;
+  if (bread(&one, 1, file) > 0)
+    rprintf("\r\n(%s is longer than %ld bytes; the rest is not printed)\r\n", name, PRINTLIMIT);
+}
+
+void printtext(BufFile* file, const char* name) {
   char block[2048];
   long total = 0;
-  std::string pending;  // a masked file is printed line by line
   for (;;) {
     int n = bread(block, sizeof block, file);
     if (n <= 0) break;
     size_t len = withouteof(block, size_t(n));
     if (total + long(len) > PRINTLIMIT) len = size_t(PRINTLIMIT - total);
     total += long(len);
-    if (mask < 0) {
-      rputclean(block, len);
-    } else {
-      pending.append(block, len);
-      size_t nl;
-      while ((nl = pending.find('\n')) != std::string::npos) {
-        std::string line = maskfield(pending.substr(0, nl + 1), mask);
-        rputclean(line.data(), line.size());
-        pending.erase(0, nl + 1);
-      }
-    }
+    rputclean(block, len);
     if (total >= PRINTLIMIT) {
-      if (mask >= 0) pending = maskfield(pending, mask);
-      rputclean(pending.data(), pending.size());
-      pending.clear();
-      if (bread(block, 1, file) > 0)
-        rprintf("\r\n(%s is longer than %ld bytes; the rest is not printed)\r\n", name, PRINTLIMIT);
+      cutnote(file, name);
       return;
     }
   }
-  if (mask >= 0) pending = maskfield(pending, mask);
-  rputclean(pending.data(), pending.size());
 }
 
-void printblt(BufFile* file) {
+// A file with passwords is printed line by line through the suite's line
+// reader, so that a line ending in a lone CR is masked like any other.
+void printmasked(BufFile* file, const char* name, int field) {
+  std::vector<char> line(size_t(PRINTLIMIT) + 1);
+  long total = 0;
+  while (total < PRINTLIMIT && breadline(line.data(), int(line.size()), file) == 0) {
+    std::string text = line.data();
+    if (total + long(text.size()) > PRINTLIMIT) text.resize(size_t(PRINTLIMIT - total));
+    total += long(text.size()) + 2;
+    std::string masked = maskfield(text, field) + "\r\n";
+    rputclean(masked.data(), masked.size());
+  }
+  if (total >= PRINTLIMIT) cutnote(file, name);
+}
+
+void printblt(BufFile* file, const char* name) {
   char rec[BLTLISTRECSIZE];
   int n;
+  long total = 0;
   while ((n = bread(rec, sizeof rec, file)) > 0) {
     size_t len = strnlen(rec, size_t(n));
     rputclean(rec, withouteof(rec, len));
     rputs("\r\n");
-    if (n < int(sizeof rec)) break;
+    if (n < int(sizeof rec)) return;
+    total += n;
+    if (total >= PRINTLIMIT) {
+      cutnote(file, name);
+      return;
+    }
   }
 }
 
-void printscripts(BufFile* file) {
+void printscripts(BufFile* file, const char* name) {
   char rec[SCRIPTLISTRECSIZE];
   int n;
+  long total = 0;
   while ((n = bread(rec, sizeof rec, file)) > 0) {
     int first = n < 30 ? n : 30;
     std::string questions(rec, strnlen(rec, size_t(first)));
@@ -250,11 +283,17 @@ void printscripts(BufFile* file) {
     std::snprintf(line, sizeof line, "%-30.30s  %s\r\n", questions.c_str(), answers.c_str());
     rputclean(line, std::strlen(line));
     if (n < SCRIPTLISTRECSIZE) break;
+    total += n;
+    if (total >= PRINTLIMIT) {
+      cutnote(file, name);
+      return;
+    }
   }
 }
 
-void printdirlist(BufFile* file) {
+void printdirlist(BufFile* file, const char* name) {
   uint8_t raw[DIRLISTRECSIZE];
+  long total = 0;
   while (bread(raw, sizeof raw, file) == DIRLISTRECSIZE) {
     DirListRecord r;
     unpackdirlist(raw, &r);
@@ -262,6 +301,11 @@ void printdirlist(BufFile* file) {
     std::snprintf(line, sizeof line, "%-30.30s %-30.30s %d %s\r\n", r.dirfile, r.dirpath, int(r.dirsort),
                   r.dirdesc);
     rputclean(line, std::strlen(line));
+    total += DIRLISTRECSIZE;
+    if (total >= PRINTLIMIT) {
+      cutnote(file, name);
+      return;
+    }
   }
 }
 
@@ -270,12 +314,12 @@ void printfile(const char* name, const char* label, int conf, FileKind kind) {
   if (openforprint(name, label, conf, &file) != 0) return;
   std::string upper = uppercase(name);
   switch (kind) {
-    case KIND_BLT: printblt(&file); break;
-    case KIND_SCRIPT: printscripts(&file); break;
-    case KIND_DIR: printdirlist(&file); break;
-    case KIND_PWRD: printtext(&file, upper.c_str(), 0); break;
-    case KIND_DOORS: printtext(&file, upper.c_str(), 1); break;
-    default: printtext(&file, upper.c_str(), -1); break;
+    case KIND_BLT: printblt(&file, upper.c_str()); break;
+    case KIND_SCRIPT: printscripts(&file, upper.c_str()); break;
+    case KIND_DIR: printdirlist(&file, upper.c_str()); break;
+    case KIND_PWRD: printmasked(&file, upper.c_str(), 0); break;
+    case KIND_DOORS: printmasked(&file, upper.c_str(), 1); break;
+    default: printtext(&file, upper.c_str()); break;
   }
   bclose(&file);
 }
@@ -283,7 +327,7 @@ void printfile(const char* name, const char* label, int conf, FileKind kind) {
 // Each door named in the doors listing, printed from the current directory.
 void printdoors(const char* doorslist, int conf) {
   BufFile list = {};
-  if (!doorslist[0] || bopen(doorslist, OPEN_READ | SH_DENYNONE, &list) != 0) return;
+  if (!doorslist[0] || openboardfile(doorslist, &list) != 0) return;
   rheading("DOOR FILES");
   char line[80];
   while (breadline(line, sizeof line, &list) == 0) {

@@ -1,5 +1,8 @@
 #include "diag/confprint.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "config/listfiles.h"
@@ -136,6 +139,79 @@ TEST_F(ConfPrint, AFileBeyondTheTableIsPrintedAgain) {
   // printed but not remembered.
   EXPECT_TRUE(contains(r, "DOOR2 was printed already in (0) Main Board"));
   EXPECT_EQ(count(r, "\r\nDOOR151:\r\n"), 2);
+}
+
+// The masking reads lines as every other reader does: a lone CR ends a line
+// as CR LF and LF do, and so does the end of the file.
+TEST_F(ConfPrint, PasswordsAreMaskedWhateverTheLineEnds) {
+  conferences(1);
+  set(mainconfig.pwrdfile, "PWRD");
+  set(mainconfig.conftable[0].doorslist, "DOORS.LST");
+  set(mainconfig.conftable[1].doorslist, "CR.LST");
+  std::string pwrd;
+  const char* ends[] = {"\r", "\n", "\r\n", "\r"};
+  for (int i = 0; i < 50; i++) pwrd += "SECRET" + std::to_string(100 + i) + ",10,30" + ends[i % 4];
+  pwrd += "LASTPW999,20";  // no line end at all
+  mkfile("PWRD", pwrd);
+  mkfile("DOORS.LST", "GAME,DOORPW1,10\rCHAT,DOORPW2,20\rTRIV,DOORPW3,30");
+  mkfile("CR.LST", "GAME,DOORPW4,10\n\rPOKER,DOORPW5\r");
+  std::string r = print();
+  EXPECT_FALSE(contains(r, "SECRET"));
+  for (const char* secret : {"LASTPW999", "DOORPW1", "DOORPW2", "DOORPW3", "DOORPW4", "DOORPW5"})
+    EXPECT_FALSE(contains(r, secret)) << secret;
+  EXPECT_EQ(count(r, "********,10,30\r\n"), 50);
+  EXPECT_TRUE(contains(r, "********,20\r\n"));
+  EXPECT_TRUE(contains(r, "GAME,********,10\r\nCHAT,********,20\r\nTRIV,********,30\r\n"));
+  EXPECT_TRUE(contains(r, "POKER,********\r\n"));
+}
+
+// Names from quorvex.dat and the conference file go into the report with
+// their control bytes shown as ".".
+TEST_F(ConfPrint, ControlBytesOfConfigurationFieldsAreShownAsDots) {
+  conferences(1);
+  set(mainconfig.sysopname, "SYS\x1b[2JOP");
+  set(mainconfig.boardname, "The\x1b[5mBest\x1b\\ BBS");
+  set(mainconfig.conftable[1].confname, "Red\x1b[31m\x07Room");
+  set(mainconfig.conftable[1].dirlist, "D\x1b" "IR.LST");
+  std::string r = print();
+  EXPECT_EQ(r.find_first_of("\x1b\x07"), std::string::npos);
+  EXPECT_TRUE(contains(r, "Sysop's Display Name      : SYS.[2JOP\r\n"));
+  EXPECT_TRUE(contains(r, ": The.[5mBest.\\ BBS\r\n"));
+  EXPECT_TRUE(contains(r, "1) Red.[31m.Room Conference Configuration Files:"));
+  EXPECT_TRUE(contains(r, "D.IR.LST is missing!"));
+}
+
+// Only regular files are opened: a pipe would wait for a writer for ever and
+// /dev/zero would fill the disk. Record files are cut like text files.
+TEST_F(ConfPrint, OnlyRegularFilesAreReadAndEveryFileIsCut) {
+  conferences(2);
+  set(mainconfig.conftable[0].dirlist, "ZERO.LST");
+  set(mainconfig.conftable[0].bltlist, "PIPE.LST");
+  set(mainconfig.conftable[0].scriptslist, "FOLDER");
+  set(mainconfig.conftable[1].dirlist, "BIG.LST");
+  set(mainconfig.conftable[1].bltlist, "BIGBLT.LST");
+  set(mainconfig.conftable[2].scriptslist, "BIGSCR.LST");
+  ASSERT_EQ(::symlink("/dev/zero", (root + "/ZERO.LST").c_str()), 0);
+  ASSERT_EQ(::mkfifo((root + "/PIPE.LST").c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir((root + "/FOLDER").c_str(), 0700), 0);
+  uint8_t raw[DIRLISTRECSIZE];
+  packdirlist(DirListRecord{"D:\\DIR1", "D:\\FILES\\", "Utilities", 2}, raw);
+  std::string big;
+  for (int i = 0; i < 1000; i++) big.append(reinterpret_cast<char*>(raw), sizeof raw);
+  mkfile("BIG.LST", big);
+  mkfile("BIGBLT.LST", std::string(30 * 3000, 'B'));
+  mkfile("BIGSCR.LST", std::string(60 * 2000, 'S'));
+  std::string r = print();
+  for (const char* name : {"ZERO.LST", "PIPE.LST", "FOLDER"})
+    EXPECT_TRUE(contains(r, std::string("\r\n") + name + " is not a regular file (a device, pipe or folder); not printed\r\n"))
+        << name;
+  EXPECT_EQ(diag.exitcode, 1);
+  EXPECT_EQ(count(r, "2 Utilities\r\n"), 65536 / DIRLISTRECSIZE + 1);
+  EXPECT_EQ(count(r, std::string(30, 'B') + "\r\n"), 65536 / 30 + 1);
+  EXPECT_EQ(count(r, std::string(30, 'S') + "  "), 65536 / 60 + 1);
+  for (const char* name : {"BIG.LST", "BIGBLT.LST", "BIGSCR.LST"})
+    EXPECT_TRUE(contains(r, std::string("(") + name + " is longer than 65536 bytes; the rest is not printed)")) << name;
+  EXPECT_LT(r.size(), 400000u);
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include "diag/diag.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "config/boardcheck.h"
 #include "config/datafile.h"
 #include "diag/confprint.h"
 #include "diag/diagstate.h"
@@ -193,6 +195,12 @@ int unattended(const char* file) {
   retry.retrylimit = 3;
   askconffile = noconffile;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // No report, not even an empty one, for a board that is not there.
+  std::string why = boardunreachable(BOARD_CONFERENCES);
+  if (!why.empty()) {
+    std::fprintf(stderr, "qvxdiag: %s\nqvxdiag: no report was written\n", why.c_str());
+    return 1;
+  }
   diag.sharing = diag.sharesignature = detectsharing();
   readboard();
   installhandlers();
@@ -207,6 +215,10 @@ int unattended(const char* file) {
     return 1;
   }
   if (retry.retryabort) diag.exitcode = 1;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "qvxdiag: the log could not be written to standard output\n");
+    diag.exitcode = 1;
+  }
   return diag.exitcode;
 }
 
@@ -229,17 +241,38 @@ int diagmain(int argc, char** argv) {
   diag.altprefix = self.find("RAVIVIV") != std::string::npos;
   clearexitkeys();
 
-  if (argc >= 2 && argv[1][0] == '-') {
-    std::string opt = argv[1];
-    if ((opt == "--help" || opt == "-h") && argc == 2) {
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(USAGE, stdout);
       return 0;
     }
+  }
+  const char* wrong = nullptr;
+  if (argc >= 2 && argv[1][0] == '-') {
+    std::string opt = argv[1];
     if (opt == "--version" && argc == 2) {
       std::fputs(versionline("qvxdiag").c_str(), stdout);
       return 0;
     }
-    if (opt == "--report" && argc == 3 && argv[2][0]) return unattended(argv[2]);
+    if (opt == "--report" && argc == 3 && argv[2][0]) {
+      // A log reader that went away must not end the report halfway.
+      std::signal(SIGPIPE, SIG_IGN);
+      return unattended(argv[2]);
+    }
+    if (opt != "--report" && opt != "--version") wrong = argv[1];
+    if (opt == "--report" && argc > 3) wrong = argv[3];
+  } else if (argc >= 2) {
+    // Only the hand-back word; in lower case it runs without chaining.
+    std::string word = argv[1];
+    for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (word != "/QVXSM") wrong = argv[1];
+  }
+  if (wrong) {
+    std::fprintf(stderr, "qvxdiag: unknown %s %s (qvxdiag --help shows how to use it)\n",
+                 wrong[0] == '-' ? "option" : "word", wrong);
+    return 2;
+  }
+  if (argc >= 3 || (argc == 2 && argv[1][0] == '-')) {
     std::fprintf(stderr, "qvxdiag: wrong command line (qvxdiag --help shows how to use it)\n");
     return 2;
   }

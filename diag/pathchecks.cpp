@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/conference.h"
+#include "config/listfileio.h"
 #include "config/mainconfig.h"
 #include "diag/diagstate.h"
 #include "diag/report.h"
@@ -230,7 +231,7 @@ void checkprotocols() {
   rputs("\r\nChecking the parameters inside QVXPROT.DAT:");
   std::string name = trim(mainconfig.protocolfile);
   BufFile file = {};
-  if (name.empty() || bopen(name.c_str(), OPEN_READ | SH_DENYNONE, &file) != 0) {
+  if (name.empty() || openboardfile(name.c_str(), &file) != 0) {
     rputs(" -- ERROR, file is missing!\r\n");
     return;
   }

@@ -88,15 +88,17 @@ void rprintf(const char* format, ...) {
   int n = std::vsnprintf(small, sizeof small, format, args);
   va_end(args);
   if (n < 0) return;
+  // What is formatted comes from the board's files (names, paths): their
+  // control bytes must not reach the report.
   if (size_t(n) < sizeof small) {
-    rput(small, size_t(n));
+    rputclean(small, size_t(n));
     return;
   }
   std::vector<char> big(size_t(n) + 1);
   va_start(args, format);
   std::vsnprintf(big.data(), big.size(), format, args);
   va_end(args);
-  rput(big.data(), size_t(n));
+  rputclean(big.data(), size_t(n));
 }
 
 void rheading(const char* title) {

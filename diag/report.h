@@ -30,6 +30,7 @@ void reportcapture(std::string* sink);
 
 void rput(const char* text, size_t length);
 void rputs(const char* text);
+// Formatted text, with control bytes other than tab, CR and LF shown as ".".
 void rprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // An empty line, the title and ":", and a line of "-" one longer than the title.
 void rheading(const char* title);

@@ -7,6 +7,7 @@
 
 #include "config/mainconfig.h"
 #include "config/conference.h"
+#include "config/listfileio.h"
 #include "config/userindex.h"
 #include "config/userrecord.h"
 #include "diag/diagstate.h"
@@ -80,7 +81,7 @@ std::string username(const UserRecord& rec) {
 std::vector<uint8_t> readpwrdlevels(const char* pwrdfile) {
   std::vector<uint8_t> levels;
   BufFile file = {};
-  if (!pwrdfile[0] || bopen(pwrdfile, OPEN_READ | SH_DENYNONE, &file) != 0) return levels;
+  if (!pwrdfile[0] || openboardfile(pwrdfile, &file) != 0) return levels;
   char line[256];
   while (breadline(line, sizeof line, &file) == 0 && int(levels.size()) < MAXLEVELS) {
     const char* comma = std::strchr(line, ',');
@@ -99,7 +100,7 @@ std::string combinedindex(const char* userindexdir, std::string* missing) {
   for (char letter = 'A'; letter <= 'Z'; letter++) {
     std::string name = indexfilename(userindexdir, letter);
     BufFile file = {};
-    if (bopen(name.c_str(), OPEN_READ | SH_DENYNONE, &file) != 0) {
+    if (openboardfile(name.c_str(), &file) != 0) {
       *missing += letter;
       continue;
     }

@@ -1,6 +1,7 @@
 // Batch words: "/", a keyword of which the first four letters count, and
-// parameters each after a ";". Arguments without a slash and unknown words
-// are ignored.
+// parameters each after a ";". Anything else on the command line is named
+// as unknown, so that a mistyped cron word shows up instead of running
+// another job or nothing.
 #include "sysmgr/cmdline.h"
 
 #include <cctype>
@@ -8,6 +9,10 @@
 
 #include "lib/field.h"
 #include "lib/fileutil.h"
+#include "sysmgr/confadjust.h"
+#include "sysmgr/expiration.h"
+#include "sysmgr/userpack.h"
+#include "sysmgr/usersort.h"
 
 namespace {
 
@@ -29,6 +34,32 @@ std::vector<std::string> fields(const std::string& text) {
   return out;
 }
 
+// The parameter keywords of a word; "" for a word that takes none, nullptr
+// for the words that do nothing and so take anything.
+const char* paramkeys(int word) {
+  switch (word) {
+    case SM_PACK: return PACKKEYWORDS;
+    case SM_SORT: return SORTKEYWORDS;
+    case SM_GROU: return GROUPKEYWORDS;
+    case SM_EXPI: return EXPIKEYWORDS;
+    case SM_ADJU:
+    case SM_COPY: return nullptr;
+    default: return "";
+  }
+}
+
+void checkparams(const SmStep& step, const std::string& arg, std::vector<std::string>* errors) {
+  const char* keys = paramkeys(step.word);
+  if (!keys) return;
+  for (const std::string& p : step.params) {
+    if (p.empty()) continue;  // "/PACK;" or ";;": nothing given
+    if (p.size() >= 4 && *keys && findkeyword(keys, p.substr(0, 4).c_str()) != 0) continue;
+    std::string name = p.substr(0, p.find(':'));
+    const char* kind = step.word == SM_SORT ? "sort word" : "parameter";
+    errors->push_back("qvxsm: unknown " + std::string(kind) + " " + name + " in " + arg);
+  }
+}
+
 }  // namespace
 
 SmCommand parsesmcommand(int argc, const char* const* argv) {
@@ -47,15 +78,25 @@ SmCommand parsesmcommand(int argc, const char* const* argv) {
     if (n > 0xFFFEu - 3) n = 0xFFFEu - 3;
     cmd.retrylimit = static_cast<uint16_t>(n + 3);
   }
-  for (int i = argc - 1; i >= 1; i--) {
+  for (int i = 1; i < argc; i++) {
     std::string a = upper(argv[i]);
-    if (a.empty() || a[0] != '/') continue;
+    if (a.empty() || a[0] != '/') {
+      cmd.errors.push_back(std::string("qvxsm: unknown argument ") + (argv[i] ? argv[i] : "") +
+                           " (batch words begin with /)");
+      continue;
+    }
     std::vector<std::string> f = fields(a.substr(1));
-    if (f[0].size() < 4) continue;
-    int word = findkeyword(SMKEYWORDS, f[0].substr(0, 4).c_str());
-    if (word == 0) continue;
-    cmd.steps.push_back(SmStep{word, std::vector<std::string>(f.begin() + 1, f.end())});
+    if (f[0].compare(0, 4, "RETR") == 0) continue;
+    int word = f[0].size() < 4 ? 0 : findkeyword(SMKEYWORDS, f[0].substr(0, 4).c_str());
+    if (word == 0) {
+      cmd.errors.push_back("qvxsm: unknown word /" + f[0]);
+      continue;
+    }
+    SmStep step{word, std::vector<std::string>(f.begin() + 1, f.end())};
+    checkparams(step, a, &cmd.errors);
+    cmd.steps.insert(cmd.steps.begin(), step);  // the last argument runs first
   }
+  if (!cmd.errors.empty()) cmd.steps.clear();
   return cmd;
 }
 

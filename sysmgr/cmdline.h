@@ -1,6 +1,8 @@
 /// The system manager's command line: interactive (no argument, or only
 /// "/QVXSM" from a sibling handing back), or batch words carried out from
-/// the last argument to the first, with /RETRY:n for unattended runs.
+/// the last argument to the first, with /RETRY:n for unattended runs. An
+/// argument, word or parameter it does not know makes the whole command line
+/// wrong.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,6 +24,9 @@ struct SmCommand {
   int altprefix = 0;             // argument 0 contains RADAD: siblings are VOR...
   uint16_t retrylimit = 0xFFFF;  // n + 3 of /RETRY:n
   std::vector<SmStep> steps;     // in the order they run
+  // Words and parameters the program does not know, one message each: a
+  // typo must not run some other job, so then nothing runs at all.
+  std::vector<std::string> errors;
 };
 
 SmCommand parsesmcommand(int argc, const char* const* argv);

@@ -20,16 +20,42 @@ TEST(SmCommandLine, ModesWordsAndOrder) {
   EXPECT_EQ(parse({"/QVXSM"}).batchmode, 0);
   EXPECT_EQ(parse({"/qvxsm"}).batchmode, 0);
 
-  SmCommand c = parse({"/PACK;DAYS:90", "/sort;name", "junk", "/XY", "/FROB", "/ADJU", "/COPY", "/inde"});
+  SmCommand c = parse({"/PACK;DAYS:90", "/sort;name", "/ADJU;ANY", "/COPY", "/inde", "/PACK;", "/RETRY:1"});
   EXPECT_EQ(c.batchmode, 1);
-  EXPECT_EQ(words(c), (std::vector<int>{SM_INDE, SM_COPY, SM_ADJU, SM_SORT, SM_PACK}));
-  EXPECT_EQ(c.steps[3].params, std::vector<std::string>{"NAME"});
-  EXPECT_EQ(c.steps[4].params, std::vector<std::string>{"DAYS:90"});
-  EXPECT_EQ(c.retrylimit, 0xFFFF);
+  EXPECT_TRUE(c.errors.empty());
+  EXPECT_EQ(words(c), (std::vector<int>{SM_PACK, SM_INDE, SM_COPY, SM_ADJU, SM_SORT, SM_PACK}));
+  EXPECT_EQ(c.steps[4].params, std::vector<std::string>{"NAME"});
+  EXPECT_EQ(c.steps[5].params, std::vector<std::string>{"DAYS:90"});
+  EXPECT_EQ(c.retrylimit, 4);
+}
 
-  // Only a word that is not a batch word: batch mode with nothing to do.
-  EXPECT_EQ(parse({"/XY"}).batchmode, 1);
-  EXPECT_TRUE(parse({"/XY"}).steps.empty());
+// One wrong word or parameter anywhere, and no word runs.
+TEST(SmCommandLine, UnknownWordsAndParameters) {
+  struct {
+    std::vector<const char*> args;
+    const char* message;
+  } cases[] = {
+      {{"/PAKC"}, "qvxsm: unknown word /PAKC"},
+      {{"/HELP"}, "qvxsm: unknown word /HELP"},
+      {{"/?"}, "qvxsm: unknown word /?"},
+      {{"/XY", "/INDE"}, "qvxsm: unknown word /XY"},
+      {{"/INDE", "junk"}, "qvxsm: unknown argument junk (batch words begin with /)"},
+      {{"/PACK;DAYZ:3650"}, "qvxsm: unknown parameter DAYZ in /PACK;DAYZ:3650"},
+      {{"/SORT;SCEU", "/INDE"}, "qvxsm: unknown sort word SCEU in /SORT;SCEU"},
+      {{"/SORT;SECU;PRI"}, "qvxsm: unknown sort word PRI in /SORT;SECU;PRI"},
+      {{"/inde;now"}, "qvxsm: unknown parameter NOW in /INDE;NOW"},
+      {{"/STAN;X:1"}, "qvxsm: unknown parameter X in /STAN;X:1"},
+      {{"/GROU;INSE;FIRS:5;LAST:7;MAIM"}, "qvxsm: unknown parameter MAIM in /GROU;INSE;FIRS:5;LAST:7;MAIM"},
+      {{"/EXPI;LOWS:1;HIGH:2;DAY:30"}, "qvxsm: unknown parameter DAY in /EXPI;LOWS:1;HIGH:2;DAY:30"},
+      {{"/QVXSM", "/INDE"}, "qvxsm: unknown word /QVXSM"},
+  };
+  for (const auto& k : cases) {
+    SmCommand c = parse(k.args);
+    ASSERT_EQ(c.errors.size(), 1u) << k.message;
+    EXPECT_EQ(c.errors[0], k.message);
+    EXPECT_TRUE(c.steps.empty()) << k.message;
+  }
+  EXPECT_EQ(parse({"/PAKC", "/SORT;SCEU"}).errors.size(), 2u);
 }
 
 TEST(SmCommandLine, RetryLimit) {

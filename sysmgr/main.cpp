@@ -1,11 +1,13 @@
 // qvxsm: the system manager, the suite's front door: users file upkeep and
 // the launcher of the other programs, interactive or with batch words.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "helpsig.h"
 #include "lib/keyboard.h"
 #include "lib/version.h"
+#include "sysmgr/cmdline.h"
 #include "sysmgr/sysmgr.h"
 
 namespace {
@@ -28,20 +30,38 @@ const char USAGE[] =
     "  /ADJU /COPY                    accepted, do nothing\n"
     "  /RETRY:n   give up a file error after n + 3 tries instead of waiting\n"
     "\n"
-    "Exit codes: 0 done; 1 an operation failed or was abandoned; 2 no terminal\n"
-    "for an interactive run; 3 a key script ran out.\n";
+    "Exit codes: 0 done; 1 an operation failed or was abandoned, or the board\n"
+    "could not be reached; 2 an unknown word or parameter (nothing is done), or\n"
+    "no terminal for an interactive run; 3 a key script ran out.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(USAGE, stdout);
-    return 0;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(USAGE, stdout);
+      return 0;
+    }
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::fputs(versionline("qvxsm").c_str(), stdout);
     return 0;
   }
+  // A wrong word anywhere stops the whole run before anything is touched.
+  SmCommand cmd = parsesmcommand(argc, argv);
+  if (!cmd.errors.empty()) {
+    for (const std::string& e : cmd.errors) std::fprintf(stderr, "%s\n", e.c_str());
+    std::fputs("qvxsm: nothing was done (qvxsm --help lists the words)\n", stderr);
+    return 2;
+  }
+  // A log reader that went away must not kill a rewrite halfway: the
+  // write fails instead, and the run says so at its end.
+  if (cmd.batchmode) std::signal(SIGPIPE, SIG_IGN);
   app.helpsignature = helpsignature;
-  return smmain(argc, argv);
+  int rc = smmain(argc, argv);
+  if (cmd.batchmode && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+    std::fputs("qvxsm: the log could not be written to standard output\n", stderr);
+    if (rc == 0) rc = 1;
+  }
+  return rc;
 }

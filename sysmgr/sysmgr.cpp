@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
+#include "config/boardcheck.h"
 #include "config/datafile.h"
 #include "config/mainconfig.h"
 #include "lib/colors.h"
@@ -170,7 +172,15 @@ int smmain(int argc, char** argv) {
   sm.batchmode = cmd.batchmode;
   sm.exitcode = 0;
   if (!cmd.batchmode) requireinteractive();
-  if (cmd.batchmode) std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (cmd.batchmode) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Nothing is written, not even the settings file, for a board not there.
+    std::string why = boardunreachable(BOARD_CONFERENCES | BOARD_USERS);
+    if (!why.empty()) {
+      std::fprintf(stderr, "qvxsm: %s\nqvxsm: nothing was done\n", why.c_str());
+      return 1;
+    }
+  }
 
   startframe(&sm.files, SMTITLE, "", &sm.settings);
   std::snprintf(printer.destination, sizeof printer.destination, "%s", sm.settings.printer);

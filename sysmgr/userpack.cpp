@@ -82,8 +82,9 @@ int packparams(const std::vector<std::string>& params, DayNum today, DayNum earl
       default: c->print = 1; break;
     }
   }
-  // The days go back from today and stop at the earliest date.
-  if (days >= 0) c->cutoff = static_cast<DayNum>(today - days < earliest ? earliest : today - days);
+  // The days go back from today and stop at the earliest date; 9999 days,
+  // as on the form, means the days are not a criterion.
+  if (days >= 0 && days != 9999) c->cutoff = static_cast<DayNum>(today - days < earliest ? earliest : today - days);
   return 0;
 }
 

@@ -83,6 +83,13 @@ TEST(Pack, BatchParameters) {
   EXPECT_EQ(c.removedeleted + c.keeplocked, 2);
   ASSERT_EQ(packparams({"SINC:12-31-30"}, today, earliest, &c), 0);
   EXPECT_EQ(c.cutoff, today);
+  // 9999 days is "no days criterion", as on the form: not a cut-off in 1997.
+  ASSERT_EQ(packparams({"DAYS:9999"}, today, earliest, &c), 0);
+  EXPECT_EQ(c.cutoff, earliest);
+  ASSERT_EQ(packparams({"SINC:01-01-24", "DAYS:9999"}, today, earliest, &c), 0);
+  EXPECT_EQ(c.cutoff, datetodays("01-01-24"));
+  ASSERT_EQ(packparams({"DAYS:9998"}, today, earliest, &c), 0);
+  EXPECT_EQ(c.cutoff, today - 9998);
   // A value missing or not a number refuses the pack instead of meaning 0.
   for (const char* bad : {"DAYS", "DAYS:", "DAYS:9O", "KEEP:256", "SINC:13-45-24", "EXPD:NEVER"})
     EXPECT_EQ(packparams({bad}, today, earliest, &c), -1) << bad;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # qvxsm without a terminal: --help and --version, /INDE on boards of 200 and
 # 65,000 users against an independent reader of the index layout, words
-# that do nothing, a failing batch run, an interactive run without a
+# that do nothing, a closed log pipe, a failing batch run, an interactive run without a
 # terminal, and a key script carried across qvxsm -> qvxfiler -> qvxsm.
 . "$QVX_E2E_LIB"
 SM="$QVX_BIN/qvxsm"
@@ -47,10 +47,23 @@ for users in 200 65000; do
 done
 B="$T/b200"
 
-# ADJU, COPY and unknown words do nothing.
+# ADJU and COPY do nothing; --help wins over a wrong word.
 set +e
-(cd "$B/QVX" && QVX_DRIVES="C=$B" "$SM" /ADJU /COPY /XY >"$T/out" 2>"$T/err"); rc=$?
-[ $rc -eq 0 ] || fail "/ADJU /COPY /XY: exit $rc ($(cat "$T/err"))"
+(cd "$B/QVX" && QVX_DRIVES="C=$B" "$SM" /ADJU /COPY >"$T/out" 2>"$T/err"); rc=$?
+[ $rc -eq 0 ] || fail "/ADJU /COPY: exit $rc ($(cat "$T/err"))"
+"$SM" /PAKC --help | grep -q "usage: qvxsm" || fail "/PAKC --help: no usage"
+"$SM" -h '/SORT;SCEU' >/dev/null || fail "-h after a wrong word: exit $?"
+# A log reader that went away (a closed pipe): the work is done, the run
+# says the log was lost and exits 1 instead of dying halfway.
+rm -f "$B/QVX/INDEX/"*
+(cd "$B/QVX" && QVX_DRIVES="C=$B" python3 -c '
+import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+sys.exit(subprocess.run(sys.argv[1:], stdout=w).returncode)' "$SM" /INDE 2>"$T/err"); rc=$?
+[ $rc -eq 1 ] || fail "/INDE into a closed pipe: exit $rc"
+grep -q "log could not be written" "$T/err" || fail "closed pipe: $(cat "$T/err")"
+[ -s "$B/QVX/INDEX/qvxndx.A" ] || fail "closed pipe: the indexes were not made"
 # No users file: the run fails with the reason, and does not wait.
 mv "$B/QVX/USERS" "$B/QVX/USERS.away"
 (cd "$B/QVX" && QVX_DRIVES="C=$B" "$SM" /INDE /RETRY:0 >"$T/out" 2>"$T/err"); rc=$?
