@@ -98,7 +98,7 @@ int holdletters(StagedIndexes* s, const RegenFlags& letters) {
     // One left by a run cut short says the indexes may not agree: if this
     // run fails too, its name stays for the next start.
     if (dos::getattr(work.c_str()) >= 0) s->keep = true;
-    int w = createretry(work.c_str(), OPEN_WRITE | SH_DENYALL, 0);
+    int w = createretry(work.c_str(), OPEN_WRITE | SH_DENYALL, dos::A_OWNERONLY);
     if (w < 0) {
       dropletters(s);
       return -1;

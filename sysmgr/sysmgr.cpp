@@ -200,10 +200,11 @@ int smmain(int argc, char** argv) {
   buildmenus();
   hookbulkoperations();
   installhandlers();
+  // /RETRY:n holds for what the start puts right too.
+  if (cmd.batchmode) retry.retrylimit = cmd.retrylimit;
   healusersatstart();
 
   if (cmd.batchmode) {
-    retry.retrylimit = cmd.retrylimit;
     runbatch(cmd);
   } else {
     runmenu(MENU_MAIN, 1, LAYOUT_LIST);

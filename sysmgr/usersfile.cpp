@@ -226,7 +226,8 @@ int creatework(int extend) {
   // new one is created, never a link followed; a file in use (a second name
   // of a locked file, say) loses only this name, never its contents.
   if (dos::remove(mainconfig.userstmp) != 0) dos::removeheld(mainconfig.userstmp);
-  int h = createretry(mainconfig.userstmp, OPEN_WRITE | SH_DENYALL, 0);
+  // Owner-only until it takes the users file's name (and its owner and mode).
+  int h = createretry(mainconfig.userstmp, OPEN_WRITE | SH_DENYALL, dos::A_OWNERONLY);
   if (h < 0) return -1;
   userslock.work = h;
   trackworkfile(mainconfig.userstmp);
