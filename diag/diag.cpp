@@ -154,8 +154,10 @@ DestinationResult askdestination() {
 int interactive() {
   requireinteractive();
   startframe(&files, TITLE, "", &settings);
-  diag.sharing = diag.sharesignature = detectsharing();
   readboard();
+  createsuitefiles(&files, &settings);
+  // The probe file goes into the board's folder only once the start is accepted.
+  diag.sharing = diag.sharesignature = detectsharing();
   installhandlers();
 
   RunOptions options;
@@ -193,8 +195,8 @@ int unattended(const char* file) {
   retry.retrylimit = 3;
   askconffile = noconffile;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  diag.sharing = diag.sharesignature = detectsharing();
   readboard();
+  diag.sharing = diag.sharesignature = detectsharing();
   installhandlers();
   if (reportopen(dest.c_str()) != 0) {
     std::fprintf(stderr, "qvxdiag: cannot open %s: %s\n", file, errortext(nullptr));
