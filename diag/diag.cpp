@@ -156,8 +156,10 @@ DestinationResult askdestination() {
 int interactive() {
   requireinteractive();
   startframe(&files, TITLE, "", &settings);
-  diag.sharing = diag.sharesignature = detectsharing();
   readboard();
+  createsuitefiles(&files, &settings);
+  // The probe file goes into the board's folder only once the start is accepted.
+  diag.sharing = diag.sharesignature = detectsharing();
   installhandlers();
 
   RunOptions options;
@@ -201,8 +203,8 @@ int unattended(const char* file) {
     std::fprintf(stderr, "qvxdiag: %s\nqvxdiag: no report was written\n", why.c_str());
     return 1;
   }
-  diag.sharing = diag.sharesignature = detectsharing();
   readboard();
+  diag.sharing = diag.sharesignature = detectsharing();
   installhandlers();
   if (reportopen(dest.c_str()) != 0) {
     std::fprintf(stderr, "qvxdiag: cannot open %s: %s\n", file, errortext(nullptr));

@@ -21,6 +21,17 @@ void resetreport() {
   report.device = false;
   report.open = false;
   report.failed = false;
+  report.endmark = false;
+}
+
+// Whether the file ends with the DOS end mark 1Ah.
+bool endswithmark(const char* path) {
+  int h = dosopen(path, OPEN_READ | SH_DENYNONE);
+  if (h < 0) return false;
+  uint8_t last = 0;
+  bool mark = dosseek(h, -1, 2) >= 0 && dosread(h, &last, 1) == 1 && last == 0x1A;
+  dosclose(h);
+  return mark;
 }
 
 }  // namespace
@@ -39,7 +50,12 @@ int reportopen(const char* destination) {
     report.open = true;
     return 0;
   }
-  if (bopen(destination, OPEN_WRITE | OPEN_APPEND | SH_DENYNONE, &report.file) != 0) return -1;
+  // Read access too: the report goes in before a text file's end mark
+  // (where a DOS viewer stops reading), and the mark is put back after it.
+  report.endmark = endswithmark(destination);
+  if (bopen(destination, OPEN_RDWR | OPEN_APPEND | SH_DENYNONE, &report.file) != 0 &&
+      (fileerror.errcode != 5 || bopen(destination, OPEN_WRITE | OPEN_APPEND | SH_DENYNONE, &report.file) != 0))
+    return -1;
   report.open = true;
   return 0;
 }
@@ -56,6 +72,7 @@ int reportclose() {
   if (report.device) {
     if (printclose() != 0) rc = -1;
   } else if (report.file.handle > 0) {
+    if (report.endmark && bwriteblock("\x1A", 1, &report.file) != 0) rc = -1;
     if (bclose(&report.file) != 0) rc = -1;
   }
   if (report.failed) rc = -1;

@@ -15,6 +15,7 @@ struct ReportOut {
   bool device = false;             // PRN, LPT1-3 or NUL: the printer output
   bool open = false;
   bool failed = false;             // a write or the printing failed
+  bool endmark = false;            // the file ended with 1Ah: it ends so again
 };
 extern ReportOut report;
 

@@ -75,25 +75,12 @@ void defaultviewers(FilerDefaults* d) {
   settext(d->viewers[1].command, "INTERNAL");
 }
 
-// Deletes and creates the file, then writes the record; 0 or -1.
 // Written beside the old file and put in its place only when complete, so a
-// full disk never leaves the sysop without settings.
-int writedefaults(const FilerDefaults& d) {
-  std::string work = workname(defaults.path);
-  dos::remove(work.c_str());
-  // Errors name QVXFILER.DEF, the file the sysop knows, not the work file.
-  int handle = -1;
-  for (int count = 0; (handle = doscreate(work.c_str(), OPEN_WRITE | SH_DENYALL, 0)) < 0;) {
-    count = ioretry(count, defaults.path, "Writing");
-    if (count < 0) return -1;
-  }
-  sethandlename(handle, defaults.path);
-  int r = writeretry(handle, &d, sizeof d);
-  if (r == 0 && dos::commit(handle) != 0) r = -1;
-  dosclose(handle);
-  if (r == 0) r = replacefile(work.c_str(), defaults.path);
-  if (r != 0) dos::remove(work.c_str());
-  return r;
+// full disk or a kill never leaves the sysop without settings. quiet: a
+// board that may not be written is no failure to show (the file made at
+// start). 0 or -1.
+int writedefaults(const FilerDefaults& d, bool quiet = false) {
+  return writewhole(defaults.path, &d, sizeof d, quiet);
 }
 
 // The numbers are 16 bits wide: a larger entry is refused, not wrapped.
@@ -294,7 +281,8 @@ int loaddefaults() {
   if (missing || upgrade) {
     printxy(0, 1, "Creating a new QVXFILER.DEF file", 15);
     defaultviewers(&s);
-    result = writedefaults(s);
+    // A read-only board runs on the defaults read or made here.
+    if (writedefaults(s, true) != 0 && fileerror.errcode != 5 && fileerror.errcode != 19) result = -1;
   }
   normalizedefaults(&s);
   defaults.work = s;

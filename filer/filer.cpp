@@ -128,8 +128,9 @@ int filermain(int argc, char** argv) {
   startframe(&files, TITLE, SUBTITLE, &filersettings);
   initscale(15, 0xB1, 5);
   if (readconfig(VERSION_FILER, CONFIG_CONFERENCES) != 0) missingconfig("qvxfiler");
+  if (createsuitefiles(&files, &filersettings) != 0 && cmd.batchmode) filer.exitcode = 1;
   buildmenus();
-  loaddefaults();
+  if (loaddefaults() != 0 && cmd.batchmode) filer.exitcode = 1;
   if (cmd.nonstop) defaults.work.nonstop = 1;
   countalldirs();
   installhandlers();

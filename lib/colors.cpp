@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "lib/filecopy.h"
 #include "lib/fileio.h"
 #include "lib/keyboard.h"
 #include "platform/dosfs.h"
@@ -22,6 +23,8 @@ const uint8_t defaultmono[NUMROLES] = {0x07, 0x07, 0x0F, 0x07, 0x0F, 0x07, 0x70,
 
 namespace {
 constexpr int COLORFILESIZE = 2 * NUMROLES;
+// loadcolors found no usable file: createcolorfile writes one.
+bool colorfilewanted = false;
 }
 
 void loadcolors() {
@@ -37,24 +40,26 @@ void loadcolors() {
     if (handle > 0) dosclose(handle);
     std::memcpy(colors.colorset, defaultset1, NUMROLES);
     std::memcpy(colors.monoset, defaultmono, NUMROLES);
-    if (name) savecolors(defaultset1, defaultmono);
+    colorfilewanted = name != nullptr;
     return;
   }
+  colorfilewanted = false;
   std::memcpy(colors.colorset, data, NUMROLES);
   std::memcpy(colors.monoset, data + NUMROLES, NUMROLES);
   dosclose(handle);
 }
 
-void savecolors(const uint8_t* colorset, const uint8_t* monoset) {
-  if (!app.colorfile) return;
-  int handle = doscreate(app.colorfile, OPEN_WRITE, 0);
-  if (handle <= 0) {
-    // Otherwise the file is simply absent next time; but a colour file that
-    // is a link leading off the board is a mistake the sysop must hear of.
-    if (dos::lasterror().detail) retrygiveup(app.colorfile, "Writing");
-    return;
-  }
-  doswrite(handle, colorset, NUMROLES);
-  doswrite(handle, monoset, NUMROLES);
-  dosclose(handle);
+int savecolors(const uint8_t* colorset, const uint8_t* monoset, bool quiet) {
+  if (!app.colorfile) return 0;
+  uint8_t data[COLORFILESIZE];
+  std::memcpy(data, colorset, NUMROLES);
+  std::memcpy(data + NUMROLES, monoset, NUMROLES);
+  return writewhole(app.colorfile, data, sizeof data, quiet);
+}
+
+int createcolorfile() {
+  if (!colorfilewanted) return 0;
+  colorfilewanted = false;
+  if (savecolors(defaultset1, defaultmono, true) == 0) return 0;
+  return fileerror.errcode == 5 || fileerror.errcode == 19 ? 0 : -1;
 }

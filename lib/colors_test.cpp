@@ -50,11 +50,16 @@ class ColorsTest : public ::testing::Test {
   }
 };
 
+// Loading writes nothing; createcolorfile, once a start is accepted, does.
 TEST_F(ColorsTest, MissingOrWrongSizeFileIsCreatedWithTheDefaults) {
   for (size_t size : {size_t(0), size_t(40), size_t(47)}) {
-    if (size) writeall(std::vector<uint8_t>(size, 0x55));
+    std::vector<uint8_t> before(size, 0x55);
+    if (size) writeall(before);
     loadcolors();
+    EXPECT_EQ(readall(), before) << size;
+    EXPECT_EQ(createcolorfile(), 0);
     EXPECT_EQ(readall(), defaults()) << size;
+    EXPECT_EQ(createcolorfile(), 0);  // once
     EXPECT_EQ(std::memcmp(colors.colorset, defaultset1, NUMROLES), 0);
     EXPECT_EQ(std::memcmp(colors.monoset, defaultmono, NUMROLES), 0);
   }
@@ -68,7 +73,9 @@ TEST_F(ColorsTest, A46ByteFileIsRead) {
   EXPECT_EQ(std::memcmp(colors.colorset, defaultset2, NUMROLES), 0);
   EXPECT_EQ(colors.monoset[22], 0x70);
   EXPECT_EQ(readall(), mine);  // left as it was
-  savecolors(defaultset1, defaultmono);
+  EXPECT_EQ(createcolorfile(), 0);
+  EXPECT_EQ(readall(), mine);
+  EXPECT_EQ(savecolors(defaultset1, defaultmono), 0);
   EXPECT_EQ(readall(), defaults());
 }
 

@@ -15,6 +15,7 @@
 #include "lib/screen.h"
 #include "platform/dosfs.h"
 #include "platform/safereplace.h"
+#include "platform/faultpoint.h"
 
 namespace {
 
@@ -193,5 +194,62 @@ int replacefile(const char* work, const char* path) {
     if (count < 0) return -1;
   }
   dos::commitdir(path);
+  return 0;
+}
+
+std::string smallworkname(const char* path) {
+  std::string s = path;
+  size_t base = s.find_last_of("\\/:");
+  size_t dot = s.find('.', base == std::string::npos ? 0 : base + 1);
+  if (dot == std::string::npos) return s + ".$";
+  if (dot + 1 == s.size() || s.back() == '$') return s + "$";
+  s.back() = '$';
+  return s;
+}
+
+namespace {
+
+// The board cannot be written here: nothing to retry and, for a file made
+// at start, nothing to tell.
+bool readonlyrefusal() { return fileerror.errcode == 5 || fileerror.errcode == 19; }
+
+// A failure of a step that no retry mends; -1.
+int writefailed(const char* path, bool quiet) {
+  if (quiet && readonlyrefusal()) return -1;
+  return retrygiveup(path, "Writing");
+}
+
+}  // namespace
+
+int writewhole(const char* path, const void* data, unsigned length, bool quiet) {
+  std::string work = smallworkname(path);
+  int handle = -1;
+  for (int count = 0; (handle = doscreate(work.c_str(), OPEN_WRITE | SH_DENYALL, 0)) < 0;) {
+    if (quiet && readonlyrefusal()) return -1;
+    count = ioretry(count, path, "Writing");
+    if (count < 0) return -1;
+  }
+  sethandlename(handle, path);
+  int r = writeretry(handle, data, length);
+  if (r == 0 && dos::commit(handle) != 0) {
+    doserror();
+    r = writefailed(path, quiet);
+  }
+  if (dosclose(handle) != 0 && r == 0) r = writefailed(path, quiet);
+  if (r == 0) proc::faultpoint("whole-written");
+  for (int count = 0; r == 0 && dos::replace(work.c_str(), path) != 0;) {
+    doserror();
+    count = ioretry(count, path, "Writing");
+    if (count < 0) r = -1;
+  }
+  if (r != 0) {
+    dos::remove(work.c_str());
+    return -1;
+  }
+  // The rename is only lasting once the folder is on disk.
+  if (dos::commitdir(path) != 0) {
+    doserror();
+    return writefailed(path, false);
+  }
   return 0;
 }

@@ -27,3 +27,15 @@ std::string workname(const char* path);
 // step, waiting through the retry policy while another program holds either
 // file; the old file stays whole until then. 0, or -1 when given up.
 int replacefile(const char* work, const char* path);
+
+// The work file of a small file rewritten whole: the last character of the
+// extension becomes "$" (QVXSM.CNF -> QVXSM.CN$), so that two such files
+// beside each other never share one.
+std::string smallworkname(const char* path);
+// Makes data the whole content of path: written to its work file, flushed,
+// then put in place of path in one rename, so that path holds the old bytes
+// or the new ones after any failure or kill, never nothing. Failures go
+// through the retry policy, named by path. quiet: a folder that may not be
+// written (access denied, write protected) is only returned, as for a file
+// the program would create for itself at start. 0 or -1.
+int writewhole(const char* path, const void* data, unsigned length, bool quiet = false);

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "lib/filecopy.h"
 #include "lib/fileio.h"
-#include "platform/dosfs.h"
 
 namespace {
 
@@ -21,14 +21,8 @@ void terminate(Settings* s) {
 
 }  // namespace
 
-int savesettings(const Settings* settings, const char* path) {
-  dos::remove(path);
-  int handle = createretry(path, OPEN_WRITE | SH_DENYALL, 0);
-  if (handle < 0) return -1;
-  int r = writeretry(handle, settings, sizeof(Settings));
-  if (r == 0 && dos::commit(handle) != 0) r = -1;
-  dosclose(handle);
-  return r;
+int savesettings(const Settings* settings, const char* path, bool quiet) {
+  return writewhole(path, settings, sizeof(Settings), quiet);
 }
 
 int loadsettings(Settings* settings, const char* path) {
@@ -38,8 +32,7 @@ int loadsettings(Settings* settings, const char* path) {
     std::strcpy(settings->printer, "prn");
     // Only a file that is not there is created; one that is busy or unreadable
     // is left alone.
-    if (fileerror.errcode != 2 && fileerror.errcode != 3) return 0;
-    return savesettings(settings, path);
+    return fileerror.errcode == 2 || fileerror.errcode == 3 ? 1 : 0;
   }
   uint8_t raw[sizeof(Settings)] = {};
   int got = dosread(handle, raw, sizeof raw);
@@ -54,7 +47,7 @@ int loadsettings(Settings* settings, const char* path) {
     std::memcpy(settings->texteditor, raw + OLDPRINTER, 36);
     std::memcpy(settings->grapheditor, raw + OLDPRINTER + 36, 36);
     terminate(settings);
-    return savesettings(settings, path);
+    return 1;
   }
   if (got > 0) std::memcpy(settings, raw, got);
   terminate(settings);

@@ -13,8 +13,11 @@ struct Settings {
 };
 static_assert(sizeof(Settings) == 108, "Settings is a 108-byte file record");
 
-// Reads the record from path; a missing file is created with the defaults.
-// Returns 0, or -1 when a missing file could not be written.
+// Reads the record from path, the defaults when it is missing. Writes
+// nothing: 1 when the file is missing or of the older size and should be
+// written (savesettings) once the program's start is accepted, else 0.
 int loadsettings(Settings* settings, const char* path);
-// Rewrites path with the record; 0 or -1.
-int savesettings(const Settings* settings, const char* path);
+// Replaces path with the record through a work file and one rename; a
+// failure is shown through the retry policy (quiet: see writewhole).
+// 0 or -1.
+int savesettings(const Settings* settings, const char* path, bool quiet = false);

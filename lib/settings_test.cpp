@@ -1,6 +1,8 @@
 #include "lib/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -9,16 +11,50 @@
 
 using SettingsFile = ScratchDrive;
 
-TEST_F(SettingsFile, MissingFileIsCreatedWithTheDefaults) {
+// Reading writes nothing (a start that is refused leaves no file): a
+// missing file gives the defaults and asks to be written.
+TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
   Settings s;
   std::memset(&s, 'x', sizeof s);
-  ASSERT_EQ(loadsettings(&s, "D:\\QVXSM.CNF"), 0);
+  ASSERT_EQ(loadsettings(&s, "D:\\QVXSM.CNF"), 1);
   EXPECT_STREQ(s.printer, "prn");
   EXPECT_STREQ(s.texteditor, "");
   EXPECT_STREQ(s.grapheditor, "");
+  EXPECT_FALSE(exists("QVXSM.CNF"));
+  ASSERT_EQ(savesettings(&s, "D:\\QVXSM.CNF"), 0);
   std::string file = slurp("QVXSM.CNF");
   ASSERT_EQ(file.size(), 108u);
   EXPECT_EQ(file, std::string("prn") + std::string(105, '\0'));
+  EXPECT_FALSE(exists("QVXSM.CN$"));
+}
+
+// A save killed after its work file is complete, or one whose work file
+// cannot be made, leaves the old file whole; the next save goes through.
+TEST_F(SettingsFile, AFailedOrKilledSaveLeavesTheOldFile) {
+  std::string old = std::string("LPT1") + std::string(104, '\0');
+  mkfile("QVXSM.CNF", old);
+  Settings s = {};
+  std::strcpy(s.printer, "REPORT.TXT");
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::setenv("QVX_FAULTPOINT", "whole-written", 1);
+    savesettings(&s, "D:\\QVXSM.CNF");
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the save ran past the moment it was to be killed at";
+  EXPECT_EQ(slurp("QVXSM.CNF"), old);
+
+  ASSERT_EQ(savesettings(&s, "D:\\QVXSM.CNF"), 0);
+  EXPECT_EQ(slurp("QVXSM.CNF").substr(0, 11), std::string("REPORT.TXT\0", 11));
+  EXPECT_FALSE(exists("QVXSM.CN$"));
+
+  mkfile("QVXSM.CNF", old);
+  mkdirs("QVXSM.CN$");  // the work file cannot be made
+  EXPECT_EQ(savesettings(&s, "D:\\QVXSM.CNF", true), -1);
+  EXPECT_EQ(slurp("QVXSM.CNF"), old);
 }
 
 TEST_F(SettingsFile, SavedRecordReadsBack) {
@@ -39,10 +75,12 @@ TEST_F(SettingsFile, OlderFormIsConverted) {
   old.replace(49, 6, "TD.EXE");
   mkfile("QVXSM.CNF", old);
   Settings s;
-  ASSERT_EQ(loadsettings(&s, "D:\\QVXSM.CNF"), 0);
+  ASSERT_EQ(loadsettings(&s, "D:\\QVXSM.CNF"), 1);
   EXPECT_STREQ(s.printer, "LPT1");
   EXPECT_STREQ(s.texteditor, "Q.EXE");
   EXPECT_STREQ(s.grapheditor, "TD.EXE");
+  EXPECT_EQ(slurp("QVXSM.CNF"), old);
+  ASSERT_EQ(savesettings(&s, "D:\\QVXSM.CNF"), 0);
   std::string file = slurp("QVXSM.CNF");
   ASSERT_EQ(file.size(), 108u);
   EXPECT_EQ(file.substr(0, 5), std::string("LPT1\0", 5));

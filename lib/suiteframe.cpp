@@ -31,7 +31,17 @@ void startframe(SuiteFiles* files, const char* title, const char* subtitle, Sett
   helpstate.generalhelp = 119;
   libinit();
   printxy(0, 0, "Initializing, please wait...", 0x0F);
-  loadsettings(settings, files->settings);
+  files->settingswanted = loadsettings(settings, files->settings) == 1;
+}
+
+int createsuitefiles(SuiteFiles* files, const Settings* settings) {
+  int r = createcolorfile();
+  if (files->settingswanted) {
+    files->settingswanted = false;
+    if (savesettings(settings, files->settings, true) != 0 && fileerror.errcode != 5 && fileerror.errcode != 19)
+      r = -1;
+  }
+  return r;
 }
 
 void leavescreen() {

@@ -4,6 +4,7 @@
 #include "platform/exec.h"
 
 #include <curses.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,19 @@ int execprogram(const char* dospath, const std::vector<std::string>& args) {
   return -1;
 }
 
+void outsideattributes(posix_spawnattr_t* attr) {
+  posix_spawnattr_init(attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU})
+    sigaddset(&defaults, sig);
+  posix_spawnattr_setsigdefault(attr, &defaults);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(attr, &none);
+  posix_spawnattr_setflags(attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
+
 int runprogram(const std::string& program, const std::vector<std::string>& args) {
   std::vector<std::string> words;
   words.push_back(program);
@@ -65,7 +79,10 @@ int runprogram(const std::string& program, const std::vector<std::string>& args)
   std::fflush(nullptr);
   pid_t pid = 0;
   int status = 0;
-  int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  posix_spawnattr_t attr;
+  outsideattributes(&attr);
+  int rc = posix_spawnp(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
   if (rc == 0) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

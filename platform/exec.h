@@ -3,6 +3,8 @@
 /// Also running an outside program and waiting for it (DOS spawn), with the
 /// terminal lent to it meanwhile.
 #pragma once
+#include <spawn.h>
+
 #include <string>
 #include <vector>
 
@@ -19,5 +21,13 @@ int execprogram(const char* dospath, const std::vector<std::string>& args);
 // Returns its exit status, 128 + the signal that ended it, or -1 when it
 // could not be started.
 int runprogram(const std::string& program, const std::vector<std::string>& args);
+
+// Spawn attributes for an outside program (viewer, editor, print command):
+// the break, hang-up, pipe and stop signals back at their defaults and none
+// blocked, whatever this program does with them, so Ctrl-C reaches it as it
+// would from the shell. It stays in this program's process group, the one
+// the terminal sends its keys' signals to. Destroy with
+// posix_spawnattr_destroy.
+void outsideattributes(posix_spawnattr_t* attr);
 
 }  // namespace proc

@@ -1,6 +1,7 @@
 #include "platform/exec.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "platform/printdest.h"
 
 namespace {
 
@@ -50,6 +53,54 @@ TEST(Exec, OutsideProgramsGetTheirArgumentsWholeAndReportHowTheyEnded) {
   EXPECT_EQ(proc::runprogram("test", {"-d", name}), 1);
   EXPECT_EQ(proc::runprogram("sh", {"-c", "kill -TERM $$"}), 128 + SIGTERM);
   EXPECT_EQ(proc::runprogram("qvx-no-such-viewer", {name}), -1);
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// The signal state an outside program starts in, as the kernel shows it:
+// "SigIgn" and "SigBlk" of its status.
+uint64_t statusmask(const std::string& status, const char* field) {
+  std::ifstream in(status);
+  std::string line, key = std::string(field) + ":";
+  while (std::getline(in, line))
+    if (line.compare(0, key.size(), key) == 0) return std::stoull(line.substr(key.size()), nullptr, 16);
+  ADD_FAILURE() << "no " << field << " in " << status;
+  return ~uint64_t{0};
+}
+
+// Viewers, editors and print commands start as from the shell although this
+// program ignores the break keys, and blocks others while it renames: Ctrl-C
+// and a hang-up reach them.
+TEST(Exec, OutsideProgramsStartWithDefaultSignals) {
+  char tmpl[] = "/tmp/qvx-signals.XXXXXX";
+  std::string dir = ::mkdtemp(tmpl);
+  std::string script = dir + "/dump.sh", status = dir + "/status";
+  std::ofstream(script) << "#!/bin/sh\nexec cat /proc/self/status > '" << status << "'\n";
+  ::chmod(script.c_str(), 0755);
+
+  struct sigaction ign = {}, old[4];
+  ign.sa_handler = SIG_IGN;
+  const int ignored[4] = {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP};
+  for (int i = 0; i < 4; i++) sigaction(ignored[i], &ign, &old[i]);
+  sigset_t block, oldmask;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTERM);
+  sigaddset(&block, SIGHUP);
+  sigprocmask(SIG_BLOCK, &block, &oldmask);
+
+  uint64_t wanted = 0;
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGTSTP}) wanted |= uint64_t{1} << (sig - 1);
+  ASSERT_EQ(proc::runprogram(script, {}), 0);
+  EXPECT_EQ(statusmask(status, "SigIgn") & wanted, 0u) << "viewer";
+  EXPECT_EQ(statusmask(status, "SigBlk"), 0u) << "viewer";
+  ::unlink(status.c_str());
+  ::setenv("QVX_PRINTER", script.c_str(), 1);
+  EXPECT_EQ(proc::printjob("page\r\n", 6), 0);
+  ::unsetenv("QVX_PRINTER");
+  EXPECT_EQ(statusmask(status, "SigIgn") & wanted, 0u) << "print command";
+  EXPECT_EQ(statusmask(status, "SigBlk"), 0u) << "print command";
+
+  sigprocmask(SIG_SETMASK, &oldmask, nullptr);
+  for (int i = 0; i < 4; i++) sigaction(ignored[i], &old[i], nullptr);
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/doserrors.h"
 #include "platform/dosfs.h"
+#include "platform/exec.h"
 
 extern char** environ;
 
@@ -57,7 +58,10 @@ int printjob(const char* data, size_t length) {
   posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid;
-  int err = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawnattr_t attr;
+  outsideattributes(&attr);
+  int err = posix_spawnp(&pid, argv[0], &fa, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&fa);
   ::close(fds[0]);
   if (err != 0) {

@@ -32,6 +32,8 @@ const char* const NAMES[] = {
 
 struct Port {
   int fd = -1;
+  struct termios found;  // the settings it had: given back at close
+  int foundlines = -1;   // DTR and RTS as found, -1 when the device cannot say
 };
 Port ports[2];
 
@@ -162,6 +164,9 @@ int open(int port, long baud) {
     ::close(fd);
     return GENERAL_ERROR;
   }
+  ports[port].found = t;
+  int had = 0;
+  ports[port].foundlines = ioctl(fd, TIOCMGET, &had) == 0 ? had & (TIOCM_DTR | TIOCM_RTS) : -1;
   cfmakeraw(&t);
   t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
   t.c_cflag |= CS8 | CREAD | CLOCAL;
@@ -220,6 +225,12 @@ int close(int port) {
     ::poll(nullptr, 0, 50);
   }
   if (queued > 0) tcflush(fd, TCOFLUSH);
+  // The port goes back as it was found: speed, framing and modem lines.
+  tcsetattr(fd, TCSANOW, &ports[port].found);
+  if (ports[port].foundlines >= 0) {
+    int drop = (TIOCM_DTR | TIOCM_RTS) & ~ports[port].foundlines;
+    if (drop) ioctl(fd, TIOCMBIC, &drop);
+  }
   ioctl(fd, TIOCNXCL);
   ports[port].fd = -1;
   return ::close(fd) == 0 ? 0 : GENERAL_ERROR;

@@ -68,6 +68,39 @@ TEST_F(SerialPort, SentTextArrives) {
   EXPECT_EQ(serial::close(0), serial::NOT_SETUP);
 }
 
+// The modem test gives the port back as it found it: another program's
+// speed and framing, not the test's 19200 raw.
+TEST_F(SerialPort, ClosingGivesBackTheSettingsFound) {
+  int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  struct termios mine;
+  ASSERT_EQ(tcgetattr(fd, &mine), 0);
+  mine.c_cflag = (mine.c_cflag & ~CSIZE) | CS7 | PARENB | CREAD;
+  mine.c_lflag |= ICANON | ECHO;
+  cfsetispeed(&mine, B2400);
+  cfsetospeed(&mine, B2400);
+  ASSERT_EQ(tcsetattr(fd, TCSANOW, &mine), 0);
+  ASSERT_EQ(tcgetattr(fd, &mine), 0);
+  ::close(fd);
+
+  ASSERT_EQ(serial::open(0, 19200), 0);
+  EXPECT_EQ(serial::sendline(0, "ATZ"), 0);
+  EXPECT_EQ(readmaster(5), "ATZ\r\n");
+  EXPECT_EQ(serial::close(0), 0);
+
+  fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  struct termios back;
+  ASSERT_EQ(tcgetattr(fd, &back), 0);
+  ::close(fd);
+  EXPECT_EQ(cfgetospeed(&back), B2400);
+  EXPECT_EQ(cfgetispeed(&back), B2400);
+  EXPECT_EQ(back.c_cflag, mine.c_cflag);
+  EXPECT_EQ(back.c_lflag, mine.c_lflag);
+  EXPECT_EQ(back.c_iflag, mine.c_iflag);
+  EXPECT_EQ(back.c_oflag, mine.c_oflag);
+}
+
 TEST_F(SerialPort, APortHeldElsewhereIsInUseAndUntouched) {
   int holder = ::open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(holder, 0);

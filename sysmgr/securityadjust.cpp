@@ -98,7 +98,8 @@ int savetable(const char* path, const LevelTable& t) {
     dos::remove(work.c_str());
     return -1;
   }
-  return 0;
+  // The new table is only lasting once its folder is on disk.
+  return dos::commitdir(path) == 0 ? 0 : -1;
 }
 
 int64_t tablemetric(const UserRecord& rec, int kind) {

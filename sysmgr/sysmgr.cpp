@@ -197,6 +197,7 @@ int smmain(int argc, char** argv) {
   sm.earliest = datetodays("1-1-80");
 
   if (readconfig(VERSION_FILER, CONFIG_MAINONLY) != 0) missingconfig("qvxsm");
+  if (createsuitefiles(&sm.files, &sm.settings) != 0) smfailed();
   buildmenus();
   hookbulkoperations();
   installhandlers();

@@ -68,11 +68,14 @@ between() { awk -v a="$2" -v b="$3" 'f && index($0, b) { exit } f { print } inde
 has() { grep -qF -- "$2" "$1" || fail "$1 lacks: $2"; }
 lacks() { ! grep -qF -- "$2" "$1" || fail "$1 holds: $2"; }
 
-# The clean board, appended to an existing report.
-printf 'EARLIER REPORT\r\n' > "$H/DIAG.TXT"
+# The clean board, appended to an existing report that ends with the DOS
+# end mark: the report goes before it, and the mark stays last.
+printf 'EARLIER REPORT\r\n\032' > "$H/DIAG.TXT"
 report DIAG.TXT
 R="$H/DIAG.TXT"
 [ "$(head -1 "$R")" = "$(printf 'EARLIER REPORT\r')" ] || fail "the earlier report was not kept at the start"
+[ "$(tail -c 1 "$R" | od -An -tx1 | tr -d ' ')" = 1a ] || fail "the end mark is not last"
+[ "$(tr -cd '\032' < "$R" | wc -c)" -eq 1 ] || fail "the end mark is not the only one"
 has "$R" "Version of QUORVEX.DAT    : *** Quorvex Version 14.0 data file ***"
 has "$R" "Analysis Section:"
 has "$R" "Scanning Users File:"
