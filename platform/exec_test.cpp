@@ -76,6 +76,11 @@ TEST(Exec, OutsideProgramsStartWithDefaultSignals) {
   std::string script = dir + "/dump.sh", status = dir + "/status";
   std::ofstream(script) << "#!/bin/sh\nexec cat /proc/self/status > '" << status << "'\n";
   ::chmod(script.c_str(), 0755);
+  // The print command reads its page first: one that ended before the page
+  // was written would fail the job, however quickly it ran.
+  std::string printscript = dir + "/print.sh";
+  std::ofstream(printscript) << "#!/bin/sh\ncat >/dev/null\nexec cat /proc/self/status > '" << status << "'\n";
+  ::chmod(printscript.c_str(), 0755);
 
   struct sigaction ign = {}, old[4];
   ign.sa_handler = SIG_IGN;
@@ -93,7 +98,7 @@ TEST(Exec, OutsideProgramsStartWithDefaultSignals) {
   EXPECT_EQ(statusmask(status, "SigIgn") & wanted, 0u) << "viewer";
   EXPECT_EQ(statusmask(status, "SigBlk"), 0u) << "viewer";
   ::unlink(status.c_str());
-  ::setenv("QVX_PRINTER", script.c_str(), 1);
+  ::setenv("QVX_PRINTER", printscript.c_str(), 1);
   EXPECT_EQ(proc::printjob("page\r\n", 6), 0);
   ::unsetenv("QVX_PRINTER");
   EXPECT_EQ(statusmask(status, "SigIgn") & wanted, 0u) << "print command";

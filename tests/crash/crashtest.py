@@ -32,7 +32,7 @@ KINDS = ["sortkill", "helperkill", "processkill", "undokill", "hangup", "fulldis
 # The qvxsm operations the index kinds hurt: batch words, or a key script.
 USEROPS = {
     "usort": (["/SORT;NAME"], None),
-    "upack": (["/PACK;DAYS:3650;LOWS:0;HIGH:0"], None),
+    "upack": (["/PACK;DAYS:3650"], None),
     "ugrou": (["/GROU;INSE;FIRS:1;LAST:1;MAIN;LOWS:0;HIGH:255"], None),
     "uexpi": (["/EXPI;DAYS:30;LOWS:0;HIGH:255"], None),
     "uinde": (["/INDE"], None),

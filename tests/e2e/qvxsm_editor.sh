@@ -276,7 +276,8 @@ wait_for "Automatic retry"
 [ "$(stat -c %i "$H/INDEX/qvxndx.Z")" = "$zinode" ] || fail "the held Z index was replaced"
 [ "$(field 2 0 6)" != "ZZ TOP" ] || fail "the record was renamed while its index was held"
 release
-counter 3 24
+# The retry comes at the end of its ten-second countdown.
+wait_for "$(printf 'Record %4d of %4d' 3 24)" 30
 tmux -S "$SOCK" kill-server
 [ "$(field 2 0 6)" = "ZZ TOP" ] || fail "the rename was not saved"
 python3 "$CHECK" "$U" "$H/INDEX" || fail "a closed terminal left indexes that disagree with the rename"
