@@ -28,7 +28,7 @@ import tempfile
 import time
 
 KINDS = ["sortkill", "helperkill", "processkill", "undokill", "hangup", "fulldisk", "secondrun", "node", "userskill",
-         "usort", "upack", "ugrou", "uexpi", "uinde", "uundo", "urename", "utwo"]
+         "usort", "upack", "ugrou", "uexpi", "uinde", "uundo", "urename", "utwo", "unodes"]
 # The qvxsm operations the index kinds hurt: batch words, or a key script.
 USEROPS = {
     "usort": (["/SORT;NAME"], None),
@@ -200,6 +200,7 @@ class Runner:
         self.bin = os.path.join(bindir, "qvxfiler")
         self.sm = os.path.join(bindir, "qvxsm")
         self.holder = os.path.join(bindir, "qvx-lockholder")
+        self.nodesim = os.path.join(bindir, "qvx-nodesim")
         self.mkboard = os.path.join(bindir, "qvx-mkboard")
         self.work = work
         self.rng = rng
@@ -900,6 +901,89 @@ class Runner:
         left = [n for n in USERLEFT if os.path.exists(os.path.join(b.home, n))]
         if left:
             raise Failure("two runs at once left %s" % ", ".join(left))
+
+    @staticmethod
+    def timeson(board):
+        """Times on of every user, summed by name."""
+        with open(os.path.join(board.home, "USERS"), "rb") as f:
+            data = f.read()
+        out = {}
+        for i in range(0, len(data) - len(data) % 400, 400):
+            name = data[i:i + 25]
+            out[name] = out.get(name, 0) + (data[i + 108] | data[i + 109] << 8)
+        return out
+
+    def nodesrun(self, b, names, steps, what):
+        """Three nodes call while the steps run; every node's calls and
+        writes, after a check that none was sent to another user."""
+        namefile = os.path.join(self.work, "callers")
+        with open(namefile, "wb") as f:
+            f.write(b"\n".join(names) + b"\n")
+        nodes = [subprocess.Popen([self.nodesim, "C:\\QVX\\USERS", "C:\\QVX\\INDEX\\",
+                                   namefile, str(self.rng.randint(1, 10 ** 6))], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=b.env()) for _ in range(3)]
+        try:
+            for args, keys in steps:
+                e = b.env()
+                if keys:
+                    e["QVX_KEYS"] = keys
+                p = subprocess.Popen([self.sm] + args, cwd=b.home, env=e, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                out, err = p.communicate(timeout=120)
+                if p.returncode != (3 if keys else 0):
+                    raise Failure("%s: %s ended with %d: %s" % (what, args or keys, p.returncode, err[-300:]))
+        finally:
+            results = []
+            for n in nodes:
+                out, err = n.communicate(input=b"", timeout=60)
+                results.append((n.returncode, out.decode(errors="replace"), err.decode(errors="replace")))
+        writes, calls = {}, 0
+        for rc, out, err in results:
+            lines = out.splitlines()
+            if rc != 0 or not lines:
+                raise Failure("%s: a node ended with %d: %s" % (what, rc, err[-300:]))
+            head = lines[0].split()
+            calls += int(head[1])
+            if int(head[3]) != 0:
+                raise Failure("%s: %s calls sent to another user's record: %s" % (what, head[3], err[-300:]))
+            for line in lines[1:]:
+                count, name = line.split(" ", 1)
+                key = name.encode("latin-1")
+                writes[key] = writes.get(key, 0) + int(count)
+        if calls == 0:
+            raise Failure("%s: the nodes made no call" % what)
+        return writes, calls
+
+    def unodes(self, i):
+        """Simulated nodes look callers up by index and write their records
+        while the users file is sorted, packed and undone: no call lands on
+        another user's record, and no write is lost by a sort or a pack."""
+        ref = self.usersboard()
+        rc, _, err = self.runsm(ref, ["/PACK;DAYS:3650"])
+        if rc != 0:
+            raise Failure("reference pack ended with %d: %s" % (rc, err[-300:]))
+        # The pack without nodes: what each caller has before the nodes write.
+        before = self.timeson(ref)
+        b = self.usersboard()
+        # Callers of one record only: a pack may remove one of two records
+        # of a name, and a write to it with it.
+        with open(os.path.join(b.home, "USERS"), "rb") as f:
+            data = f.read()
+        seen = [data[k:k + 25] for k in range(0, len(data) - len(data) % 400, 400)]
+        kept = [n for n in before if 65 <= n[0] <= 90 and seen.count(n) == 1]
+        steps = [(["/SORT;NAME"], None), (["/SORT;CITY"], None), (["/PACK;DAYS:3650"], None),
+                 (["/SORT;SECU"], None), (["/SORT;NAME"], None)]
+        writes, calls = self.nodesrun(b, kept, steps, "sorts and a pack")
+        after = self.timeson(b)
+        for name in kept:
+            if after.get(name, 0) - before.get(name, 0) != writes.get(name, 0):
+                raise Failure("sorts and a pack: %r has %d more times on, the nodes wrote %d" % (
+                    name.rstrip(), after.get(name, 0) - before.get(name, 0), writes.get(name, 0)))
+        undo = ([], '"a" "l" "Y" ENTER')
+        self.nodesrun(b, kept, [undo, undo, (["/SORT;CITY"], None), undo], "Undo")
+        bad = self.indexfaults(b)
+        if bad:
+            raise Failure("after the nodes: %s" % "; ".join(bad[:3]))
 
 
 def main():
