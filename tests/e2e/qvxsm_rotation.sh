@@ -59,3 +59,15 @@ printf 'X' | dd of="$U" bs=1 seek=30 conv=notrunc 2>/dev/null
 cmp -s "$H/USERS.bak" "$T/users.orig" || fail "an edit of the users file reached the backup"
 keys Escape
 wait_for "[exit 0]"
+
+# A node reads the M index: /INDE with /RETRY:1 gives up rather than
+# rename over it, says so and leaves every index as it was.
+hold "C:\\QVX\\INDEX\\qvxndx.M" 20
+ls -i "$H/INDEX" | sort >"$T/inodes"
+set +e
+(cd "$H" && QVX_TIME_SCALE=0 "$QVX_BIN/qvxsm" /INDE /RETRY:1 </dev/null >"$T/out" 2>&1); rc=$?
+set -e
+release
+[ $rc -eq 1 ] || fail "/INDE over a held index ended with $rc: $(cat "$T/out")"
+grep -q 'qvxndx.M' "$T/out" || fail "the held index was not named: $(cat "$T/out")"
+[ "$(ls -i "$H/INDEX" | sort)" = "$(cat "$T/inodes")" ] || fail "an index was replaced or a work file left"
