@@ -735,14 +735,18 @@ class Runner:
             if now not in (before, after):
                 raise Failure("%s: the users file is neither as before nor as after" % what)
             self.twofiles(b, (prev, before), what + ", after the stop")
-            rc, out, err = self.runsm(b, ["/INDE"])
+            # An ordinary start, not a rebuild: the indexes must agree by then.
+            rc, out, err = self.runsm(b, ["/RETRY:1"])
             if rc != 0:
                 raise Failure("%s: the next start ended with %d: %s" % (what, rc, err[-300:]))
+            bad = self.indexfaults(b)
+            if bad:
+                raise Failure("%s: after the next start: %s" % (what, "; ".join(bad[:3])))
             now = digest(u)
             if now not in (before, after):
                 raise Failure("%s: after the next start the users file is neither as before nor as after" % what)
             self.twofiles(b, (before,) if now == after else (prev, before), what + ", after the next start")
-            left = [n for n in USERWORK if os.path.exists(os.path.join(b.home, n))]
+            left = [n for n in USERLEFT if os.path.exists(os.path.join(b.home, n))]
             if left:
                 raise Failure("%s: the next start left %s" % (what, ", ".join(left)))
 
