@@ -407,6 +407,22 @@ int swapbackup(const char** why, void (*progress)(char c, int nth)) {
 
 namespace {
 
+// A copy of the old users file left waiting for the backup's name: named
+// the backup when its sequence got as far (reached), removed when not.
+int namebackup(const std::string& left, bool reached, const char* done, std::string* note) {
+  if (!dos::isfile(left.c_str())) return 0;
+  if (!reached) {
+    dos::removeheld(left.c_str());
+    return 0;
+  }
+  if (dos::replaceheld(left.c_str(), mainconfig.usersbak) != 0) {
+    *note = "The old users file could not be named the backup;\nit is still named " + left;
+    return -1;
+  }
+  *note = done;
+  return 0;
+}
+
 // Finishes or undoes a rotation or an Undo that was cut short. The caller
 // holds the users file, so no such sequence is under way.
 int healrotation(std::string* note) {
@@ -428,33 +444,19 @@ int healrotation(std::string* note) {
     // Otherwise the exchange never happened: the work file goes below.
     dos::removeheld(mark.c_str());
   }
-  if (dos::isfile(copy.c_str())) {
-    // Without an exchange the old file's copy waits beside the backup; the
-    // work file is gone once it has taken the users file's name.
-    if (!dos::isfile(mainconfig.userstmp)) {
-      if (dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
-        *note = "The old users file could not be named the backup;\nit is still named " + copy;
-        return -1;
-      }
-      *note = "A rewrite of the users file was cut short after its new file took over;\n"
-              "the old users file is now the backup";
-    } else {
-      dos::removeheld(copy.c_str());
-    }
-  }
-  if (dos::isfile(undo.c_str())) {
-    // An Undo without exchange got as far as restoring the backup.
-    if (!dos::isfile(mainconfig.usersbak)) {
-      if (dos::replaceheld(undo.c_str(), mainconfig.usersbak) != 0) {
-        *note = "The old users file of an Undo cut short could not be named the backup;\nit is still named " + undo;
-        return -1;
-      }
-      *note = "An Undo was cut short after the backup had become the users file;\n"
-              "the old users file is now the backup";
-    } else {
-      dos::removeheld(undo.c_str());
-    }
-  }
+  // Without an exchange the old file's copy waits beside the backup; the
+  // work file is gone once it has taken the users file's name.
+  if (namebackup(copy, !dos::isfile(mainconfig.userstmp),
+                 "A rewrite of the users file was cut short after its new file took over;\n"
+                 "the old users file is now the backup",
+                 note) != 0)
+    return -1;
+  // An Undo without exchange got as far as restoring the backup.
+  if (namebackup(undo, !dos::isfile(mainconfig.usersbak),
+                 "An Undo was cut short after the backup had become the users file;\n"
+                 "the old users file is now the backup",
+                 note) != 0)
+    return -1;
   // A work file never finished: the users file holds everything it could.
   dos::removeheld(mainconfig.userstmp);
   dos::commitdir(users);
