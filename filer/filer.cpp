@@ -113,8 +113,10 @@ int filermain(int argc, char** argv) {
     std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  for (const std::string& word : cmd.ignored)
-    std::fprintf(stderr, "qvxfiler: ignored, not a known word: %s\n", word.c_str());
+  if (!cmd.unknown.empty()) {
+    for (const std::string& word : cmd.unknown) std::fprintf(stderr, "qvxfiler: %s\n", word.c_str());
+    return 2;
+  }
   filer.altprefix = cmd.altprefix != 0;
   filer.batchmode = cmd.batchmode != 0;
   filer.exitcode = 0;
