@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/datafile.h"
+#include "filer/boardcheck.h"
 #include "filer/changelist.h"
 #include "filer/cmdline.h"
 #include "filer/defaults.h"
@@ -36,6 +37,14 @@ const char* const TITLE = "QvxFiler - A Utility for Quorvex Directories";
 const char* const SUBTITLE = "Directory Listings, DIR.LST and Download Files";
 
 SuiteFiles files;
+
+// The conference data file went between the check and the reading: a batch
+// run gives up instead of asking for another name.
+bool conffilelost = false;
+int refuseconffile(char*) {
+  conffilelost = true;
+  return FE_ESC;
+}
 
 void editdirs() { runmenu(MENU_EDIT, 341, LAYOUT_LIST); }
 void sortcolorize() { sortcolorizeall(0); }
@@ -126,10 +135,26 @@ int filermain(int argc, char** argv) {
   // signal loses no line it logged.
   if (cmd.batchmode) std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
+  // An unattended run that cannot reach the board stops before anything is
+  // opened for writing, so no report, list or change list is replaced.
+  if (cmd.batchmode) {
+    std::string why = boardunreachable();
+    if (!why.empty()) {
+      std::fprintf(stderr, "qvxfiler: %s; nothing was done\n", why.c_str());
+      return 1;
+    }
+    askconffile = refuseconffile;
+  }
   locatefile(defaults.path, sizeof defaults.path);
   startframe(&files, TITLE, SUBTITLE, &filersettings);
   initscale(15, 0xB1, 5);
   if (readconfig(VERSION_FILER, CONFIG_CONFERENCES) != 0) missingconfig("qvxfiler");
+  if (conffilelost) {
+    leavescreen();
+    std::fprintf(stderr, "qvxfiler: %s; nothing was done\n",
+                 unreadablefile("the conference data file", mainconfig.confdatafile).c_str());
+    return 1;
+  }
   buildmenus();
   loaddefaults();
   if (cmd.nonstop) defaults.work.nonstop = 1;
