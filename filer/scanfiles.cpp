@@ -3,6 +3,9 @@
 // compared by binary search and by neighbours, never pairwise, so a board of
 // a hundred thousand files is one pass of each. A scan that stops early says
 // so at the end of its report, so a partial report is never taken for a whole.
+// The report is written beside the old one, as the files list is, and takes
+// its place only once it is whole or ends with that line: a signal or a full
+// disk leaves the last good report.
 #include "filer/scanfiles.h"
 
 #include <cctype>
@@ -21,6 +24,7 @@
 #include "filer/fileslist.h"
 #include "filer/operations.h"
 #include "lib/colors.h"
+#include "lib/filecopy.h"
 #include "lib/fileio.h"
 #include "lib/fileutil.h"
 #include "lib/keyboard.h"
@@ -117,6 +121,7 @@ struct ScanRun {
   std::string selection;
   uint32_t capacity = 0;
   BufFile report{};
+  std::string work;                // the new report until it takes the old one's place
   int pathhandle = -1;
   std::vector<std::string> paths;  // the path list until it is written out
   std::unordered_set<std::string> pathkeys;
@@ -144,12 +149,16 @@ void progress(int row, const char* text) {
   if (filer.batchmode && !term::present()) std::printf("%s\n", text);
 }
 
+// Says so whatever else stopped the scan: the log must not send the sysop to
+// a report that is not there.
+void reportfailed() {
+  run.reportbroken = true;
+  run.stopped = "write error on ANALYSIS.RPT: the old report is left as it was";
+}
+
 void rwrite(const char* text) {
   if (run.reportbroken) return;
-  if (bwrite(text, &run.report) != 0) {
-    run.reportbroken = true;
-    stop("write error on ANALYSIS.RPT");
-  }
+  if (bwrite(text, &run.report) != 0) reportfailed();
 }
 
 void writef(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -475,9 +484,19 @@ void finish() {
   if (stopping() && !run.reportbroken) {
     writef("\r\n*** Scan incomplete: %s ***\r\n", run.stopped.c_str());
   }
-  if (run.report.handle > 0 && bclose(&run.report) != 0) stop("write error on ANALYSIS.RPT");
+  if (run.report.handle > 0) {
+    if (!run.reportbroken && bcommit(&run.report) != 0) reportfailed();
+    if (bclose(&run.report) != 0 && !run.reportbroken) reportfailed();
+  }
   // A report that could not be finished must not pass for a whole one.
-  if (run.reportbroken) dos::remove(SCANREPORTNAME);
+  if (run.reportbroken) {
+    dos::remove(run.work.c_str());
+  } else if (replacefile(run.work.c_str(), SCANREPORTNAME) != 0) {
+    dos::remove(run.work.c_str());
+    run.reportbroken = true;
+    run.stopped = "ANALYSIS.RPT could not be replaced: the old report is left as it was";
+  }
+  untrackworkfile(run.work.c_str());
   vclose(run.count);
   if (run.pathhandle > 0) dosclose(run.pathhandle);
   dos::remove(SCANPATHSNAME);
@@ -506,11 +525,13 @@ void scanfiles() {
     return;
   }
   trackworkfile(SCANPATHSNAME);
-  dos::remove(SCANREPORTNAME);
-  if (bopenretry(SCANREPORTNAME, OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &run.report) != 0) {
+  run.work = workname(SCANREPORTNAME);
+  trackworkfile(run.work.c_str());
+  if (bopenretry(run.work.c_str(), OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &run.report) != 0) {
     dosclose(run.pathhandle);
     dos::remove(SCANPATHSNAME);
     untrackworkfile(SCANPATHSNAME);
+    untrackworkfile(run.work.c_str());
     if (filer.batchmode) filer.exitcode = 1;
     return;
   }

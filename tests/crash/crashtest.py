@@ -7,7 +7,8 @@ and of Undo; SIGHUP while the log waits at a pause; a full disk (a small
 tmpfs when we are root) at many fill levels; a second run started while a
 processing run holds the change list; a node holding a download file or a
 listing; a rewrite of the users file by qvxsm stopped dead at each step of
-its rotation (QVX_FAULTPOINT) and at a random moment. Afterwards every listing, colour copy and backup must be whole (as
+its rotation (QVX_FAULTPOINT) and at a random moment; /SCAN ended by
+SIGTERM, SIGHUP or SIGKILL at a random moment. Afterwards every listing, colour copy and backup must be whole (as
 before the run or as a completed run leaves it), and the next start of the
 program (which rolls an interrupted run back) plus Undo must bring the board
 back to where it was before the run.
@@ -19,6 +20,7 @@ import argparse
 import hashlib
 import os
 import random
+import re
 import shutil
 import signal
 import struct
@@ -27,7 +29,8 @@ import sys
 import tempfile
 import time
 
-KINDS = ["sortkill", "helperkill", "processkill", "undokill", "hangup", "fulldisk", "secondrun", "node", "userskill"]
+KINDS = ["sortkill", "helperkill", "processkill", "undokill", "hangup", "fulldisk", "secondrun", "node", "userskill",
+         "scankill"]
 # The steps of a users-file rotation a trial stops at; "noexchange" takes the
 # way of a file system that cannot exchange two names.
 USERPOINTS = ["rotate-marked", "rotate-exchanged", "rotate-named", "noexchange,rotate-copied",
@@ -730,6 +733,61 @@ class Runner:
             left = [n for n in USERWORK if os.path.exists(os.path.join(b.home, n))]
             if left:
                 raise Failure("%s: the next start left %s" % (what, ", ".join(left)))
+
+    # ---- the duplicate/missing scan ----
+
+    OLDREPORT = b"an earlier report\r\n"
+    INCOMPLETE = re.compile(rb"\r\n\*\*\* Scan incomplete: [^\r\n]* \*\*\*\r\n\Z")
+
+    def scanboard(self, at=None):
+        b = self.fresh(1, at, sort=True, large=True)
+        with open(os.path.join(b.home, "QVXFILER.DEF"), "r+b") as f:
+            f.seek(41)
+            f.write(b"XXX")                         # scan every conference
+            f.seek(141)
+            f.write(struct.pack("<H", 10000))       # room for every file
+        with open(os.path.join(b.home, "ANALYSIS.RPT"), "wb") as f:
+            f.write(self.OLDREPORT)
+        return b
+
+    def scankill(self, i):
+        """/SCAN ended by a signal at a random moment: the report is the old
+        one, the whole one, or one that ends saying the scan is incomplete;
+        SIGTERM and SIGHUP leave no work file and end with 128 + n."""
+        sig = [signal.SIGTERM, signal.SIGHUP, signal.SIGKILL][i % 3]
+        if not hasattr(self, "scanref"):
+            ref = self.scanboard(os.path.join(self.work, "scanref"))
+            duration, rc = self.timed(ref, ["/SCAN"])
+            with open(os.path.join(ref.home, "ANALYSIS.RPT"), "rb") as f:
+                self.scanref = (duration, f.read())
+            if rc != 0 or b"Scan incomplete" in self.scanref[1]:
+                raise Failure("reference scan ended with %d" % rc)
+        duration, whole = self.scanref
+        b = self.scanboard()
+        p = self.start(b, ["/SCAN"])
+        rc = self.killat(p, b, self.rng.uniform(0, duration), sig=sig)
+        with open(os.path.join(b.home, "ANALYSIS.RPT"), "rb") as f:
+            report = f.read()
+        if rc == 0:
+            if report != whole:
+                raise Failure("a scan that ended by itself left another report")
+            return
+        self.cut += 1
+        # Before its handlers are in place the signal ends the program as it
+        # ends any: it has written nothing yet.
+        early = rc == -sig and sig != signal.SIGKILL
+        if rc != (-sig if sig == signal.SIGKILL else 128 + sig) and not early:
+            raise Failure("/SCAN ended by signal %d with %d" % (sig, rc))
+        if early and report != self.OLDREPORT:
+            raise Failure("/SCAN ended by signal %d before its handlers, but the report changed" % sig)
+        if report not in (self.OLDREPORT, whole) and not self.INCOMPLETE.search(report):
+            raise Failure("after signal %d ANALYSIS.RPT is neither old nor whole nor marked incomplete: ...%r" %
+                          (sig, report[-120:]))
+        if sig != signal.SIGKILL:
+            left = b.workfiles() + [n for n in ("QVXPATHS.LST",) if os.path.exists(os.path.join(b.home, n))]
+            if left:
+                raise Failure("work files left after signal %d: %s" % (sig, left))
+
 
 def main():
     ap = argparse.ArgumentParser()
