@@ -25,6 +25,7 @@
 #include "lib/version.h"
 #include "lib/screen.h"
 #include "lib/suiteframe.h"
+#include "platform/brokenpipe.h"
 
 Settings filersettings;
 
@@ -133,7 +134,10 @@ int filermain(int argc, char** argv) {
   // The batch log goes out a line at a time: cron's mail or a log file gets
   // it in order with the errors on standard error, and a run ended by a
   // signal loses no line it logged.
-  if (cmd.batchmode) std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (cmd.batchmode) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    proc::ignorebrokenpipe();
+  }
 
   // An unattended run that cannot reach the board stops before anything is
   // opened for writing, so no report, list or change list is replaced.
@@ -174,5 +178,11 @@ int filermain(int argc, char** argv) {
   }
   if (retry.retryabort) filer.exitcode = 1;
   leavescreen();
+  // A log lost on a full disk or a closed pipe is a failed run: cron must
+  // not take it for a good one.
+  if (cmd.batchmode && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+    std::fprintf(stderr, "qvxfiler: the log could not be written to standard output\n");
+    filer.exitcode = 1;
+  }
   return filer.exitcode;
 }

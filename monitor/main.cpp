@@ -10,6 +10,7 @@
 #include "monitor/nodefile.h"
 #include "monitor/nodemonitor.h"
 #include "monitor/nodereport.h"
+#include "platform/brokenpipe.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -58,10 +59,13 @@ int main(int argc, char** argv) {
   if (readnodesfirst(handle, table) < 0) return unreadable(handle);
 
   if (args.mode == MM_ONCE || args.mode == MM_JSON) {
+    proc::ignorebrokenpipe();
     std::string out = args.mode == MM_ONCE ? nodetabletext(table) : nodetablejson(table);
     std::fwrite(out.data(), 1, out.size(), stdout);
     dosclose(handle);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "qvxmoni: the node table could not be written to standard output\n");
+    return 1;
   }
 
   requireinteractive();
