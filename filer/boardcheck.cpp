@@ -4,10 +4,12 @@
 #include "filer/boardcheck.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "config/datafile.h"
+#include "filer/filer.h"
 #include "platform/dosfs.h"
 #include "platform/drives.h"
 
@@ -31,6 +33,17 @@ std::string unreadablefile(const char* what, const char* dospath) {
   if (h < 0) return head + "cannot be opened" + where;
   dos::close(h);
   return "";
+}
+
+bool notregular(const char* path) { return path && path[0] && dos::getattr(path) >= 0 && !dos::isfile(path); }
+
+std::string skippednotregular(const char* path) {
+  std::string text = std::string("Not a regular file, skipped: ") + path;
+  if (filer.batchmode) {
+    std::fprintf(stderr, "qvxfiler: %s\n", text.c_str());
+    filer.exitcode = 1;
+  }
+  return text;
 }
 
 std::string boardunreachable() {

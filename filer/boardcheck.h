@@ -12,6 +12,14 @@ std::string boardunreachable();
 // "QVX_DRIVES=C=/srv/bbs".
 std::string drivessetting();
 
+// A path that exists but is no regular file (a FIFO, a device, a folder).
+// Such a file is never opened as a listing or list: a FIFO would wait for a
+// writer for ever, a device never end.
+bool notregular(const char* path);
+// The text that says such a file was skipped; unattended it also goes to
+// standard error and the run ends with exit code 1.
+std::string skippednotregular(const char* path);
+
 // Why a DOS path cannot be read as a file, or "" when it can: the path, the
 // host path it names (or the unmapped drive) and the drive mapping.
 std::string unreadablefile(const char* what, const char* dospath);

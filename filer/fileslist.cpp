@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "config/datafile.h"
+#include "filer/boardcheck.h"
 #include "filer/defaults.h"
 #include "filer/direntry.h"
 #include "filer/filer.h"
@@ -92,7 +93,11 @@ bool takedir(ListRun& run, const DirEntry& e) {
   if (!run.taken.insert(key).second) return true;
   listline(e.path, clr(11));
   int attr = dos::getattr(e.path);
-  if (attr < 0 || (attr & dos::A_DIR)) return true;
+  if (attr < 0) return true;
+  if (notregular(e.path)) {
+    listline(skippednotregular(e.path).c_str(), clr(2));
+    return true;
+  }
   int rc = run.first ? copyfile(e.path, run.work.c_str(), 1) : appendfile(e.path, run.work.c_str(), 1);
   if (rc != COPY_OK) return false;
   run.first = false;

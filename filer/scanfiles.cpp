@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "config/datafile.h"
+#include "filer/boardcheck.h"
 #include "filer/defaults.h"
 #include "filer/direntry.h"
 #include "filer/dirline.h"
@@ -216,6 +217,10 @@ void scanconfiguration() {
     std::snprintf(list, sizeof list, "%s", mainconfig.conftable[c].dlpathlist);
     trimtrail(list, ' ');
     if (!list[0] || dos::getattr(list) < 0) continue;
+    if (notregular(list)) {
+      logline(skippednotregular(list).c_str(), clr(2));
+      continue;
+    }
     BufFile f{};
     if (bopenretry(list, OPEN_READ | SH_DENYNONE, &f) != 0) {
       checkesc();
@@ -331,8 +336,13 @@ void scandirs() {
       DirEntry e;
       if (getdirentry(c, d, &e) != 0 || !e.path[0]) continue;
       if (!seen.insert(pathkey(e.path)).second) continue;
-      int attr = dos::getattr(e.path);
-      if (attr < 0 || (attr & dos::A_DIR)) continue;
+      if (dos::getattr(e.path) < 0) continue;
+      if (notregular(e.path)) {
+        logline(skippednotregular(e.path).c_str(), clr(2));
+        // The report says which listing it could not take.
+        writef("%s  (not a regular file: skipped)\r\n", e.path);
+        continue;
+      }
       scandirfile(e.path, c, d);
     }
     if (stopping()) break;
