@@ -608,7 +608,8 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
     logline("", clr(13));
     return -1;
   }
-  closechangelist();
+  // Still held: the duplicate check and the pass that follow work on the
+  // listings this run changed, and finishcycle lets go after them.
   deferreddeletion();
   return 0;
 }

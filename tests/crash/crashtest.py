@@ -555,27 +555,92 @@ class Runner:
             subprocess.run(["umount", "-l", mnt])
 
     def secondrun(self, i):
+        """A second /COLOR;SORT while a first run works: beside a processing
+        run paused at a log pause, or beside a first /COLOR;SORT in its pass.
+        The second either gives up (exit 1, the change list untouched) or
+        runs once the first is done; either way no listing is lost."""
+        if i % 2:
+            return self.secondsort(i)
+        keys, _, after, _, _ = self.scenario()
         b = self.fresh(0)
         before = b.files()
-        keys = editkeys(b, self.rng) + " WAIT:99999"
-        p = self.start(b, keys=keys, scale="1")
+        p = self.start(b, keys=keys + " WAIT:99999", scale="1")
         journal = self.waitpaused(p, b)
         rc, out, err = self.run(b, ["/COLOR;SORT", "/RETRY:1"])
-        if END in journal:
-            # The first run's processing is over and its list let go (it
-            # pauses before its sort pass): a second run may go ahead.
-            p.kill()
-            p.communicate()
-            return
-        self.cut += 1
-        if rc != 1:
-            raise Failure("a second run ended with %d while the first held the change list" % rc)
-        if b.journal() != journal:
-            raise Failure("a second run changed the first run's change list")
         p.kill()
         p.communicate()
-        self.recover(b)
-        self.restored(b, before)
+        if rc not in (0, 1):
+            raise Failure("a second run ended with %d: %s" % (rc, err[-300:]))
+        if rc == 1 and b.journal() != journal:
+            raise Failure("a second run that gave up changed the first run's change list")
+        if END not in journal:
+            # Paused in its processing: the list was held, so the second gave up.
+            self.cut += 1
+            if rc != 1:
+                raise Failure("a second run ended with %d while the first held the change list" % rc)
+            self.recover(b)
+            self.restored(b, before)
+            return
+        # Processing was complete; the first paused in its pass or at its
+        # last pause. The listings are as processing left them (the pass of
+        # these trials only colours), none lost, no work file left.
+        if b.workfiles():
+            raise Failure("work files left: %s" % b.workfiles())
+        now = b.files(colour=False)
+        for k, v in after.items():
+            if islisting(k) and now.get(k) != v:
+                raise Failure("%s not as the processing run left it after a second run (exit %d)" % (k, rc))
+        if rc == 0 and (b.journal() == journal or b.journal().startswith(START)):
+            raise Failure("a second run ended with 0 but its change list is not its own")
+
+    def secondsort(self, i):
+        """The first /COLOR;SORT is kept in its pass by a node reading one
+        listing (its sorted copy cannot take its place yet), a random one;
+        a second /COLOR;SORT /RETRY:1 meanwhile must give up and leave the
+        change list alone; let go, the first finishes as one run alone."""
+        ref = self.fresh(1, os.path.join(self.work, "reference"), sort=True, large=True)
+        self.run(ref, ["/COLOR;SORT"])
+        once = ref.listings()
+        b = self.fresh(1, sort=True, large=True)
+        before = b.listings()
+        moved = sorted(k for k in once if islisting(k) and once[k] != before[k])
+        target = self.rng.choice(moved)
+        h = subprocess.Popen([self.holder, "C:\\" + target.replace("/", "\\"), "40"], stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, env=b.env())
+        h.stdout.readline()
+        log = os.path.join(self.work, "first.log")
+        try:
+            with open(log, "wb") as f:
+                first = subprocess.Popen([self.bin, "/COLOR;SORT"], cwd=b.home, env=b.env(),
+                                         stdin=subprocess.DEVNULL, stdout=f, stderr=subprocess.STDOUT)
+            # Waiting in its pass for the held listing.
+            t0 = time.monotonic()
+            while first.poll() is None and time.monotonic() - t0 < 60:
+                with open(log, "rb") as f:
+                    if b"Sharing violation" in f.read():
+                        break
+                time.sleep(0.01)
+            if first.poll() is not None:
+                raise Failure("the first /COLOR;SORT ended (%d) before it met the held listing" % first.returncode)
+            self.cut += 1
+            journal = b.journal()
+            rc, out, err = self.run(b, ["/COLOR;SORT", "/RETRY:1"])
+        finally:
+            h.stdin.close()
+            h.wait()
+        first.wait(timeout=60)
+        with open(log, "rb") as f:
+            flog = f.read().decode(errors="replace")
+        if rc != 1 or "changed.lst" not in out + err:
+            raise Failure("a second /COLOR;SORT beside a first one's pass ended with %d: %s" % (rc, (out + err)[-300:]))
+        if b.journal() != journal:
+            raise Failure("a second /COLOR;SORT changed the change list of a first one in its pass")
+        if first.returncode != 0:
+            raise Failure("the first /COLOR;SORT ended with %d beside a second: %s" % (first.returncode, flog[-400:]))
+        if b.workfiles():
+            raise Failure("work files left: %s" % b.workfiles())
+        if b.listings() != once:
+            raise Failure("listings after the two runs are not those of the first run alone")
 
     def node(self, i):
         b = self.fresh(sort=i % 2 == 0)
