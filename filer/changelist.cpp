@@ -191,6 +191,11 @@ int openchangelist(bool processing) {
   return 0;
 }
 
+int holdchangelist() {
+  if (changelist.handle >= 0) return 0;
+  return openlist(false);
+}
+
 void closechangelist() {
   if (changelist.handle < 0) return;
   dosclose(changelist.handle);

@@ -48,6 +48,10 @@ extern LogState processlog;
 // Opens the list and empties it (processing: starts it with RUNSTARTMARK);
 // -1 when it cannot be had, the list then untouched.
 int openchangelist(bool processing = false);
+// Holds the list as it is (deny-write) unless this run holds it already, so
+// that no second run starts on the listings while this one's pass works on
+// them; -1 when it cannot be had.
+int holdchangelist();
 void closechangelist();
 int addchangeline(const char* text);  // one line, the line end added
 int markcomplete();  // the run completed or was undone: RUNENDMARK

@@ -1,5 +1,5 @@
 // Command-line words. Only the first four letters of a word count, so /COLOR,
-// /COLORIZE and /colo are one word; arguments without a slash are ignored.
+// /COLORIZE and /colo are one word; anything else is named and refused.
 #include "filer/cmdline.h"
 
 #include <cctype>
@@ -23,13 +23,14 @@ const char FILERUSAGE[] =
     "  /SCAN          scan for duplicate and missing files\n"
     "  /RETRY:n       give up on a file another node holds after n more tries\n"
     "                 (exit code 1) instead of asking\n"
-    "Other words are ignored and named on standard error.\n"
+    "A word or parameter not listed here is named on standard error and nothing is done.\n"
     "\n"
     "  -h, --help     this text\n"
     "  --version      the suite's version\n"
     "\n"
-    "Exit codes: 0 done, 1 a /RETRY limit forced an abort or quorvex.dat is missing\n"
-    "or of another version, 2 no terminal for the menus.\n";
+    "Exit codes: 0 done, 1 a /RETRY limit forced an abort, the board could not be\n"
+    "reached or a file could not be read or written, 2 an unknown word or parameter\n"
+    "or no terminal for the menus.\n";
 
 namespace {
 
@@ -45,35 +46,62 @@ std::string key4(const char* word) {
   return k;
 }
 
-void retryword(const std::string& arg, FilerCommand* cmd) {
-  if (arg.compare(1, 4, "RETR") != 0) return;
+// The parts of an argument after the slash, split at ";" (empty parts are
+// no words).
+std::vector<std::string> parts(const std::string& text) {
+  std::vector<std::string> out;
+  size_t at = 1;
+  while (at <= text.size()) {
+    size_t end = text.find(';', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) out.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+bool digits(const std::string& s) {
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// "/RETRY[:n]": the count must be a plain number, or a typo such as
+// "/RETRY:l0" would quietly become no retries at all.
+void retryword(const std::string& arg, const char* typed, FilerCommand* cmd) {
   size_t colon = arg.find(':');
-  uint32_t n = colon == std::string::npos ? 0 : decimalvalue(arg.c_str() + colon + 1);
-  // The limit is 16 bits and FFFFh means "none": a huge or negative count
-  // must not wrap round into a tiny limit or into no limit at all.
-  if (n > 0xFFFEu - 3) n = 0xFFFEu - 3;
+  std::string count = colon == std::string::npos ? "" : arg.substr(colon + 1);
+  if (!digits(count) || arg.find(';') != std::string::npos) {
+    cmd->unknown.push_back(std::string("unknown retry count ") +
+                           (colon == std::string::npos ? typed : typed + colon + 1) + " in " + typed);
+    return;
+  }
+  uint32_t n = decimalvalue(count.c_str());
+  // The limit is 16 bits and FFFFh means "none": a huge count must not wrap
+  // round into a tiny limit or into no limit at all.
+  if (count.size() > 5 || n > 0xFFFEu - 3) n = 0xFFFEu - 3;
   cmd->retrylimit = uint16_t(n + 3);
 }
 
-// Adds the word's step; false when the word, or a word after its ";", does
-// nothing.
-bool batchword(const std::string& arg, FilerCommand* cmd) {
-  std::string text = arg.substr(1);
-  std::vector<char> buf(text.begin(), text.end());
-  buf.push_back('\0');
-  char* word = nextpathdir(buf.data());
-  int key = word ? findkeyword("COLOLISTSCAN", key4(word).c_str()) : 0;
-  if (key == 0) return arg.compare(1, 4, "RETR") == 0;
+// Adds the step of a word other than /RETRY, or names what is unknown in it.
+void batchword(const std::string& arg, const char* typed, FilerCommand* cmd) {
+  std::vector<std::string> words = parts(arg);
+  std::vector<std::string> typedwords = parts(typed);
+  int key = words.empty() || words[0].size() < 4 ? 0 : findkeyword("COLOLISTSCAN", key4(words[0].c_str()).c_str());
+  if (key == 0) {
+    cmd->unknown.push_back(std::string("unknown word ") + typed);
+    return;
+  }
   BatchStep step{key, 0};
-  bool stray = false;
-  while (char* next = nextpathdir(nullptr)) {
-    if (key == BATCH_COLOR && std::strncmp(next, "SORT", 4) == 0)
+  size_t before = cmd->unknown.size();
+  for (size_t i = 1; i < words.size(); i++) {
+    if (key == BATCH_COLOR && words[i].compare(0, 4, "SORT") == 0)
       step.sort = 1;
     else
-      stray = true;
+      cmd->unknown.push_back(std::string(key == BATCH_COLOR ? "unknown sort word " : "unknown parameter ") +
+                             typedwords[i] + " in " + typed);
   }
-  cmd->steps.push_back(step);
-  return !stray;
+  if (cmd->unknown.size() == before) cmd->steps.push_back(step);
 }
 
 }  // namespace
@@ -89,21 +117,32 @@ FilerCommand parsecommandline(int argc, const char* const* argv) {
   if (cmd.help || cmd.version || argc < 2) return cmd;
   if (std::strcmp(argv[1], "/QVXSM") == 0) {
     cmd.startsm = 1;
-    for (int i = 2; i < argc; i++) cmd.ignored.push_back(argv[i]);
+    for (int i = 2; i < argc; i++) cmd.unknown.push_back(std::string("unknown word ") + argv[i] + " after /QVXSM");
     return cmd;
   }
   cmd.batchmode = 1;
+  // The words run from the last to the first, and so are looked at; what is
+  // unknown is named in the order typed.
+  std::vector<std::vector<std::string>> unknown(argc);
   for (int i = argc - 1; i >= 1; i--) {
-    if (argv[i][0] != '/') continue;
-    cmd.nonstop = 1;
-    retryword(upper(argv[i]), &cmd);
+    FilerCommand one;
+    if (argv[i][0] != '/') {
+      one.unknown.push_back(std::string("unknown word ") + argv[i]);
+    } else {
+      cmd.nonstop = 1;
+      std::string arg = upper(argv[i]);
+      if (arg.compare(1, 4, "RETR") == 0) {
+        one.retrylimit = cmd.retrylimit;
+        retryword(arg, argv[i], &one);
+        cmd.retrylimit = one.retrylimit;
+      } else {
+        batchword(arg, argv[i], &one);
+      }
+    }
+    cmd.steps.insert(cmd.steps.end(), one.steps.begin(), one.steps.end());
+    unknown[size_t(i)] = one.unknown;
   }
-  std::vector<bool> known(argc, false);
-  for (int i = argc - 1; i >= 1; i--)
-    if (argv[i][0] == '/') known[i] = batchword(upper(argv[i]), &cmd);
-  // Named in the order typed, though the words run from the last.
-  for (int i = 1; i < argc; i++)
-    if (!known[i]) cmd.ignored.push_back(argv[i]);
+  for (const auto& words : unknown) cmd.unknown.insert(cmd.unknown.end(), words.begin(), words.end());
   return cmd;
 }
 

@@ -23,9 +23,10 @@ struct FilerCommand {
   std::vector<BatchStep> steps;  // in the order they run
   int help = 0;                  // --help or -h: usage on standard output, nothing else
   int version = 0;               // --version
-  // Words that do nothing, as typed, in the order given: they are ignored,
-  // but named on standard error so that a mistyped cron word is noticed.
-  std::vector<std::string> ignored;
+  // What the program does not know, one message per word ("unknown word
+  // /COLR"), in the order typed: a run with any of them does nothing, so a
+  // mistyped cron word never runs another job.
+  std::vector<std::string> unknown;
 };
 
 FilerCommand parsecommandline(int argc, const char* const* argv);

@@ -16,7 +16,7 @@ struct Case {
   uint16_t retrylimit;
   int nonstop;
   std::string steps;  // C = colour, S = colour with sort, L = list, N = scan
-  std::string ignored = "";  // the words named as ignored, joined by blanks
+  std::string unknown = "";  // the messages about unknown words, joined by "|"
 };
 
 std::string stepsof(const FilerCommand& cmd) {
@@ -36,27 +36,32 @@ TEST(CommandLine, ModesWordsOrderAndRetryLimit) {
   const Case cases[] = {
       {{}, 0, 0, 0xFFFF, 0, ""},
       {{"/QVXSM"}, 0, 1, 0xFFFF, 0, ""},
-      // Only the exact first argument hands back; nothing after it counts.
-      {{"/QVXSM", "/RETRY:2", "/LIST"}, 0, 1, 0xFFFF, 0, "", "/RETRY:2 /LIST"},
-      // Lower case is no /QVXSM: a batch run with no known word.
-      {{"/qvxsm"}, 1, 0, 0xFFFF, 1, "", "/qvxsm"},
+      // Only the exact first argument hands back; nothing may follow it.
+      {{"/QVXSM", "/RETRY:2", "/LIST"}, 0, 1, 0xFFFF, 0, "", "unknown word /RETRY:2 after /QVXSM|unknown word /LIST after /QVXSM"},
+      // Lower case is no /QVXSM: a batch word nobody knows.
+      {{"/qvxsm"}, 1, 0, 0xFFFF, 1, "", "unknown word /qvxsm"},
       {{"/RETRY:2"}, 1, 0, 5, 1, ""},
       {{"/retry:7"}, 1, 0, 10, 1, ""},
       {{"/RETRY"}, 1, 0, 3, 1, ""},
       {{"/RETRY:99999"}, 1, 0, 0xFFFE, 1, ""},
+      {{"/RETRY:99999999999999999999"}, 1, 0, 0xFFFE, 1, ""},
+      {{"/RETRY:l0"}, 1, 0, 0xFFFF, 1, "", "unknown retry count l0 in /RETRY:l0"},
+      {{"/RETRY:-1"}, 1, 0, 0xFFFF, 1, "", "unknown retry count -1 in /RETRY:-1"},
       {{"/COLOR;SORT"}, 1, 0, 0xFFFF, 1, "S"},
       {{"/color;sorted"}, 1, 0, 0xFFFF, 1, "S"},
       {{"/COLOR"}, 1, 0, 0xFFFF, 1, "C"},
-      {{"/SORT;COLOR"}, 1, 0, 0xFFFF, 1, "", "/SORT;COLOR"},
-      {{"LIST", "/LIST"}, 1, 0, 0xFFFF, 1, "L", "LIST"},
-      {{"LIST"}, 1, 0, 0xFFFF, 0, "", "LIST"},
+      {{"/SORT;COLOR"}, 1, 0, 0xFFFF, 1, "", "unknown word /SORT;COLOR"},
+      {{"LIST", "/LIST"}, 1, 0, 0xFFFF, 1, "L", "unknown word LIST"},
+      {{"LIST"}, 1, 0, 0xFFFF, 0, "", "unknown word LIST"},
       // Carried out from the last argument to the first.
       {{"/SCAN", "/LIST", "/COLOR"}, 1, 0, 0xFFFF, 1, "CLN"},
       {{"/COLORIZE", "/SCANNER", "/RETRY:0"}, 1, 0, 3, 1, "NC"},
-      {{"/LIS", "/X"}, 1, 0, 0xFFFF, 1, "", "/LIS /X"},
-      // A word after ";" that does nothing is named, the step still runs.
-      {{"/COLOR;SROT", "/SCAN;X"}, 1, 0, 0xFFFF, 1, "NC", "/COLOR;SROT /SCAN;X"},
-      {{"/"}, 1, 0, 0xFFFF, 1, "", "/"},
+      {{"/LIS", "/X"}, 1, 0, 0xFFFF, 1, "", "unknown word /LIS|unknown word /X"},
+      // A word after ";" that does nothing is named; that step is not run.
+      {{"/COLOR;SROT", "/SCAN;X", "/LIST"}, 1, 0, 0xFFFF, 1, "L",
+       "unknown sort word SROT in /COLOR;SROT|unknown parameter X in /SCAN;X"},
+      {{"/COLOR;SOR"}, 1, 0, 0xFFFF, 1, "", "unknown sort word SOR in /COLOR;SOR"},
+      {{"/"}, 1, 0, 0xFFFF, 1, "", "unknown word /"},
   };
   for (const Case& c : cases) {
     std::string label;
@@ -68,9 +73,9 @@ TEST(CommandLine, ModesWordsOrderAndRetryLimit) {
     EXPECT_EQ(cmd.retrylimit, c.retrylimit);
     EXPECT_EQ(cmd.nonstop, c.nonstop);
     EXPECT_EQ(stepsof(cmd), c.steps);
-    std::string ignored;
-    for (const std::string& w : cmd.ignored) ignored += (ignored.empty() ? "" : " ") + w;
-    EXPECT_EQ(ignored, c.ignored);
+    std::string unknown;
+    for (const std::string& w : cmd.unknown) unknown += (unknown.empty() ? "" : "|") + w;
+    EXPECT_EQ(unknown, c.unknown);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/datafile.h"
+#include "filer/boardcheck.h"
 #include "filer/defaults.h"
 #include "filer/direntry.h"
 #include "filer/dirline.h"
@@ -141,7 +142,8 @@ int verifydirfiles(char mode, const char* subdir, const char* dlpathlist) {
   // The download paths, read once.
   std::vector<std::string> paths;
   if (mode == 'A') {
-    if (bopenretry(dlpathlist ? dlpathlist : "", OPEN_READ | SH_DENYNONE, &dlpaths) != 0) return -1;
+    if (notregular(dlpathlist) || bopenretry(dlpathlist ? dlpathlist : "", OPEN_READ | SH_DENYNONE, &dlpaths) != 0)
+      return -1;
     char path[sizeof direditor.foundpath];
     while (nextdlpath(path, sizeof path)) paths.push_back(path);
     bclose(&dlpaths);

@@ -8,6 +8,7 @@
 
 #include "config/datafile.h"
 #include "config/listfiles.h"
+#include "filer/boardcheck.h"
 #include "filer/defaults.h"
 #include "filer/filer.h"
 #include "filer/operations.h"
@@ -21,6 +22,7 @@ void copyfield(char* dest, size_t size, const char* text) {
 }
 
 int readdirlist(const char* listpath, int dir, DirEntry* out) {
+  if (notregular(listpath)) return -1;
   int h = openretry(listpath, OPEN_READ | SH_DENYWRITE);
   if (h < 0) return -1;
   if (dosseek(h, int32_t(dir - 1) * DIRLISTRECSIZE, 0) < 0) {

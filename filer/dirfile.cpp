@@ -6,6 +6,7 @@
 #include <string>
 
 #include "filer/activity.h"
+#include "filer/boardcheck.h"
 #include "filer/dirfile.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
@@ -88,6 +89,11 @@ void storefailed(const char* path) {
 
 int readdirdata(const char* path, std::string* data) {
   data->clear();
+  // A FIFO or device would be waited on for ever, or read without end.
+  if (notregular(path)) {
+    dos::seterror(5, 3);
+    return -1;
+  }
   int h = openretry(path, READBACK_FLAGS);
   if (h < 0) return -1;
   int rc = 0;

@@ -56,8 +56,15 @@ void finishcycle(bool logshown) {
     drawscreen();
     drawlogwindow();
   }
-  if (dupchoice == 'Y') checkdupes();
-  changedpass();
+  // Held (or still held after processing) until the pass is over, so that
+  // no second run works on the same listings meanwhile.
+  if (holdchangelist() != 0) {
+    logline("Unchanged : the change list changed.lst cannot be had; nothing sorted or colorized", clr(2));
+  } else {
+    if (dupchoice == 'Y') checkdupes();
+    changedpass();
+  }
+  closechangelist();
   setloglinecount(99);
   logline("", clr(13));
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/datafile.h"
+#include "filer/boardcheck.h"
 #include "filer/changelist.h"
 #include "filer/cmdline.h"
 #include "filer/defaults.h"
@@ -24,6 +25,7 @@
 #include "lib/version.h"
 #include "lib/screen.h"
 #include "lib/suiteframe.h"
+#include "platform/brokenpipe.h"
 
 Settings filersettings;
 
@@ -36,6 +38,14 @@ const char* const TITLE = "QvxFiler - A Utility for Quorvex Directories";
 const char* const SUBTITLE = "Directory Listings, DIR.LST and Download Files";
 
 SuiteFiles files;
+
+// The conference data file went between the check and the reading: a batch
+// run gives up instead of asking for another name.
+bool conffilelost = false;
+int refuseconffile(char*) {
+  conffilelost = true;
+  return FE_ESC;
+}
 
 void editdirs() { runmenu(MENU_EDIT, 341, LAYOUT_LIST); }
 void sortcolorize() { sortcolorizeall(0); }
@@ -113,8 +123,10 @@ int filermain(int argc, char** argv) {
     std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  for (const std::string& word : cmd.ignored)
-    std::fprintf(stderr, "qvxfiler: ignored, not a known word: %s\n", word.c_str());
+  if (!cmd.unknown.empty()) {
+    for (const std::string& word : cmd.unknown) std::fprintf(stderr, "qvxfiler: %s\n", word.c_str());
+    return 2;
+  }
   filer.altprefix = cmd.altprefix != 0;
   filer.batchmode = cmd.batchmode != 0;
   filer.exitcode = 0;
@@ -122,12 +134,31 @@ int filermain(int argc, char** argv) {
   // The batch log goes out a line at a time: cron's mail or a log file gets
   // it in order with the errors on standard error, and a run ended by a
   // signal loses no line it logged.
-  if (cmd.batchmode) std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (cmd.batchmode) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    proc::ignorebrokenpipe();
+  }
 
+  // An unattended run that cannot reach the board stops before anything is
+  // opened for writing, so no report, list or change list is replaced.
+  if (cmd.batchmode) {
+    std::string why = boardunreachable();
+    if (!why.empty()) {
+      std::fprintf(stderr, "qvxfiler: %s; nothing was done\n", why.c_str());
+      return 1;
+    }
+    askconffile = refuseconffile;
+  }
   locatefile(defaults.path, sizeof defaults.path);
   startframe(&files, TITLE, SUBTITLE, &filersettings);
   initscale(15, 0xB1, 5);
   if (readconfig(VERSION_FILER, CONFIG_CONFERENCES) != 0) missingconfig("qvxfiler");
+  if (conffilelost) {
+    leavescreen();
+    std::fprintf(stderr, "qvxfiler: %s; nothing was done\n",
+                 unreadablefile("the conference data file", mainconfig.confdatafile).c_str());
+    return 1;
+  }
   if (createsuitefiles(&files, &filersettings) != 0 && cmd.batchmode) filer.exitcode = 1;
   buildmenus();
   if (loaddefaults() != 0 && cmd.batchmode) filer.exitcode = 1;
@@ -148,5 +179,11 @@ int filermain(int argc, char** argv) {
   }
   if (retry.retryabort || retry.refused) filer.exitcode = 1;
   leavescreen();
+  // A log lost on a full disk or a closed pipe is a failed run: cron must
+  // not take it for a good one.
+  if (cmd.batchmode && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+    std::fprintf(stderr, "qvxfiler: the log could not be written to standard output\n");
+    filer.exitcode = 1;
+  }
   return filer.exitcode;
 }

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "config/datafile.h"
+#include "filer/boardcheck.h"
 #include "filer/defaults.h"
 #include "filer/direntry.h"
 #include "filer/filer.h"
@@ -78,6 +79,7 @@ bool confirmed() {
 
 struct ListRun {
   std::string work;                     // the new list until it is complete
+  int handle = -1;                      // held deny-all for the whole run
   std::unordered_set<std::string> taken;  // DIR files in it, as path keys
   std::string listkey, workkey;
   bool first = true;
@@ -92,9 +94,12 @@ bool takedir(ListRun& run, const DirEntry& e) {
   if (!run.taken.insert(key).second) return true;
   listline(e.path, clr(11));
   int attr = dos::getattr(e.path);
-  if (attr < 0 || (attr & dos::A_DIR)) return true;
-  int rc = run.first ? copyfile(e.path, run.work.c_str(), 1) : appendfile(e.path, run.work.c_str(), 1);
-  if (rc != COPY_OK) return false;
+  if (attr < 0) return true;
+  if (notregular(e.path)) {
+    listline(skippednotregular(e.path).c_str(), clr(2));
+    return true;
+  }
+  if (appendtohandle(e.path, run.handle, 1) != COPY_OK) return false;
   run.first = false;
   return true;
 }
@@ -120,6 +125,15 @@ void createfileslist() {
   run.listkey = pathkey(FILESLISTNAME);
   run.workkey = pathkey(run.work.c_str());
   trackworkfile(run.work.c_str());
+  // The work file is held from here to its rename: a second run making the
+  // list meets a sharing violation instead of writing into this one's.
+  run.handle = createretry(run.work.c_str(), OPEN_WRITE | SH_DENYALL, 0);
+  if (run.handle < 0) {
+    untrackworkfile(run.work.c_str());
+    listline("QVXFILES.LST is being made by another run or cannot be made: left as it was", clr(2));
+    if (filer.batchmode) filer.exitcode = 1;
+    return;
+  }
 
   for (int c : confs) {
     if (locate.aborted || run.failed) break;
@@ -138,12 +152,18 @@ void createfileslist() {
     }
   }
   bool stopped = locate.aborted || run.failed || retry.retryabort;
+  if (!stopped && !run.first && dos::commit(run.handle) != 0) {
+    doserror();
+    run.failed = stopped = true;
+  }
+  if (dosclose(run.handle) != 0 && !stopped) run.failed = stopped = true;
   const char* outcome = nullptr;
   if (stopped) {
     dos::remove(run.work.c_str());
     outcome = run.failed ? "Copy failed: QVXFILES.LST left as it was"
                          : "Stopped: QVXFILES.LST left as it was";
   } else if (run.first) {
+    dos::remove(run.work.c_str());
     outcome = "No DIR file found: QVXFILES.LST left as it was";
   } else if (replacefile(run.work.c_str(), FILESLISTNAME) != 0) {
     dos::remove(run.work.c_str());

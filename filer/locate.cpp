@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "config/datafile.h"
+#include "filer/boardcheck.h"
 #include "filer/defaults.h"
 #include "filer/direntry.h"
 #include "filer/dirline.h"
@@ -265,7 +266,8 @@ void locateindirs(int textvariant) {
       }
       // A file held by a node counts as not opened, like a missing one.
       BufFile f{};
-      if (!e.path[0] || findfile(e.path) < 0 || bopen(e.path, OPEN_READ | SH_DENYNONE, &f) != 0) {
+      if (!e.path[0] || findfile(e.path) < 0 || notregular(e.path) ||
+          bopen(e.path, OPEN_READ | SH_DENYNONE, &f) != 0) {
         snprintf(line + len, sizeof line - size_t(len), "unable to open file");
         listline(line, clr(2));
         continue;
@@ -302,7 +304,8 @@ void locateondisk() {
     snprintf(list, sizeof list, "%s", conf.dlpathlist);
     trimtrail(list, ' ');
     BufFile f{};
-    if (!list[0] || findfile(list) < 0 || bopen(list, OPEN_READ | SH_DENYNONE, &f) != 0) continue;
+    if (!list[0] || findfile(list) < 0 || notregular(list) || bopen(list, OPEN_READ | SH_DENYNONE, &f) != 0)
+      continue;
     char dlpath[80];
     while (!locate.aborted && breadline(dlpath, sizeof dlpath, &f) >= 0) {
       listline(dlpath, clr(10));

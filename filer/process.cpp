@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "filer/boardcheck.h"
 #include "filer/changelist.h"
 #include "filer/defaults.h"
 #include "filer/direditor.h"
@@ -375,7 +376,7 @@ int locatefile(char choice, const char* subdirectory, const char* dlpathlist, co
   }
   if (choice != 'A' || !dlpathlist || !dlpathlist[0]) return 0;
   BufFile list{};
-  if (bopen(dlpathlist, OPEN_READ | SH_DENYNONE, &list) != 0) return 0;
+  if (notregular(dlpathlist) || bopen(dlpathlist, OPEN_READ | SH_DENYNONE, &list) != 0) return 0;
   char line[66];
   int found = 0;
   while (!found && breadline(line, sizeof line, &list) >= 0) {
@@ -607,7 +608,8 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
     logline("", clr(13));
     return -1;
   }
-  closechangelist();
+  // Still held: the duplicate check and the pass that follow work on the
+  // listings this run changed, and finishcycle lets go after them.
   deferreddeletion();
   return 0;
 }

@@ -3,6 +3,9 @@
 // compared by binary search and by neighbours, never pairwise, so a board of
 // a hundred thousand files is one pass of each. A scan that stops early says
 // so at the end of its report, so a partial report is never taken for a whole.
+// The report is written beside the old one, as the files list is, and takes
+// its place only once it is whole or ends with that line: a signal or a full
+// disk leaves the last good report.
 #include "filer/scanfiles.h"
 
 #include <cctype>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "config/datafile.h"
+#include "filer/boardcheck.h"
 #include "filer/defaults.h"
 #include "filer/direntry.h"
 #include "filer/dirline.h"
@@ -21,6 +25,7 @@
 #include "filer/fileslist.h"
 #include "filer/operations.h"
 #include "lib/colors.h"
+#include "lib/filecopy.h"
 #include "lib/fileio.h"
 #include "lib/fileutil.h"
 #include "lib/keyboard.h"
@@ -118,6 +123,7 @@ struct ScanRun {
   std::string selection;
   uint32_t capacity = 0;
   BufFile report{};
+  std::string work;                // the new report until it takes the old one's place
   int pathhandle = -1;
   std::vector<std::string> paths;  // the path list until it is written out
   std::unordered_set<std::string> pathkeys;
@@ -145,12 +151,16 @@ void progress(int row, const char* text) {
   if (filer.batchmode && !term::present()) std::printf("%s\n", text);
 }
 
+// Says so whatever else stopped the scan: the log must not send the sysop to
+// a report that is not there.
+void reportfailed() {
+  run.reportbroken = true;
+  run.stopped = "write error on ANALYSIS.RPT: the old report is left as it was";
+}
+
 void rwrite(const char* text) {
   if (run.reportbroken) return;
-  if (bwrite(text, &run.report) != 0) {
-    run.reportbroken = true;
-    stop("write error on ANALYSIS.RPT");
-  }
+  if (bwrite(text, &run.report) != 0) reportfailed();
 }
 
 void writef(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -208,6 +218,10 @@ void scanconfiguration() {
     std::snprintf(list, sizeof list, "%s", mainconfig.conftable[c].dlpathlist);
     trimtrail(list, ' ');
     if (!list[0] || dos::getattr(list) < 0) continue;
+    if (notregular(list)) {
+      logline(skippednotregular(list).c_str(), clr(2));
+      continue;
+    }
     BufFile f{};
     if (bopenretry(list, OPEN_READ | SH_DENYNONE, &f) != 0) {
       checkesc();
@@ -323,8 +337,13 @@ void scandirs() {
       DirEntry e;
       if (getdirentry(c, d, &e) != 0 || !e.path[0]) continue;
       if (!seen.insert(pathkey(e.path)).second) continue;
-      int attr = dos::getattr(e.path);
-      if (attr < 0 || (attr & dos::A_DIR)) continue;
+      if (dos::getattr(e.path) < 0) continue;
+      if (notregular(e.path)) {
+        logline(skippednotregular(e.path).c_str(), clr(2));
+        // The report says which listing it could not take.
+        writef("%s  (not a regular file: skipped)\r\n", e.path);
+        continue;
+      }
       scandirfile(e.path, c, d);
     }
     if (stopping()) break;
@@ -476,9 +495,19 @@ void finish() {
   if (stopping() && !run.reportbroken) {
     writef("\r\n*** Scan incomplete: %s ***\r\n", run.stopped.c_str());
   }
-  if (run.report.handle > 0 && bclose(&run.report) != 0) stop("write error on ANALYSIS.RPT");
+  if (run.report.handle > 0) {
+    if (!run.reportbroken && bcommit(&run.report) != 0) reportfailed();
+    if (bclose(&run.report) != 0 && !run.reportbroken) reportfailed();
+  }
   // A report that could not be finished must not pass for a whole one.
-  if (run.reportbroken) dos::remove(SCANREPORTNAME);
+  if (run.reportbroken) {
+    dos::remove(run.work.c_str());
+  } else if (replacefile(run.work.c_str(), SCANREPORTNAME) != 0) {
+    dos::remove(run.work.c_str());
+    run.reportbroken = true;
+    run.stopped = "ANALYSIS.RPT could not be replaced: the old report is left as it was";
+  }
+  untrackworkfile(run.work.c_str());
   vclose(run.count);
   if (run.pathhandle > 0) dosclose(run.pathhandle);
   dos::remove(SCANPATHSNAME);
@@ -507,16 +536,16 @@ void scanfiles() {
     return;
   }
   trackworkfile(SCANPATHSNAME);
-  dos::FileOwner owner = dos::ownerof(SCANREPORTNAME);  // the new report stays the board's
-  dos::remove(SCANREPORTNAME);
-  if (bopenretry(SCANREPORTNAME, OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &run.report) != 0) {
+  run.work = workname(SCANREPORTNAME);
+  trackworkfile(run.work.c_str());
+  if (bopenretry(run.work.c_str(), OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &run.report) != 0) {
     dosclose(run.pathhandle);
     dos::remove(SCANPATHSNAME);
     untrackworkfile(SCANPATHSNAME);
+    untrackworkfile(run.work.c_str());
     if (filer.batchmode) filer.exitcode = 1;
     return;
   }
-  dos::giveowner(run.report.handle, owner);
   writef("%19.19sQuorvex Duplicate/Missing File Analysis\r\n%19.19s---------------------------------------\r\n",
          "", "");
   writef("\r\n%30.30sM123456789012345678901234567890123456789\r\nConferences Included in Scan: %s\r\n", "",

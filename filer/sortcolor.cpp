@@ -825,9 +825,11 @@ void sortcolorizeall(int sort) {
   }
   // The backups made so far are listed even when the scan stopped.
   if (backupbatchfinish(&batch) != 0) failed = stopped = true;
-  closechangelist();
   if (failed && !retry.retryabort) runfailed("Unchanged : the DIR files could not all be backed up; nothing sorted");
+  // The list stays held through the pass: a second run meets the retry
+  // policy instead of emptying it and writing the same work files.
   if (!stopped) changedpass();
+  closechangelist();
   if (!filer.batchmode && !retry.retryabort) {
     setloglinecount(99);
     logline("", clr(13));

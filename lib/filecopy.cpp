@@ -126,6 +126,14 @@ int appendfile(const char* source, const char* destination, int stopeof) {
   return result;
 }
 
+int appendtohandle(const char* source, int to, int stopeof) {
+  int from = openretry(source, OPEN_READ | SH_DENYWRITE);
+  if (from < 0) return -1;
+  int result = transfer(from, to, stopeof, source, "Insufficient memory to perform append");
+  dosclose(from);
+  return result;
+}
+
 int movefile(const char* source, const char* destination) {
   char src[260], dst[260], fullsrc[260], fulldst[260];
   std::snprintf(src, sizeof src, "%s", source);

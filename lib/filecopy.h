@@ -14,6 +14,9 @@ constexpr int MOVE_SOURCEKEPT = 6;
 int copyfile(const char* source, const char* destination, int stopeof, bool flush = true);
 // Appends source to the end of destination, which must exist.
 int appendfile(const char* source, const char* destination, int stopeof);
+// Appends source to an open destination handle (a work file the caller holds
+// for its whole run). stopeof as above.
+int appendtohandle(const char* source, int to, int stopeof);
 // Moves a file, asking before it overwrites one: 0 moved, -1 the sysop refused
 // (or a file failed to open), MOVE_SOURCEKEPT, otherwise a resolvepath or
 // copyfile code.

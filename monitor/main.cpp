@@ -1,5 +1,6 @@
 // qvxmoni: shows what every node of the board is doing, from USERNET.DAT.
 #include <cstdio>
+#include <string>
 
 #include "lib/fileio.h"
 #include "lib/keyboard.h"
@@ -9,6 +10,7 @@
 #include "monitor/nodefile.h"
 #include "monitor/nodemonitor.h"
 #include "monitor/nodereport.h"
+#include "platform/brokenpipe.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -29,7 +31,10 @@ int unreadable(int handle) {
 
 int main(int argc, char** argv) {
   MonitorArgs args = parsemonitorargs(argc, argv);
-  for (const char* word : args.ignored) std::fprintf(stderr, "qvxmoni: ignored, not a known switch: %s\n", word);
+  if (args.mode == MM_UNKNOWN) {
+    for (const std::string& word : args.unknown) std::fprintf(stderr, "qvxmoni: %s\n", word.c_str());
+    return 2;
+  }
   if (args.mode == MM_VERSION) {
     std::fputs(versionline("qvxmoni").c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
@@ -37,7 +42,7 @@ int main(int argc, char** argv) {
   if (args.mode == MM_HELP) {
     std::fputs(USAGETEXT, stdout);
     std::fputs(SCRIPTUSAGE, stdout);
-    return 0;
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (args.mode == MM_CMDERROR) return usageerror(MSG_CMDERROR);
 
@@ -54,10 +59,13 @@ int main(int argc, char** argv) {
   if (readnodesfirst(handle, table) < 0) return unreadable(handle);
 
   if (args.mode == MM_ONCE || args.mode == MM_JSON) {
+    proc::ignorebrokenpipe();
     std::string out = args.mode == MM_ONCE ? nodetabletext(table) : nodetablejson(table);
     std::fwrite(out.data(), 1, out.size(), stdout);
     dosclose(handle);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "qvxmoni: the node table could not be written to standard output\n");
+    return 1;
   }
 
   requireinteractive();

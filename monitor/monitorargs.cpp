@@ -36,7 +36,8 @@ const char SCRIPTUSAGE[] =
     "qvxmoni -h, --help                   this text\n"
     "qvxmoni --version                    the suite's version\n"
     "\n"
-    "Other switches are ignored and named on standard error.\n";
+    "A switch or parameter not listed here is named on standard error and nothing\n"
+    "is done (exit code 2).\n";
 
 namespace {
 
@@ -59,26 +60,29 @@ bool parsenumber(const char* text, int* value) {
 MonitorArgs parsemonitorargs(int argc, char** argv) {
   MonitorArgs a{};
   a.mode = MM_SCREEN;
-  // Unknown switches in front of the path are skipped; a lone "-" and
-  // negative numbers are no switches (nn may be negative).
+  // --help wins wherever it stands, then --version.
+  for (int i = 1; i < argc; i++)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      a.mode = MM_HELP;
+      return a;
+    }
+  for (int i = 1; i < argc; i++)
+    if (std::strcmp(argv[i], "--version") == 0) {
+      a.mode = MM_VERSION;
+      return a;
+    }
+  // A lone "-" and negative numbers are no switches (nn may be negative).
   std::vector<char*> words;
   for (int i = 1; i < argc; i++) {
     const char* w = argv[i];
     bool option = w[0] == '-' && w[1] != 0 && !std::isdigit(static_cast<unsigned char>(w[1]));
-    bool known = std::strcmp(w, "--help") == 0 || std::strcmp(w, "-h") == 0 ||
-                 std::strcmp(w, "--version") == 0 || std::strcmp(w, "--once") == 0 ||
-                 std::strcmp(w, "--json") == 0;
-    if (option && !known && words.empty())
-      a.ignored.push_back(w);
+    bool known = std::strcmp(w, "--once") == 0 || std::strcmp(w, "--json") == 0;
+    if (option && !(known && words.empty()))
+      a.unknown.push_back(std::string("unknown word ") + w);
     else
       words.push_back(argv[i]);
   }
   int count = static_cast<int>(words.size());
-  if (count > 0 && (std::strcmp(words[0], "--help") == 0 || std::strcmp(words[0], "-h") == 0 ||
-                    std::strcmp(words[0], "--version") == 0)) {
-    a.mode = count > 1 ? MM_CMDERROR : words[0][2] == 'v' ? MM_VERSION : MM_HELP;
-    return a;
-  }
   int first = 0;
   int maxargs = 3;  // path, nn, mm
   if (count > 0 && (std::strcmp(words[0], "--once") == 0 || std::strcmp(words[0], "--json") == 0)) {
@@ -87,19 +91,27 @@ MonitorArgs parsemonitorargs(int argc, char** argv) {
     maxargs = 2;  // path, nn
   }
   count -= first;
-  if (count < 1 || count > maxargs) {
+  for (int i = first + maxargs; i < first + count; i++)
+    a.unknown.push_back(std::string("unknown parameter ") + words[i]);
+  if (count >= 2) {
+    if (!parsenumber(words[first + 1], &a.nn))
+      a.unknown.push_back(std::string("unknown parameter ") + words[first + 1] + " (nn is a number of nodes)");
+    a.nngiven = 1;
+  }
+  if (count >= 3 && maxargs >= 3) {
+    if (!parsenumber(words[first + 2], &a.mm))
+      a.unknown.push_back(std::string("unknown parameter ") + words[first + 2] + " (mm is a number of lines)");
+    a.mmgiven = 1;
+  }
+  if (!a.unknown.empty()) {
+    a.mode = MM_UNKNOWN;
+    return a;
+  }
+  if (count < 1) {
     a.mode = MM_CMDERROR;
     return a;
   }
   a.path = words[first];
-  if (count >= 2) {
-    if (!parsenumber(words[first + 1], &a.nn)) a.mode = MM_CMDERROR;
-    a.nngiven = 1;
-  }
-  if (count >= 3) {
-    if (!parsenumber(words[first + 2], &a.mm)) a.mode = MM_CMDERROR;
-    a.mmgiven = 1;
-  }
   return a;
 }
 

@@ -3,9 +3,10 @@
 /// (--once, --json, --help, --version), and the geometry that follows from them.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
-enum MonitorMode { MM_SCREEN, MM_ONCE, MM_JSON, MM_HELP, MM_VERSION, MM_CMDERROR };
+enum MonitorMode { MM_SCREEN, MM_ONCE, MM_JSON, MM_HELP, MM_VERSION, MM_CMDERROR, MM_UNKNOWN };
 
 struct MonitorArgs {
   int mode;
@@ -14,9 +15,10 @@ struct MonitorArgs {
   int nngiven;
   int mm;            // maximum node lines, when mmgiven
   int mmgiven;
-  // Options that begin with "-" and mean nothing here, skipped: named on
-  // standard error so that a mistyped switch in a script is noticed.
-  std::vector<const char*> ignored;
+  // MM_UNKNOWN: what is not known here ("unknown word --jsno"), one message
+  // per word; such a run does nothing, so a mistyped switch in a script is
+  // never taken for another job.
+  std::vector<std::string> unknown;
 };
 
 MonitorArgs parsemonitorargs(int argc, char** argv);

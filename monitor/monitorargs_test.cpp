@@ -27,38 +27,42 @@ TEST(MonitorArgs, CommandLines) {
       {{"u.dat", "3"}, MM_SCREEN, 1, 3, 0, 0},
       {{"u.dat", "30", "10"}, MM_SCREEN, 1, 30, 1, 10},
       {{"u.dat", "-4"}, MM_SCREEN, 1, -4, 0, 0},
-      {{"u.dat", "abc"}, MM_CMDERROR, 1, 0, 0, 0},
-      {{"u.dat", "3", "x"}, MM_CMDERROR, 1, 3, 1, 0},
-      {{"u.dat", "3", "10", "extra"}, MM_CMDERROR, 0, 0, 0, 0},
+      {{"u.dat", "abc"}, MM_UNKNOWN, 1, 0, 0, 0},
+      {{"u.dat", "3", "x"}, MM_UNKNOWN, 1, 3, 1, 0},
+      {{"u.dat", "3", "10", "extra"}, MM_UNKNOWN, 0, 0, 0, 0},
       {{"--help"}, MM_HELP, 0, 0, 0, 0},
       {{"-h"}, MM_HELP, 0, 0, 0, 0},
       {{"--version"}, MM_VERSION, 0, 0, 0, 0},
-      {{"--help", "u.dat"}, MM_CMDERROR, 0, 0, 0, 0},
-      // An unknown switch before the path is skipped (and named).
-      {{"--jsno", "u.dat", "3"}, MM_SCREEN, 1, 3, 0, 0},
-      {{"-x", "--once", "u.dat"}, MM_ONCE, 0, 0, 0, 0},
-      {{"--bogus"}, MM_CMDERROR, 0, 0, 0, 0},
+      // --help wins wherever it stands, over unknown words too.
+      {{"u.dat", "--help"}, MM_HELP, 0, 0, 0, 0},
+      {{"--jsno", "-h"}, MM_HELP, 0, 0, 0, 0},
+      {{"--jsno", "u.dat", "3"}, MM_UNKNOWN, 1, 3, 0, 0},
+      {{"-x", "--once", "u.dat"}, MM_UNKNOWN, 0, 0, 0, 0},
+      {{"--once", "u.dat", "--json"}, MM_UNKNOWN, 0, 0, 0, 0},
+      {{"--bogus"}, MM_UNKNOWN, 0, 0, 0, 0},
       {{"--once", "u.dat"}, MM_ONCE, 0, 0, 0, 0},
       {{"--json", "u.dat", "12"}, MM_JSON, 1, 12, 0, 0},
       {{"--once"}, MM_CMDERROR, 0, 0, 0, 0},
-      {{"--json", "u.dat", "12", "10"}, MM_CMDERROR, 0, 0, 0, 0},
+      {{"--json", "u.dat", "12", "10"}, MM_UNKNOWN, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     MonitorArgs a = parse(c.words);
     SCOPED_TRACE(c.words.size() ? *c.words.begin() : "(none)");
     EXPECT_EQ(a.mode, c.mode);
-    if (c.mode == MM_CMDERROR) continue;
+    if (c.mode == MM_CMDERROR || c.mode == MM_UNKNOWN) continue;
     EXPECT_EQ(a.nngiven, c.nngiven);
     EXPECT_EQ(a.nn, c.nn);
     EXPECT_EQ(a.mmgiven, c.mmgiven);
     EXPECT_EQ(a.mm, c.mm);
   }
   EXPECT_STREQ(parse({"--once", "u.dat"}).path, "u.dat");
-  MonitorArgs stray = parse({"--jsno", "-q", "u.dat", "-3"});
-  ASSERT_EQ(stray.ignored.size(), 2u);
-  EXPECT_STREQ(stray.ignored[1], "-q");
-  EXPECT_STREQ(stray.path, "u.dat");
-  EXPECT_EQ(stray.nn, -3);
+  MonitorArgs stray = parse({"--jsno", "-q", "u.dat", "-3", "x", "y"});
+  ASSERT_EQ(stray.unknown.size(), 4u);
+  EXPECT_EQ(stray.unknown[0], "unknown word --jsno");
+  EXPECT_EQ(stray.unknown[1], "unknown word -q");
+  EXPECT_EQ(stray.unknown[2], "unknown parameter y");
+  EXPECT_EQ(stray.unknown[3], "unknown parameter x (mm is a number of lines)");
+  EXPECT_EQ(parse({"u.dat", "-3"}).nn, -3);
 }
 
 TEST(MonitorArgs, NodeCount) {

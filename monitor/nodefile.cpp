@@ -5,8 +5,16 @@
 
 #include "lib/fileio.h"
 #include "lib/screen.h"
+#include "platform/dosfs.h"
 
-int opennodefile(const char* path) { return dosopen(path, OPEN_READ | SH_DENYNONE); }
+// Only a regular file: a FIFO would be waited on for ever, a device never end.
+int opennodefile(const char* path) {
+  if (dos::getattr(path) >= 0 && !dos::isfile(path)) {
+    dos::seterror(5, 3);
+    return -1;
+  }
+  return dosopen(path, OPEN_READ | SH_DENYNONE);
+}
 
 int64_t nodefilesize(int handle) {
   int64_t size = dosseek(handle, 0, 2);

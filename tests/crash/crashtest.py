@@ -7,7 +7,8 @@ and of Undo; SIGHUP while the log waits at a pause; a full disk (a small
 tmpfs when we are root) at many fill levels; a second run started while a
 processing run holds the change list; a node holding a download file or a
 listing; a rewrite of the users file by qvxsm stopped dead at each step of
-its rotation (QVX_FAULTPOINT) and at a random moment. Afterwards every listing, colour copy and backup must be whole (as
+its rotation (QVX_FAULTPOINT) and at a random moment; /SCAN ended by
+SIGTERM, SIGHUP or SIGKILL at a random moment. Afterwards every listing, colour copy and backup must be whole (as
 before the run or as a completed run leaves it), and the next start of the
 program (which rolls an interrupted run back) plus Undo must bring the board
 back to where it was before the run.
@@ -19,6 +20,7 @@ import argparse
 import hashlib
 import os
 import random
+import re
 import shutil
 import signal
 import struct
@@ -28,7 +30,8 @@ import tempfile
 import time
 
 KINDS = ["sortkill", "helperkill", "processkill", "undokill", "hangup", "fulldisk", "secondrun", "node", "userskill",
-         "usort", "upack", "ugrou", "uexpi", "uinde", "uundo", "urename", "utwo", "unodes"]
+         "usort", "upack", "ugrou", "uexpi", "uinde", "uundo", "urename", "utwo", "unodes",
+         "scankill"]
 # The qvxsm operations the index kinds hurt: batch words, or a key script.
 USEROPS = {
     "usort": (["/SORT;NAME"], None),
@@ -567,27 +570,92 @@ class Runner:
             subprocess.run(["umount", "-l", mnt])
 
     def secondrun(self, i):
+        """A second /COLOR;SORT while a first run works: beside a processing
+        run paused at a log pause, or beside a first /COLOR;SORT in its pass.
+        The second either gives up (exit 1, the change list untouched) or
+        runs once the first is done; either way no listing is lost."""
+        if i % 2:
+            return self.secondsort(i)
+        keys, _, after, _, _ = self.scenario()
         b = self.fresh(0)
         before = b.files()
-        keys = editkeys(b, self.rng) + " WAIT:99999"
-        p = self.start(b, keys=keys, scale="1")
+        p = self.start(b, keys=keys + " WAIT:99999", scale="1")
         journal = self.waitpaused(p, b)
         rc, out, err = self.run(b, ["/COLOR;SORT", "/RETRY:1"])
-        if END in journal:
-            # The first run's processing is over and its list let go (it
-            # pauses before its sort pass): a second run may go ahead.
-            p.kill()
-            p.communicate()
-            return
-        self.cut += 1
-        if rc != 1:
-            raise Failure("a second run ended with %d while the first held the change list" % rc)
-        if b.journal() != journal:
-            raise Failure("a second run changed the first run's change list")
         p.kill()
         p.communicate()
-        self.recover(b)
-        self.restored(b, before)
+        if rc not in (0, 1):
+            raise Failure("a second run ended with %d: %s" % (rc, err[-300:]))
+        if rc == 1 and b.journal() != journal:
+            raise Failure("a second run that gave up changed the first run's change list")
+        if END not in journal:
+            # Paused in its processing: the list was held, so the second gave up.
+            self.cut += 1
+            if rc != 1:
+                raise Failure("a second run ended with %d while the first held the change list" % rc)
+            self.recover(b)
+            self.restored(b, before)
+            return
+        # Processing was complete; the first paused in its pass or at its
+        # last pause. The listings are as processing left them (the pass of
+        # these trials only colours), none lost, no work file left.
+        if b.workfiles():
+            raise Failure("work files left: %s" % b.workfiles())
+        now = b.files(colour=False)
+        for k, v in after.items():
+            if islisting(k) and now.get(k) != v:
+                raise Failure("%s not as the processing run left it after a second run (exit %d)" % (k, rc))
+        if rc == 0 and (b.journal() == journal or b.journal().startswith(START)):
+            raise Failure("a second run ended with 0 but its change list is not its own")
+
+    def secondsort(self, i):
+        """The first /COLOR;SORT is kept in its pass by a node reading one
+        listing (its sorted copy cannot take its place yet), a random one;
+        a second /COLOR;SORT /RETRY:1 meanwhile must give up and leave the
+        change list alone; let go, the first finishes as one run alone."""
+        ref = self.fresh(1, os.path.join(self.work, "reference"), sort=True, large=True)
+        self.run(ref, ["/COLOR;SORT"])
+        once = ref.listings()
+        b = self.fresh(1, sort=True, large=True)
+        before = b.listings()
+        moved = sorted(k for k in once if islisting(k) and once[k] != before[k])
+        target = self.rng.choice(moved)
+        h = subprocess.Popen([self.holder, "C:\\" + target.replace("/", "\\"), "40"], stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, env=b.env())
+        h.stdout.readline()
+        log = os.path.join(self.work, "first.log")
+        try:
+            with open(log, "wb") as f:
+                first = subprocess.Popen([self.bin, "/COLOR;SORT"], cwd=b.home, env=b.env(),
+                                         stdin=subprocess.DEVNULL, stdout=f, stderr=subprocess.STDOUT)
+            # Waiting in its pass for the held listing.
+            t0 = time.monotonic()
+            while first.poll() is None and time.monotonic() - t0 < 60:
+                with open(log, "rb") as f:
+                    if b"Sharing violation" in f.read():
+                        break
+                time.sleep(0.01)
+            if first.poll() is not None:
+                raise Failure("the first /COLOR;SORT ended (%d) before it met the held listing" % first.returncode)
+            self.cut += 1
+            journal = b.journal()
+            rc, out, err = self.run(b, ["/COLOR;SORT", "/RETRY:1"])
+        finally:
+            h.stdin.close()
+            h.wait()
+        first.wait(timeout=60)
+        with open(log, "rb") as f:
+            flog = f.read().decode(errors="replace")
+        if rc != 1 or "changed.lst" not in out + err:
+            raise Failure("a second /COLOR;SORT beside a first one's pass ended with %d: %s" % (rc, (out + err)[-300:]))
+        if b.journal() != journal:
+            raise Failure("a second /COLOR;SORT changed the change list of a first one in its pass")
+        if first.returncode != 0:
+            raise Failure("the first /COLOR;SORT ended with %d beside a second: %s" % (first.returncode, flog[-400:]))
+        if b.workfiles():
+            raise Failure("work files left: %s" % b.workfiles())
+        if b.listings() != once:
+            raise Failure("listings after the two runs are not those of the first run alone")
 
     def node(self, i):
         b = self.fresh(sort=i % 2 == 0)
@@ -988,6 +1056,60 @@ class Runner:
         bad = self.indexfaults(b)
         if bad:
             raise Failure("after the nodes: %s" % "; ".join(bad[:3]))
+
+    # ---- the duplicate/missing scan ----
+
+    OLDREPORT = b"an earlier report\r\n"
+    INCOMPLETE = re.compile(rb"\r\n\*\*\* Scan incomplete: [^\r\n]* \*\*\*\r\n\Z")
+
+    def scanboard(self, at=None):
+        b = self.fresh(1, at, sort=True, large=True)
+        with open(os.path.join(b.home, "QVXFILER.DEF"), "r+b") as f:
+            f.seek(41)
+            f.write(b"XXX")                         # scan every conference
+            f.seek(141)
+            f.write(struct.pack("<H", 10000))       # room for every file
+        with open(os.path.join(b.home, "ANALYSIS.RPT"), "wb") as f:
+            f.write(self.OLDREPORT)
+        return b
+
+    def scankill(self, i):
+        """/SCAN ended by a signal at a random moment: the report is the old
+        one, the whole one, or one that ends saying the scan is incomplete;
+        SIGTERM and SIGHUP leave no work file and end with 128 + n."""
+        sig = [signal.SIGTERM, signal.SIGHUP, signal.SIGKILL][i % 3]
+        if not hasattr(self, "scanref"):
+            ref = self.scanboard(os.path.join(self.work, "scanref"))
+            duration, rc = self.timed(ref, ["/SCAN"])
+            with open(os.path.join(ref.home, "ANALYSIS.RPT"), "rb") as f:
+                self.scanref = (duration, f.read())
+            if rc != 0 or b"Scan incomplete" in self.scanref[1]:
+                raise Failure("reference scan ended with %d" % rc)
+        duration, whole = self.scanref
+        b = self.scanboard()
+        p = self.start(b, ["/SCAN"])
+        rc = self.killat(p, b, self.rng.uniform(0, duration), sig=sig)
+        with open(os.path.join(b.home, "ANALYSIS.RPT"), "rb") as f:
+            report = f.read()
+        if rc == 0:
+            if report != whole:
+                raise Failure("a scan that ended by itself left another report")
+            return
+        self.cut += 1
+        # Before its handlers are in place the signal ends the program as it
+        # ends any: it has written nothing yet.
+        early = rc == -sig and sig != signal.SIGKILL
+        if rc != (-sig if sig == signal.SIGKILL else 128 + sig) and not early:
+            raise Failure("/SCAN ended by signal %d with %d" % (sig, rc))
+        if early and report != self.OLDREPORT:
+            raise Failure("/SCAN ended by signal %d before its handlers, but the report changed" % sig)
+        if report not in (self.OLDREPORT, whole) and not self.INCOMPLETE.search(report):
+            raise Failure("after signal %d ANALYSIS.RPT is neither old nor whole nor marked incomplete: ...%r" %
+                          (sig, report[-120:]))
+        if sig != signal.SIGKILL:
+            left = b.workfiles() + [n for n in ("QVXPATHS.LST",) if os.path.exists(os.path.join(b.home, n))]
+            if left:
+                raise Failure("work files left after signal %d: %s" % (sig, left))
 
 
 def main():

@@ -32,18 +32,18 @@ runs 0 qvxfiler /COLOR --help
 grep -q "^Usage: qvxfiler" "$T/out" || fail "--help after a batch word"
 [ ! -f "$H/MAIN/DIR1G" ] || fail "--help ran the batch word"
 
-# A mistyped cron word: the run goes on (the known word runs) and the stray
-# words are named, in the order typed.
-runs 0 qvxfiler /COLR /COLOR LIST "/SCAN;NOW"
-grep -qx "qvxfiler: ignored, not a known word: /COLR" "$T/err" || fail "stray word not named: $(cat "$T/err")"
-[ "$(grep -c "ignored" "$T/err")" -eq 3 ] || fail "stray words: $(cat "$T/err")"
-sed -n 2p "$T/err" | grep -q ": LIST$" || fail "order of stray words: $(cat "$T/err")"
-[ -f "$H/MAIN/DIR1G" ] || fail "the known word /COLOR did not run"
+# A mistyped cron word: nothing runs, exit 2, and every unknown word is
+# named, in the order typed.
+runs 2 qvxfiler /COLR /COLOR LIST "/SCAN;NOW"
+printf '%s\n' "qvxfiler: unknown word /COLR" "qvxfiler: unknown word LIST" "qvxfiler: unknown parameter NOW in /SCAN;NOW" |
+  diff - "$T/err" >/dev/null || fail "unknown words not named in order: $(cat "$T/err")"
+[ ! -s "$T/out" ] || fail "a refused run logged: $(cat "$T/out")"
+[ ! -f "$H/MAIN/DIR1G" ] || fail "the known word /COLOR ran beside an unknown one"
 # Known words alone warn about nothing.
 runs 0 qvxfiler "/COLOR;SORT" /RETRY:1
 [ ! -s "$T/err" ] || fail "known words warned: $(cat "$T/err")"
 
-runs 0 qvxmoni --jsno --once USERNET.DAT
-grep -qx "qvxmoni: ignored, not a known switch: --jsno" "$T/err" || fail "qvxmoni stray switch: $(cat "$T/err")"
-grep -q "^1 " "$T/out" || fail "qvxmoni did not go on after the stray switch"
+runs 2 qvxmoni --jsno --once USERNET.DAT
+grep -qx "qvxmoni: unknown word --jsno" "$T/err" || fail "qvxmoni unknown switch: $(cat "$T/err")"
+[ ! -s "$T/out" ] || fail "qvxmoni went on after an unknown switch"
 echo PASS

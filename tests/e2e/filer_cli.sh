@@ -21,10 +21,11 @@ run() {  # run EXPECTED-RC ARGS...: in the board's home, no terminal
 run 2
 grep -q "terminal" "$T/err" || fail "no terminal message: $(cat "$T/err")"
 run 2 /QVXSM
-# Batch words that do nothing still end cleanly, with no terminal at all.
-run 0 /qvxsm
+# A batch run with /RETRY alone ends cleanly, with no terminal at all; words
+# the program does not know refuse the run.
 run 0 /RETRY:2
-run 0 "/SORT;COLOR" NOTAWORD
+run 2 /qvxsm
+run 2 "/SORT;COLOR" NOTAWORD
 # Words run from the last argument to the first: the files list, then sort
 # and colorize.
 run 0 "/COLOR;SORT" /LIST

@@ -3,7 +3,7 @@
 # DIR files one after another and "changed.lst" stays as processing left it;
 # from the menu it asks first, lists the DIR files taken and pauses at the
 # end; a run that cannot copy a DIR file leaves the old list (exit 1), and so
-# does a run killed half way.
+# does a run killed half way; a second run gives up while the first works.
 . "$QVX_E2E_LIB"
 F="$QVX_BIN/qvxfiler"
 "$QVX_BIN/qvx-mkboard" "$T/board" --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
@@ -41,26 +41,29 @@ wait
 printf 'the old list\r\n' | cmp - "$H/QVXFILES.LST" || fail "the old list was not kept"
 grep -qF "QVXFILES.LST left as it was" "$T/out" || fail "the log does not say the list was kept: $(cat "$T/out")"
 
-# Killed in the middle of a copy (a DIR file that is a FIFO keeps the copy
-# waiting): the work file goes with the program, the old list stays.
-mv "$H/CONF01/DIR1" "$T/DIR1.keep"
-mkfifo "$H/CONF01/DIR1"
-(cd "$H" && exec "$F" /LIST </dev/null >"$T/out" 2>&1) &
+# Killed half way (a node holds a DIR file and, without /RETRY, the run
+# waits for it): the work file goes with the program, the old list stays.
+hold 'C:\QVX\CONF01\DIR2' 12
+(cd "$H" && QVX_TIME_SCALE=0 exec "$F" /LIST </dev/null >"$T/out" 2>&1) &
 pid=$!
-exec 4>"$H/CONF01/DIR1"
-printf 'half of a DIR file\r\n' >&4
 i=0
-until [ -e "$H/QVXFILES.\$\$\$" ] && grep -qF 'CONF01\DIR1' "$T/out"; do
-  i=$((i + 1)); [ $i -gt 100 ] && fail "the run did not reach the FIFO: $(cat "$T/out")"
+until [ -e "$H/QVXFILES.\$\$\$" ] && grep -qF 'CONF01\DIR2' "$T/out"; do
+  i=$((i + 1)); [ $i -gt 100 ] && fail "the run did not reach the held DIR file: $(cat "$T/out")"
   sleep 0.1
 done
+# A second run meanwhile gives up on the list the first one is making.
+set +e
+(cd "$H" && QVX_TIME_SCALE=0 "$F" /LIST /RETRY:0 </dev/null >"$T/out2" 2>&1); rc=$?
+set -e
+[ $rc -eq 1 ] || fail "a second /LIST beside a first: exit $rc: $(cat "$T/out2")"
+grep -qF "QVXFILES.LST is being made by another run" "$T/out2" || fail "second /LIST: $(cat "$T/out2")"
+[ -e "$H/QVXFILES.\$\$\$" ] || fail "the second run removed the first one's work file"
 kill -TERM $pid
 wait $pid || true
-exec 4>&-
+exec 3>&-
+wait
 printf 'the old list\r\n' | cmp - "$H/QVXFILES.LST" || fail "a killed run changed the list"
 [ ! -e "$H/QVXFILES.\$\$\$" ] || fail "a killed run left its work file"
-rm "$H/CONF01/DIR1"
-mv "$T/DIR1.keep" "$H/CONF01/DIR1"
 
 # From the menu.
 start 80 25 "cd '$H' && '$F'"

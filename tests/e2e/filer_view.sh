@@ -32,7 +32,7 @@ cat > "$T/bin/showfile" <<EOS
 for a in "\$@"; do printf '%s\n' "\$a"; done > '$T/viewed'
 EOS
 chmod +x "$T/bin/showfile"
-(cd "$H" && "$QVX_BIN/qvxfiler" /NOTHING </dev/null >/dev/null 2>&1) || fail "defaults not created"
+(cd "$H" && "$QVX_BIN/qvxfiler" /RETRY:0 </dev/null >/dev/null 2>&1) || fail "defaults not created"
 # Viewer row 3: TXT shown by "showfile -x".
 printf 'TXT\000showfile -x' | dd of="$H/QVXFILER.DEF" bs=1 seek=$((267 + 2 * 35)) conv=notrunc 2>/dev/null
 

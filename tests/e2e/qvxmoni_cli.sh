@@ -72,6 +72,24 @@ hold "$T/USERNET.DAT" 42
 "$M" --once "$T/USERNET.DAT" | diff -u "$T/once.want" - || fail "--once beside a writing node"
 release
 
+# Unknown switches and parameters are named, nothing is shown, exit 2; --help
+# still wins.
+unknown() {
+  want_msg=$1; shift
+  set +e
+  "$M" "$@" > "$T/err.out" 2> "$T/err.txt"
+  rc=$?
+  set -e
+  [ $rc -eq 2 ] || fail "qvxmoni $*: exit $rc, expected 2"
+  [ ! -s "$T/err.out" ] || fail "qvxmoni $*: wrote to standard output"
+  grep -qxF "qvxmoni: $want_msg" "$T/err.txt" || fail "qvxmoni $*: $(cat "$T/err.txt")"
+}
+unknown 'unknown parameter ten (nn is a number of nodes)' "$T/USERNET.DAT" ten
+unknown 'unknown parameter 5' "$T/USERNET.DAT" 3 10 5
+unknown 'unknown word --jsno' --jsno "$T/USERNET.DAT"
+unknown 'unknown word -x' --once "$T/USERNET.DAT" -x
+"$M" --jsno --help | grep -qF 'qvxmoni <usernet.dat>' || fail "--help does not win over an unknown word"
+
 # --help: the usage text, exit 0.
 "$M" --help > "$T/help.txt" || fail "--help exit $?"
 grep -qF 'qvxmoni <usernet.dat> [nn [mm]]' "$T/help.txt" || fail "--help lacks the usage"
@@ -91,8 +109,6 @@ usage_error() {
   grep -qF 'but you must supply both [nn] and [mm] to change the screen lines.' "$T/err.txt" || fail "qvxmoni $*: usage cut"
 }
 usage_error 'Command Line Error!'
-usage_error 'Command Line Error!' "$T/USERNET.DAT" ten
-usage_error 'Command Line Error!' "$T/USERNET.DAT" 3 10 5
 usage_error 'Command Line Error!' --once
 usage_error 'Unable to open USERNET.DAT file!' "$T/NOFILE.DAT"
 usage_error 'Unable to open USERNET.DAT file!' --json "$T/NOFILE.DAT"
