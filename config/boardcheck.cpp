@@ -9,11 +9,7 @@
 #include "platform/dosfs.h"
 #include "platform/drives.h"
 
-namespace {
-
-// "" when the file opens for reading; a node holding it is no reason to
-// give up here: the run's retry policy deals with that.
-std::string notreadable(const char* what, const char* dospath) {
+std::string filenotreadable(const char* what, const char* dospath) {
   dos::Resolved r = dos::resolve(dospath);
   std::string where = r.valid ? r.host : std::string("(drive ") + char('A' + r.drive) + ": is not mapped)";
   std::string tail = std::string(what) + " " + dospath + ", looked for at " + where + " (" + drivesetting() + ")";
@@ -31,8 +27,6 @@ std::string notreadable(const char* what, const char* dospath) {
   return "cannot read the " + tail;
 }
 
-}  // namespace
-
 std::string drivesetting() {
   const char* env = std::getenv("QVX_DRIVES");
   if (!env) return "QVX_DRIVES not set, C: is /";
@@ -40,7 +34,7 @@ std::string drivesetting() {
 }
 
 std::string boardunreachable(int needs) {
-  std::string why = notreadable("configuration file", "quorvex.dat");
+  std::string why = filenotreadable("configuration file", "quorvex.dat");
   if (!why.empty()) return why;
   std::string format;
   if (loadconfig(VERSION_FILER, CONFIG_MAINONLY, &format) == -2) return "";  // the normal start says why
@@ -49,9 +43,9 @@ std::string boardunreachable(int needs) {
   freeconfig();
   if (needs & BOARD_CONFERENCES) {
     if (conf.empty()) return "quorvex.dat names no conference data file";
-    why = notreadable("conference data file", conf.c_str());
+    why = filenotreadable("conference data file", conf.c_str());
     if (!why.empty()) return why;
   }
-  if (needs & BOARD_USERS) why = notreadable("users file", users.c_str());
+  if (needs & BOARD_USERS) why = filenotreadable("users file", users.c_str());
   return why;
 }

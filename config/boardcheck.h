@@ -13,6 +13,11 @@ enum : int { BOARD_CONFERENCES = 1, BOARD_USERS = 2 };
 // program's name) for the first one that is not.
 std::string boardunreachable(int needs);
 
+// Why a file the run needs cannot be read ("" when it can): what it is,
+// its DOS path, the host path it was looked for at and the drive mapping.
+// A node holding it is no reason: the retry policy deals with that.
+std::string filenotreadable(const char* what, const char* dospath);
+
 // The drive mapping in use, for messages: "QVX_DRIVES=C=/srv/bbs" or
 // "QVX_DRIVES not set, C: is /".
 std::string drivesetting();

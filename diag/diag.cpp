@@ -4,7 +4,6 @@
 #include "diag/diag.h"
 
 #include <cctype>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +28,7 @@
 #include "lib/settings.h"
 #include "lib/suiteframe.h"
 #include "lib/version.h"
+#include "platform/brokenpipe.h"
 #include "platform/dosfs.h"
 
 namespace {
@@ -258,7 +258,7 @@ int diagmain(int argc, char** argv) {
     }
     if (opt == "--report" && argc == 3 && argv[2][0]) {
       // A log reader that went away must not end the report halfway.
-      std::signal(SIGPIPE, SIG_IGN);
+      proc::ignorebrokenpipe();
       return unattended(argv[2]);
     }
     if (opt != "--report" && opt != "--version") wrong = argv[1];

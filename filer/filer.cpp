@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/boardcheck.h"
 #include "config/datafile.h"
 #include "filer/boardcheck.h"
 #include "filer/changelist.h"
@@ -142,7 +143,7 @@ int filermain(int argc, char** argv) {
   // An unattended run that cannot reach the board stops before anything is
   // opened for writing, so no report, list or change list is replaced.
   if (cmd.batchmode) {
-    std::string why = boardunreachable();
+    std::string why = boardunreachable(BOARD_CONFERENCES);
     if (!why.empty()) {
       std::fprintf(stderr, "qvxfiler: %s; nothing was done\n", why.c_str());
       return 1;
@@ -156,7 +157,7 @@ int filermain(int argc, char** argv) {
   if (conffilelost) {
     leavescreen();
     std::fprintf(stderr, "qvxfiler: %s; nothing was done\n",
-                 unreadablefile("the conference data file", mainconfig.confdatafile).c_str());
+                 filenotreadable("conference data file", mainconfig.confdatafile).c_str());
     return 1;
   }
   if (createsuitefiles(&files, &filersettings) != 0 && cmd.batchmode) filer.exitcode = 1;

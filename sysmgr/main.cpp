@@ -1,12 +1,12 @@
 // qvxsm: the system manager, the suite's front door: users file upkeep and
 // the launcher of the other programs, interactive or with batch words.
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "helpsig.h"
 #include "lib/keyboard.h"
 #include "lib/version.h"
+#include "platform/brokenpipe.h"
 #include "sysmgr/cmdline.h"
 #include "sysmgr/sysmgr.h"
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   }
   // A log reader that went away must not kill a rewrite halfway: the
   // write fails instead, and the run says so at its end.
-  if (cmd.batchmode) std::signal(SIGPIPE, SIG_IGN);
+  if (cmd.batchmode) proc::ignorebrokenpipe();
   app.helpsignature = helpsignature;
   int rc = smmain(argc, argv);
   if (cmd.batchmode && (std::fflush(stdout) != 0 || std::ferror(stdout))) {

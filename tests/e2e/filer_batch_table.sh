@@ -69,7 +69,7 @@ MONIWORDS="--once --json"
 for w in $FILERWORDS; do
   fresh
   run "unset QVX_DRIVES;" "$F" "$w"
-  row "unmapped $w" 1 "C:\\QVX\\CNAMES: not found at /QVX/CNAMES (QVX_DRIVES is not set)" '^$'
+  row "unmapped $w" 1 "conference data file C:\\QVX\\CNAMES, looked for at /QVX/CNAMES (QVX_DRIVES not set, C: is /)" '^$'
   grep -q . "$T/out" && fail "unmapped $w: logged as if it ran: $(cat "$T/out")"
 done
 for w in $MONIWORDS; do
@@ -83,7 +83,7 @@ sed -i 's/^C:\\QVX\\CNAMES/D:\\QVX\\CNAMES/' "$B/QVX/quorvex.dat"
 grep -q '^D:.QVX.CNAMES' "$B/QVX/quorvex.dat" || fail "no conference file line to move to D:"
 (cd "$B" && find . -type f | LC_ALL=C sort | xargs sha1sum) > "$T/before"
 run "export QVX_DRIVES='C=$B';" "$F" /SCAN
-row "unmapped drive D:" 1 "drive D: is not mapped (QVX_DRIVES=C=$B)" '^$'
+row "unmapped drive D:" 1 "(drive D: is not mapped) (QVX_DRIVES=C=$B)" '^$'
 
 # No quorvex.dat where the program runs.
 for w in $FILERWORDS; do
@@ -91,7 +91,7 @@ for w in $FILERWORDS; do
   rm "$B/QVX/quorvex.dat"
   (cd "$B" && find . -type f | LC_ALL=C sort | xargs sha1sum) > "$T/before"
   run "export QVX_DRIVES='C=$B';" "$F" "$w"
-  row "no quorvex.dat $w" 1 "quorvex.dat: not found at $B/QVX/quorvex.dat (QVX_DRIVES=C=$B)" '^$'
+  row "no quorvex.dat $w" 1 "quorvex.dat, looked for at $B/QVX/quorvex.dat (QVX_DRIVES=C=$B)" '^$'
 done
 for w in $MONIWORDS; do
   fresh
