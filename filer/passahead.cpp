@@ -138,11 +138,26 @@ int helper(const std::vector<AheadJob>& jobs) {
   return 0;
 }
 
+// Whether the helper was started for this pass; it may have ended since,
+// its results stay in the shared memory until aheadstop.
+bool started() { return ahead.job != nullptr; }
+
+// Whether the helper is done with job j: it made or left it, or the pass
+// claimed it. A helper that ended normally published each job it took
+// before it exited, so once it is gone the state is read once more: it may
+// have finished between the first look and its end.
+bool done(const Job& j) {
+  uint32_t state = j.state.load(std::memory_order_acquire);
+  return state != J_FREE && state != J_HELPER;
+}
+
 // Waits for the helper to finish job j: false when it died meanwhile (the
 // pass then goes on alone).
 bool awaithelper(Job& j) {
   proc::waitword(&j.state, J_HELPER, 50);
-  if (j.state.load(std::memory_order_acquire) != J_HELPER || proc::helperalive(&ahead.pid)) return true;
+  if (j.state.load(std::memory_order_acquire) != J_HELPER || proc::helperalive(&ahead.pid) ||
+      j.state.load(std::memory_order_acquire) != J_HELPER)
+    return true;
   aheadstop();
   return false;
 }
@@ -202,20 +217,21 @@ void aheadstart(const std::vector<AheadJob>& jobs) {
   if (ahead.pid < 0) aheadstop();
 }
 
-bool aheadrunning() { return ahead.pid > 0; }
+bool aheadrunning() { return started(); }
 
 bool aheadsettled(size_t i) {
-  if (ahead.pid <= 0 || i >= ahead.list.size()) return false;
+  if (!started() || i >= ahead.list.size()) return false;
   Job& j = ahead.job[i];
-  for (uint32_t state; (state = j.state.load(std::memory_order_acquire)) == J_FREE || state == J_HELPER;) {
+  for (;;) {
+    uint32_t state = j.state.load(std::memory_order_acquire);
+    if (state != J_FREE && state != J_HELPER) return true;
+    if (!proc::helperalive(&ahead.pid)) return done(j);
     proc::waitword(&j.state, state, 50);
-    if (!proc::helperalive(&ahead.pid)) return false;
   }
-  return true;
 }
 
 bool aheadtake(size_t i, const std::string& data, AheadResult* result) {
-  if (ahead.pid <= 0 || i >= ahead.list.size()) return false;
+  if (!started() || i >= ahead.list.size()) return false;
   uint32_t state = settle(i, true);
   if (state == J_PASS && ahead.stash.index == i) {
     const Stash& st = ahead.stash;
@@ -237,7 +253,7 @@ bool aheadtake(size_t i, const std::string& data, AheadResult* result) {
 
 void aheadfinish(size_t i) {
   if (ahead.stash.index == i) ahead.stash = Stash{};
-  if (ahead.pid <= 0 || i >= ahead.list.size() || settle(i, false) != J_READY) return;
+  if (!started() || i >= ahead.list.size() || settle(i, false) != J_READY) return;
   Job& j = ahead.job[i];
   ahead.control->busy[j.buffer].store(0, std::memory_order_release);
   proc::wakeword(&ahead.control->busy[j.buffer]);

@@ -32,8 +32,9 @@ bool aheadtake(size_t i, const std::string& data, AheadResult* result);
 void aheadfinish(size_t i);
 // Ends the helper; the pass goes on alone.
 void aheadstop();
-// Whether a helper works beside the pass (for tests).
+// Whether a helper was started beside this pass (for tests); it stays so
+// after the helper has done its jobs and ended, until aheadstop.
 bool aheadrunning();
 // For tests: waits until the helper has finished job i or left it to the
-// pass; false when no helper runs.
+// pass; false when no helper was started or it ended without doing so.
 bool aheadsettled(size_t i);
