@@ -48,6 +48,7 @@ const char* const KINDNAMES[5] = {"create", "write", "flush", "rename", "remove"
 Counted counted;
 
 void writecount() {
+  if (!counted.countfile) return;
   FILE* f = std::fopen(counted.countfile, "w");
   if (!f) return;
   // "any N" first, then each kind's count: a trial picks a call to hurt.
@@ -72,13 +73,20 @@ void readsettings() {
     }
   }
   const char* f = std::getenv("QVX_FAULTCOUNT");
+  static bool hooked = false;
   if (f && *f) {
     counted.countfile = f;
-    std::atexit(writecount);
+    if (!hooked) std::atexit(writecount);
+    hooked = true;
   }
 }
 
 }  // namespace
+
+void faultreset() {
+  counted = Counted{};
+  readsettings();
+}
 
 int faultcall(const char* kind) {
   if (!counted.read) readsettings();

@@ -26,4 +26,8 @@ bool faultflag(const char* name);
 // is to fail with. May not return (a stop).
 int faultcall(const char* kind);
 
+// Reads the settings anew and counts from 0 again: a trial forked from a
+// process that had already counted sets its own.
+void faultreset();
+
 }  // namespace proc

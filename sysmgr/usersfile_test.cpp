@@ -1,5 +1,5 @@
 // The users file lock, the rotation through the backup and Undo, proven
-// with a node holding the file, a full disk and SIGKILL at random moments.
+// with a node holding the file, a full disk and a stop at every changing call.
 #include "sysmgr/usersfile.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <cstring>
-#include <random>
 
 #include "config/mainconfig.h"
 #include "lib/colors.h"
@@ -19,6 +17,7 @@
 #include "sysmgr/smtesting.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
+#include "platform/faultpoint.h"
 #include "platform/safereplace.h"
 #include "sysmgr/sysmgr.h"
 #include "sysmgr/userpack.h"
@@ -125,64 +124,58 @@ TEST_F(UsersFile, AFullDiskLeavesUsersFileAndBackupIntact) {
 }
 
 TEST_F(UsersFile, SigkillAnywhereInARewriteLeavesAWholeUsersFile) {
-  // Big enough that the kill lands in every phase: reading, writing,
-  // flushing, the renames.
-  const int n = 1000;
+  // The run stops dead at each changing call in turn, from the first to the
+  // last: every phase is struck, reading, writing, flushing, the renames.
+  const int n = 40;
   std::string gen[3] = {users(n, 'a'), "", ""};
   gen[1] = generation(gen[0], 'b');
   gen[2] = generation(gen[0], 'c');
-  auto run = [&](int killafterus) {
+  int oldkept = 0, newtaken = 0;
+  bool finished = false;
+  for (int stop = 1; !finished && stop < 10000; stop++) {
+    SCOPED_TRACE("stopped at changing call " + std::to_string(stop));
+    mkfile("USERS", gen[1]);
+    mkfile("USERS.bak", gen[0]);
     pid_t pid = ::fork();
     if (pid == 0) {
+      ::setenv("QVX_FAULTSTOP", std::to_string(stop).c_str(), 1);
+      proc::faultreset();
       if (lockusers("") != n) ::_exit(2);
       ::_exit(rewriteusers(0, 0, nextgeneration) == 0 ? 0 : 1);
     }
-    if (killafterus >= 0) {
-      ::usleep(static_cast<useconds_t>(killafterus));
-      ::kill(pid, SIGKILL);
-    }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return status;
-  };
-  // One undisturbed run for the time a rewrite takes here.
-  mkfile("USERS", gen[0]);
-  auto t0 = std::chrono::steady_clock::now();
-  int status = run(-1);
-  int us = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_EQ(slurp("USERS"), gen[1]);
-
-  std::mt19937 rng(12345);
-  int oldkept = 0, newtaken = 0;
-  for (int i = 0; i < 60; i++) {
-    mkfile("USERS", gen[1]);
-    mkfile("USERS.bak", gen[0]);
-    run(static_cast<int>(rng() % static_cast<unsigned>(us + us / 4 + 1)));
+    // A stop past the last call: the run went through.
+    finished = !WIFSIGNALED(status);
+    if (finished) {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+      ASSERT_EQ(WTERMSIG(status), SIGKILL);
+    }
     std::string u = slurp("USERS");
-    ASSERT_TRUE(u == gen[1] || u == gen[2]) << "run " << i << ": users file of " << u.size() << " bytes";
-    ASSERT_FALSE(dos::samefile("D:\\USERS", "D:\\USERS.bak")) << "run " << i;
-    // The next lock finishes what the kill cut short.
-    ASSERT_EQ(lockusers(""), n) << "run " << i;
+    ASSERT_TRUE(u == gen[1] || u == gen[2]) << "users file of " << u.size() << " bytes";
+    ASSERT_FALSE(dos::samefile("D:\\USERS", "D:\\USERS.bak"));
+    // The next lock finishes what the stop cut short.
+    ASSERT_EQ(lockusers(""), n);
     unlockusers();
-    ASSERT_EQ(slurp("USERS"), u) << "run " << i;
+    ASSERT_EQ(slurp("USERS"), u);
     std::string b = slurp("USERS.bak");
     if (u == gen[1]) {
       oldkept++;
       // The backup is the one before, or already the file it replaces.
-      ASSERT_TRUE(b == gen[0] || b == gen[1]) << "run " << i;
+      ASSERT_TRUE(b == gen[0] || b == gen[1]);
     } else {
       newtaken++;
-      ASSERT_TRUE(b == gen[1]) << "run " << i;
+      ASSERT_TRUE(b == gen[1]);
     }
     // What a run left over is cleared by the next start; here every file is
     // simply made anew.
     for (const char* f : {"USERS", "USERS.bak", "USERS.tmp", "USERS.tmp$", "USERS.bak$"})
       ::unlink((root + "/" + f).c_str());
   }
+  ASSERT_TRUE(finished) << "the rewrite never ran to its end";
   EXPECT_GT(oldkept, 0);
-  EXPECT_GT(newtaken, 0);
+  EXPECT_GT(newtaken, 1) << "no stop struck after the new file took its name";
 }
 
 TEST_F(UsersFile, UndoExchangesUsersFileAndBackupOrRefuses) {
