@@ -101,10 +101,9 @@ wait_for "Conference Directories"
 keys b
 wait_for "39) $name39"
 screen | grep -q "40)" && fail "conference 40 offered"
-keys 4 0 Enter
-sleep 0.5
-screen | grep -q "File Maintenance" && fail "conference 40 opened"
-keys 3 9 Enter
+# 40 is refused: the number typed next opens conference 39, whose name the
+# prompt shows (had 40 opened, 39 would be a DIR number in its prompt).
+keys 4 0 Enter 3 9 Enter
 wait_for "File Maintenance"
 wait_for "Enter Number of $name39 DIR to Edit"
 echo "PASS"

@@ -157,13 +157,11 @@ wait_for "Check Free Space on Drive"
 keys Escape
 wait_gone "Check Free Space on Drive"
 keys M-s
-sleep 1
-if screen | grep -qF "Enter Sort Order"; then
-  text "1"
-  keys Enter
-  wait_for "Line     1 of    24"
-  wait_for "║ D 0   1 EXTRA.ARC"
-fi
+wait_for "Enter Sort Order"
+text "1"
+keys Enter
+wait_for "Line     1 of    24"
+wait_for "║ D 0   1 EXTRA.ARC"
 
 # ESC asks; N goes on editing, A leaves without saving anything.
 keys Escape

@@ -26,7 +26,8 @@ keys n Enter
 wait_for "Verify file existence"
 keys y Enter
 wait_for "Edit DIR File " 60
-sleep 0.2
+# The stream file gets the screen's bytes a moment after tmux draws them.
+wait_until 'grep -aq "F5/F6=Text/File" "$T/stream"'
 grep -aq "Reading files" "$T/stream" || fail "\"Reading files\" never reached the terminal"
 grep -aq "Verifying file existence" "$T/stream" || fail "\"Verifying file existence\" never reached the terminal"
 # The message went out before the listing did: drawn while the work ran.

@@ -63,6 +63,34 @@ wait_gone() {
     sleep 0.1
   done
 }
+# wait_until COMMAND [SECONDS]: polls until the shell command succeeds (a
+# file that proves the event, say).
+wait_until() {
+  limit=${2:-10}; i=0
+  until eval "$1"; do
+    i=$((i + 1)); [ $i -gt $((limit * 10)) ] && fail "timed out waiting for: $1"
+    sleep 0.1
+  done
+}
+# sendread KEY: sends one key and returns once the program has read it:
+# it has read more bytes than before and the terminal holds none unread.
+# Keys whose effect cannot be seen (dropped ones) are proven taken this way.
+sendread() {
+  pid=$(pgrep -n -P "$(tmux -S "$SOCK" display-message -p -t $SESSION '#{pane_pid}')")
+  tty=$(tmux -S "$SOCK" display-message -p -t $SESSION '#{pane_tty}')
+  before=$(awk '/^rchar/ { print $2 }' "/proc/$pid/io")
+  keys "$1"
+  i=0
+  until [ "$(awk '/^rchar/ { print $2 }' "/proc/$pid/io")" -gt "$before" ] && python3 - "$tty" <<'PY'
+import fcntl, os, struct, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+sys.exit(struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0] != 0)
+PY
+  do
+    i=$((i + 1)); [ $i -gt 100 ] && fail "the program did not read $1"
+    sleep 0.1
+  done
+}
 # row N: the Nth screen row (0-based)
 row() { screen | sed -n "$(( $1 + 1 ))p"; }
 expect_row() { r=$(row "$1"); echo "$r" | grep -qF -- "$2" || fail "row $1 is '$r', expected '$2'"; }

@@ -20,17 +20,17 @@ expect_row 23 "22  Available for CHAT     USER 22"
 expect_row 24 "[ (↑), (↓), (Esc) to End ]"
 keys NPage; wait_for "USER 30"
 top_is 9
-keys NPage; sleep 0.3
-top_is 9
 expect_row 23 "30  Available for CHAT     USER 30"
-keys Up; wait_for "USER 08"
+# A page down at the end stays there: the line up after it shows node 8 on
+# top, which it would not had the page moved on.
+keys NPage Up; wait_for "USER 08"
 top_is 8
 keys PPage; wait_for "USER 01"
 top_is 1
-keys PPage; sleep 0.3
-top_is 1
-keys Down; wait_gone "USER 01"
+# A page up at the top stays there, likewise.
+keys PPage Down; wait_gone "USER 01"
 top_is 2
+expect_row 23 "23  Available for CHAT     USER 23"
 keys Escape
 wait_for "[exit 0]"
 

@@ -103,14 +103,12 @@ cp "$U" "$T/mid"
 keys M-d
 wait_for "Delete this Record"
 keys Enter
-sleep 0.5
-[ "$(byte $((3 * 400 + 224)))" = Y ] || fail "record 4 not marked deleted"
+wait_until '[ "$(byte $((3 * 400 + 224)))" = Y ]'
 [ "$(cmp -l "$T/mid" "$U" | wc -l)" -le 2 ] || fail "delete changed more: $(cmp -l "$T/mid" "$U")"
 keys M-d
 wait_for "Undelete this Record"
 keys Enter
-sleep 0.5
-[ "$(byte $((3 * 400 + 224)))" = N ] || fail "record 4 still deleted"
+wait_until '[ "$(byte $((3 * 400 + 224)))" = N ]'
 
 # Alt-P prints the record with the password masked.
 keys M-p

@@ -40,7 +40,7 @@ wait_for "L  Undo (restore backup file)"
 keys l
 wait_for "Restore Users File from backup"
 keys y Enter
-sleep 0.5
+wait_gone "Restore Users File from backup"
 wait_for "L  Undo (restore backup file)"
 cmp -s "$U" "$T/users.orig" || fail "Undo did not bring back the file as it was"
 keys Escape Escape

@@ -62,7 +62,7 @@ cmp -s "$H/USERS.bak" "$T/users.orig" || fail "a failed lock changed the backup"
 keys l
 wait_for "Restore Users File from backup"
 keys y Enter
-sleep 0.5
+wait_gone "Restore Users File from backup"
 wait_for "L  Undo (restore backup file)"
 cmp -s "$H/USERS" "$T/users.orig" || fail "second undo did not restore the users file"
 cmp -s "$H/USERS.bak" "$T/backup.orig" || fail "second undo did not restore the backup"

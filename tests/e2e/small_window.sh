@@ -6,12 +6,10 @@
 "$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 2 --users 5 >/dev/null || fail "mkboard"
 start 70 20 "cd '$T/board/QVX' && QVX_DRIVES='C=$T/board' '$QVX_BIN/qvxfiler'"
 wait_for "Please enlarge the window to at least 80 columns and 25 rows"
-keys a
-sleep 0.3
-keys Escape
-sleep 0.3
-keys Escape
-sleep 0.5
+# Each key is read before the next is sent (an ESC with a key close behind
+# is one Alt key); the last x makes the ESC before it a key of its own, and
+# once x is read all were taken and dropped.
+for k in a Escape Escape x; do sendread $k; done
 screen | grep -qF "[exit" && fail "a key ended the program while the window was too small"
 tmux -S "$SOCK" resize-window -t $SESSION -x 80 -y 25
 wait_for "Main Menu"

@@ -13,10 +13,9 @@ expect_row 23 "Use arrow keys to move bar, press ENTER to select, ESC to exit"
 screen_attr | sed -n 9p | grep -q "$(printf '\033')\[46m Question Form" ||
   fail "no selection bar in colour on item A"
 
-# A disabled item only beeps; the menu stays.
+# A disabled item only beeps; the menu stays: the B typed after it opens
+# the grid from this menu.
 text E
-sleep 0.3
-expect_row 8 "A  Question Form"
 
 # Conference grid: typing 7 opens the number prompt, ENTER picks conference 7.
 text B
@@ -75,10 +74,8 @@ expect_row 6 "General Help"
 keys NPage
 wait_for "03 of 03"
 wait_for "Using Help"
-keys NPage
-sleep 0.3
-wait_for "03 of 03"
-keys PPage
+# A page down on the last page stays there: a page up then shows page 2.
+keys NPage PPage
 wait_for "02 of 03"
 keys F1
 wait_for "01 of 03"
