@@ -64,7 +64,6 @@ cmp -l "$T/before" "$U" | grep -q '^ *508 .* 143$' || fail "not record 2's secur
 cp "$U" "$T/mid"
 text "300"
 keys NPage
-sleep 0.5
 counter 3 20
 keys PPage
 counter 2 20
