@@ -55,7 +55,9 @@ void packscriptlist(const ScriptListRecord& rec, uint8_t* raw) {
 std::string dlpathfromline(const char* line) {
   std::string path(line);
   while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.pop_back();
-  return path;
+  // A DOS path never starts with a blank: a leading one is indentation.
+  size_t first = path.find_first_not_of(" \t");
+  return first == std::string::npos ? "" : path.substr(first);
 }
 
 std::string doorfromline(const char* line) {

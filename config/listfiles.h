@@ -44,8 +44,8 @@ void unpacktext(const uint8_t* raw, int width, char* dest);
 // A text into a blank-padded field of width bytes, cut when longer.
 void packtext(const char* text, int width, uint8_t* raw);
 
-// DLPATH.LST: one download directory per line. Returns the path, trailing
-// blanks cut, as the readers take it.
+// DLPATH.LST: one download directory per line. Returns the path, blanks
+// around it cut, as the readers take it.
 std::string dlpathfromline(const char* line);
 
 // Doors listing: comma-separated fields, the first the door's file name
