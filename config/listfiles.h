@@ -11,6 +11,16 @@ constexpr int DIRLISTRECSIZE = 96;
 constexpr int BLTLISTRECSIZE = 30;
 constexpr int SCRIPTLISTRECSIZE = 60;
 
+// Where a field of a list record stands and how wide it is on disk.
+struct ListField {
+  int at;
+  int width;
+};
+// The DIR.LST record, the one layout every reader and writer of it uses.
+constexpr ListField DIRLIST_FILE = {0, 30}, DIRLIST_PATH = {30, 30}, DIRLIST_DESC = {60, 35};
+constexpr int DIRLIST_SORT = 95;
+static_assert(DIRLIST_DESC.at + DIRLIST_DESC.width == DIRLIST_SORT && DIRLIST_SORT + 1 == DIRLISTRECSIZE);
+
 // Record k (from 0) of DIR.LST describes DIR number k + 1.
 struct DirListRecord {
   char dirfile[31];  // DIR text file path, 30 on disk
