@@ -2,6 +2,7 @@
 #include "config/listfileio.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "config/configvalue.h"
 #include "lib/fileio.h"
@@ -10,6 +11,18 @@
 int openboardfile(const char* path, BufFile* file) {
   if (dos::getattr(path) >= 0 && !dos::isfile(path)) return -2;
   return bopen(path, OPEN_READ | SH_DENYNONE, file) == 0 ? 0 : -1;
+}
+
+int readwholeline(BufFile* file, std::string* line) {
+  char piece[256];
+  if (breadline(piece, sizeof piece, file) < 0) return -1;
+  line->assign(piece);
+  while (std::strlen(piece) == sizeof piece - 1) {
+    // A full piece: the next one is either the rest or, empty, its line end.
+    if (breadline(piece, sizeof piece, file) < 0 || !piece[0]) break;
+    line->append(piece);
+  }
+  return 0;
 }
 
 namespace {
@@ -34,8 +47,8 @@ int readlines(const char* path, std::vector<std::string>* out, Take take) {
   out->clear();
   BufFile file = {};
   if (openboardfile(path, &file) != 0) return -1;
-  char line[CONFIGLINESIZE];
-  while (breadline(line, CONFIGLINESIZE, &file) == 0) out->push_back(take(line));
+  std::string line;
+  while (readwholeline(&file, &line) == 0) out->push_back(take(line.c_str()));
   bclose(&file);
   return 0;
 }
@@ -54,6 +67,25 @@ int readscriptlist(const char* path, std::vector<ScriptListRecord>* out) {
   return readrecords(path, SCRIPTLISTRECSIZE, out, unpackscriptlist);
 }
 
-int readdlpaths(const char* path, std::vector<std::string>* out) { return readlines(path, out, dlpathfromline); }
+int readdlpaths(BufFile* file, std::vector<std::string>* out) {
+  out->clear();
+  std::string line;
+  while (readwholeline(file, &line) == 0) out->push_back(dlpathfromline(line.c_str()));
+  return 0;
+}
+
+std::string dlfolder(const std::string& entry) {
+  if (entry.empty() || entry.back() == '\\' || entry.back() == '/') return entry;
+  return entry + '\\';
+}
+
+int readdlpaths(const char* path, std::vector<std::string>* out) {
+  out->clear();
+  BufFile file = {};
+  if (openboardfile(path, &file) != 0) return -1;
+  readdlpaths(&file, out);
+  bclose(&file);
+  return 0;
+}
 
 int readdoors(const char* path, std::vector<std::string>* out) { return readlines(path, out, doorfromline); }

@@ -22,7 +22,17 @@ int readdirlist(const char* path, std::vector<DirListRecord>* out);
 int readbltlist(const char* path, std::vector<BltListRecord>* out);
 int readscriptlist(const char* path, std::vector<ScriptListRecord>* out);
 
-// One entry per line; empty lines are kept as empty entries.
+// One line whole, however long, its end (CR LF, LF or CR) cut: 0, or -1 at
+// the end of the file.
+int readwholeline(BufFile* file, std::string* line);
+
+// DLPATH.LST: one download folder per line, blanks around it cut; empty lines
+// are kept as empty entries. The first form reads an open list from where it
+// stands, for callers that open it their own way.
 int readdlpaths(const char* path, std::vector<std::string>* out);
+int readdlpaths(BufFile* file, std::vector<std::string>* out);
+// An entry as a folder to append a file name to: a backslash added, empty for
+// an empty line (which would name the current folder, no download path).
+std::string dlfolder(const std::string& entry);
 // The door file names, one per line.
 int readdoors(const char* path, std::vector<std::string>* out);

@@ -25,17 +25,17 @@ void packtext(const char* text, int width, uint8_t* raw) {
 }
 
 void unpackdirlist(const uint8_t* raw, DirListRecord* rec) {
-  unpacktext(raw, 30, rec->dirfile);
-  unpacktext(raw + 30, 30, rec->dirpath);
-  unpacktext(raw + 60, 35, rec->dirdesc);
-  rec->dirsort = raw[95];
+  unpacktext(raw + DIRLIST_FILE.at, DIRLIST_FILE.width, rec->dirfile);
+  unpacktext(raw + DIRLIST_PATH.at, DIRLIST_PATH.width, rec->dirpath);
+  unpacktext(raw + DIRLIST_DESC.at, DIRLIST_DESC.width, rec->dirdesc);
+  rec->dirsort = raw[DIRLIST_SORT];
 }
 
 void packdirlist(const DirListRecord& rec, uint8_t* raw) {
-  packtext(rec.dirfile, 30, raw);
-  packtext(rec.dirpath, 30, raw + 30);
-  packtext(rec.dirdesc, 35, raw + 60);
-  raw[95] = rec.dirsort;
+  packtext(rec.dirfile, DIRLIST_FILE.width, raw + DIRLIST_FILE.at);
+  packtext(rec.dirpath, DIRLIST_PATH.width, raw + DIRLIST_PATH.at);
+  packtext(rec.dirdesc, DIRLIST_DESC.width, raw + DIRLIST_DESC.at);
+  raw[DIRLIST_SORT] = rec.dirsort;
 }
 
 void unpackbltlist(const uint8_t* raw, BltListRecord* rec) { unpacktext(raw, 30, rec->bltfile); }
@@ -55,7 +55,9 @@ void packscriptlist(const ScriptListRecord& rec, uint8_t* raw) {
 std::string dlpathfromline(const char* line) {
   std::string path(line);
   while (!path.empty() && (path.back() == ' ' || path.back() == '\t')) path.pop_back();
-  return path;
+  // A DOS path never starts with a blank: a leading one is indentation.
+  size_t first = path.find_first_not_of(" \t");
+  return first == std::string::npos ? "" : path.substr(first);
 }
 
 std::string doorfromline(const char* line) {

@@ -11,6 +11,16 @@ constexpr int DIRLISTRECSIZE = 96;
 constexpr int BLTLISTRECSIZE = 30;
 constexpr int SCRIPTLISTRECSIZE = 60;
 
+// Where a field of a list record stands and how wide it is on disk.
+struct ListField {
+  int at;
+  int width;
+};
+// The DIR.LST record, the one layout every reader and writer of it uses.
+constexpr ListField DIRLIST_FILE = {0, 30}, DIRLIST_PATH = {30, 30}, DIRLIST_DESC = {60, 35};
+constexpr int DIRLIST_SORT = 95;
+static_assert(DIRLIST_DESC.at + DIRLIST_DESC.width == DIRLIST_SORT && DIRLIST_SORT + 1 == DIRLISTRECSIZE);
+
 // Record k (from 0) of DIR.LST describes DIR number k + 1.
 struct DirListRecord {
   char dirfile[31];  // DIR text file path, 30 on disk
@@ -44,8 +54,8 @@ void unpacktext(const uint8_t* raw, int width, char* dest);
 // A text into a blank-padded field of width bytes, cut when longer.
 void packtext(const char* text, int width, uint8_t* raw);
 
-// DLPATH.LST: one download directory per line. Returns the path, trailing
-// blanks cut, as the readers take it.
+// DLPATH.LST: one download directory per line. Returns the path, blanks
+// around it cut, as the readers take it.
 std::string dlpathfromline(const char* line);
 
 // Doors listing: comma-separated fields, the first the door's file name

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "config/dlpathtesting.h"
 #include "config/listfileio.h"
 
 namespace {
@@ -69,6 +70,13 @@ TEST(ListFiles, ListFilesReadThroughTheFileLayer) {
   std::vector<std::string> paths;
   EXPECT_EQ(readdlpaths(write("DLPATH.LST", "C:\\FILES\\A\\  \r\n\r\nD:\\CD\\\r\n").c_str(), &paths), 0);
   EXPECT_EQ(paths, (std::vector<std::string>{"C:\\FILES\\A\\", "", "D:\\CD\\"}));
+  // Long, CR-ended and unended lines are each one path, whole.
+  EXPECT_EQ(readdlpaths(write("DLPATH2.LST", dlpathtest::listtext()).c_str(), &paths), 0);
+  std::string longpath = dlpathtest::dospath(dlpathtest::longfolder()) + "\\";
+  EXPECT_EQ(paths, (std::vector<std::string>{"D:\\DL1", longpath, "", "D:\\DL2", "D:\\DL3"}));
+  EXPECT_EQ(dlfolder(paths[0]), "D:\\DL1\\");
+  EXPECT_EQ(dlfolder(paths[1]), longpath);
+  EXPECT_EQ(dlfolder(""), "");
 
   std::vector<std::string> doors;
   EXPECT_EQ(readdoors(write("DOORS.LST", "TW2002,,20\r\n  LORD ,PW,10\r\nPLAIN\r\n").c_str(), &doors), 0);

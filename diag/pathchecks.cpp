@@ -107,12 +107,11 @@ void checkdownloadpaths(const char* listfile) {
   std::string name = trim(listfile);
   BufFile file = {};
   if (name.empty() || diagopen(name.c_str(), &file) != 0) return;
-  char line[256];
-  while (breadline(line, sizeof line, &file) == 0) {
-    std::string path = trim(line);
-    if (!path.empty()) checkdirectory("Download", path.c_str());
-  }
+  std::vector<std::string> paths;
+  readdlpaths(&file, &paths);
   bclose(&file);
+  for (const std::string& path : paths)
+    if (!path.empty()) checkdirectory("Download", path.c_str());
 }
 
 }  // namespace

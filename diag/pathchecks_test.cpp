@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/dlpathtesting.h"
 #include "diag/diagtesting.h"
 
 namespace {
@@ -95,6 +96,29 @@ TEST_F(PathChecks, Protocols) {
             "Letter: G,  Internal or Shell: D - QVXSG.BAT (missing!), QVXRG.BAT (missing!)\r\n"
             "Letter: K,  Internal or Shell: Q - ERROR, invalid type must be I, S or D!\r\n"
             "\r\n");
+}
+
+TEST_F(PathChecks, EachDownloadPathLineIsOneWholeFolder) {
+  set(mainconfig.conftable[0].msgsfile, "MSGS0");
+  set(mainconfig.conftable[0].dlpathlist, "DLPATH.LST");
+  mkfile("MSGS0", "");
+  mkfile("DLPATH.LST", dlpathtest::listtext());
+  for (const std::string& folder : dlpathtest::hostfolders()) {
+    for (size_t at = folder.find('/'); at != std::string::npos; at = folder.find('/', at + 1))
+      mkdirs(folder.substr(0, at));
+    mkdirs(folder);
+  }
+  std::string r = capture([] { checkfilesandpaths(); });
+  std::string paths = r.substr(r.find("Main Board Download Paths:\r\n"));
+  paths = paths.substr(paths.find("\r\n") + 2);
+  paths = paths.substr(0, paths.find("\r\n\r\n") + 2);
+  std::string want;
+  for (const std::string& folder : dlpathtest::hostfolders()) {
+    std::string path = dlpathtest::dospath(folder);
+    if (path.size() < 30) path.resize(30, ' ');
+    want += path + "(Download      ) exists\r\n";
+  }
+  EXPECT_EQ(paths, want);
 }
 
 TEST_F(PathChecks, ConferencesWithoutMessagesGetNoPathLines) {

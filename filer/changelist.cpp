@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 
+#include "config/listfileio.h"
 #include "filer/defaults.h"
 #include "filer/filer.h"
 #include "lib/colors.h"
@@ -56,41 +57,23 @@ std::string upper(std::string s) {
   return s;
 }
 
-// The lines of the list text, each without its line end.
-void splitlines(const std::string& data, std::vector<std::string>* lines) {
-  size_t start = 0;
-  while (start < data.size()) {
-    size_t end = data.find('\n', start);
-    if (end == std::string::npos) end = data.size();
-    std::string line = data.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines->push_back(line);
-    start = end + 1;
-  }
+// The lines of the list file as the suite reads every list, each without
+// its line end (CR LF, LF or CR); ended tells whether the last one had one.
+int readlistlines(std::vector<std::string>* lines, bool* ended) {
+  BufFile f{};
+  if (bopenretry(CHANGELISTNAME, OPEN_READ | SH_DENYNONE, &f) != 0) return -1;
+  std::string line;
+  while (readwholeline(&f, &line) == 0) lines->push_back(line);
+  uint8_t last = '\n';
+  if (bseek(&f, -1, 2) >= 0 && bread(&last, 1, &f) != 1) last = '\n';
+  *ended = last == '\r' || last == '\n';
+  bclose(&f);
+  return 0;
 }
 
-// The whole text of the open list, its position left at the end.
-bool handletext(int h, std::string* data) {
-  if (dosseek(h, 0, 0) != 0) return false;
-  char buffer[4096];
-  for (;;) {
-    int n = readretry(h, buffer, sizeof buffer);
-    if (n < 0) return false;
-    data->append(buffer, size_t(n));
-    if (n < int(sizeof buffer)) break;
-  }
-  return dosseek(h, 0, 2) >= 0;
-}
-
-// The lines of the list as it stands: the open list, else the file.
-void currentlines(std::vector<std::string>* lines) {
-  std::string data;
-  if (changelist.handle >= 0 && handletext(changelist.handle, &data)) {
-    splitlines(data, lines);
-    return;
-  }
-  readchangelines(lines);
-}
+// The lines of the list as it stands: the open list writes straight to the
+// file, so the file is the list.
+void currentlines(std::vector<std::string>* lines) { readchangelines(lines); }
 
 // The form of a path samepath compares.
 std::string pathkey(const std::string& path) {
@@ -265,17 +248,10 @@ bool changelisted(const char* path) {
 int readchangelines(std::vector<std::string>* lines, bool wholeonly) {
   lines->clear();
   if (!fileexists(CHANGELISTNAME)) return -1;
-  int h = openretry(CHANGELISTNAME, OPEN_READ | SH_DENYNONE);
-  if (h < 0) return -1;
-  std::string data;
-  bool ok = handletext(h, &data);
-  dosclose(h);
-  if (!ok) return -1;
-  if (wholeonly) {
-    size_t end = data.find_last_of('\n');
-    data.erase(end == std::string::npos ? 0 : end + 1);
-  }
-  splitlines(data, lines);
+  bool ended = true;
+  if (readlistlines(lines, &ended) != 0) return -1;
+  // A last line without its end was being written when the run stopped.
+  if (wholeonly && !ended && !lines->empty()) lines->pop_back();
   return 0;
 }
 

@@ -126,6 +126,25 @@ TEST_F(ChangeList, BackupOncePerRunAndApartForTheSameBaseName) {
   EXPECT_EQ(slurp("B/DIR1"), "second");
 }
 
+// A list whose lines end in CR alone or CR LF reads line by line, and a last
+// line without its end is left out only where whole lines are asked for.
+TEST_F(ChangeList, ListLinesEndInCrCrLfOrNothing) {
+  for (const char* end : {"\r", "\r\n"}) {
+    std::string e = end;
+    mkfile("changed.lst", "D:\\A\\DIR1 1" + e + "D:\\B\\DIR1  *nc* 3" + e + "D:\\A\\DIR2 0");
+    std::vector<std::string> lines;
+    ASSERT_EQ(readchangelines(&lines), 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"D:\\A\\DIR1 1", "D:\\B\\DIR1  *nc* 3", "D:\\A\\DIR2 0"}));
+    ChangedDir d;
+    ASSERT_TRUE(parsechangeddir(lines[1], &d));
+    EXPECT_EQ(d.path, "D:\\B\\DIR1");
+    EXPECT_EQ(d.sort, 3);
+    EXPECT_TRUE(d.nocolor);
+    ASSERT_EQ(readchangelines(&lines, true), 0);
+    EXPECT_EQ(lines.size(), 2u);
+  }
+}
+
 // Batched backups are copied as they are added, but the list names them only
 // once the batch is flushed; a path already in the batch is not copied twice,
 // the next DIR file of a base name takes the next backup name, and Undo

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/datafile.h"
+#include "config/listfileio.h"
 #include "filer/boardcheck.h"
 #include "filer/defaults.h"
 #include "filer/direntry.h"
@@ -106,32 +107,24 @@ bool folderholds(const char* folder, const char* name) {
   return true;
 }
 
-// The next download path of the open DLPATH.LST, ending in a backslash;
-// false at the end of the list.
-bool nextdlpath(char* path, size_t size) {
-  char line[66];
-  while (breadline(line, sizeof line, &dlpaths) >= 0) {
-    trimtrail(line, ' ');
-    // An empty line would name the current directory, not a download path.
-    if (!line[0]) continue;
-    copystring(path, size, line);
-    addslash(path, size);
-    return true;
-  }
-  return false;
+// The download folders of the open DLPATH.LST, each ending in a backslash.
+std::vector<std::string> dlfolders() {
+  std::vector<std::string> lines, folders;
+  readdlpaths(&dlpaths, &lines);
+  for (const std::string& line : lines)
+    if (!line.empty()) folders.push_back(dlfolder(line));
+  return folders;
 }
 
 }  // namespace
 
 int searchdlpaths(const char* filename) {
   if (dlpaths.handle <= 0 || brewind(&dlpaths) != 0) return 0xFF;
-  char path[sizeof direditor.foundpath];
-  while (nextdlpath(path, sizeof path)) {
-    size_t len = strlen(path);
-    snprintf(path + len, sizeof path - len, "%s", filename);
-    int attr = findfile(path);
+  for (const std::string& folder : dlfolders()) {
+    std::string path = folder + filename;
+    int attr = findfile(path.c_str());
     if (attr >= 0) {
-      copystring(direditor.foundpath, sizeof direditor.foundpath, path);
+      copystring(direditor.foundpath, sizeof direditor.foundpath, path.c_str());
       return attr & 0xFF;
     }
   }
@@ -144,8 +137,7 @@ int verifydirfiles(char mode, const char* subdir, const char* dlpathlist) {
   if (mode == 'A') {
     if (notregular(dlpathlist) || bopenretry(dlpathlist ? dlpathlist : "", OPEN_READ | SH_DENYNONE, &dlpaths) != 0)
       return -1;
-    char path[sizeof direditor.foundpath];
-    while (nextdlpath(path, sizeof path)) paths.push_back(path);
+    paths = dlfolders();
     bclose(&dlpaths);
   }
   folders.clear();

@@ -21,7 +21,7 @@ struct DirEditorState {
   uint16_t barfirst = 0xFFFF;
   uint16_t barlast = 0;
   // Full path of the file searchdlpaths found last.
-  char foundpath[160] = "";
+  char foundpath[1024] = "";
   // The top line and cursor row of the running editor.
   int top = 0;
   int row = 0;

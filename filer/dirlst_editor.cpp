@@ -30,7 +30,8 @@ namespace {
 
 constexpr int PAGEROWS = 15;
 constexpr int FIRSTROW = 5;
-constexpr int PATHWIDTH = 30, SUBDIRWIDTH = 30, DESCWIDTH = 35;
+// The editing fields are as wide as the record's.
+constexpr int PATHWIDTH = DIRLIST_FILE.width, SUBDIRWIDTH = DIRLIST_PATH.width, DESCWIDTH = DIRLIST_DESC.width;
 enum { EK_INSERT = 10, EK_DELETE = 11, EK_TOGGLE = 12, EK_REPEAT = 13 };
 
 const CharSet cs_dirpath[] = {9, 0, '#', ')', 0, '-', ':', 0, 'A', 'z'};
@@ -43,10 +44,11 @@ const char* const HELPROWS[3] = {
     "    0 = No Sort  2 = File Date (Ascending)    4 = File Date (Descending)      ",
 };
 
-// Copies a blank-padded record field as it stands, NUL-terminated.
-void takefield(const uint8_t* raw, int width, char* dest) {
-  std::memcpy(dest, raw, size_t(width));
-  dest[width] = '\0';
+// Copies a blank-padded record field as it stands, NUL-terminated: the
+// editor shows the fields as the list holds them.
+void takefield(const uint8_t* raw, ListField field, char* dest) {
+  std::memcpy(dest, raw + field.at, size_t(field.width));
+  dest[field.width] = '\0';
 }
 
 std::string cut(const char* text) {
@@ -271,10 +273,10 @@ int loaddirlst(DirEntry* entries, int count, const char* path) {
   uint8_t raw[DIRLISTRECSIZE];
   while (n < count && dosread(handle, raw, sizeof raw) == int(sizeof raw)) {
     DirEntry& e = entries[n++];
-    takefield(raw, PATHWIDTH, e.path);
-    takefield(raw + 30, SUBDIRWIDTH, e.subdirectory);
-    takefield(raw + 60, DESCWIDTH, e.description);
-    e.sort = raw[95];
+    takefield(raw, DIRLIST_FILE, e.path);
+    takefield(raw, DIRLIST_PATH, e.subdirectory);
+    takefield(raw, DIRLIST_DESC, e.description);
+    e.sort = raw[DIRLIST_SORT];
   }
   dosclose(handle);
   return n;
@@ -299,10 +301,10 @@ int savedirlst(const DirEntry* entries, int count, const char* path) {
     if (file.empty() || uint8_t(file[0]) < '!') continue;
     uint8_t raw[DIRLISTRECSIZE];
     std::memset(raw, ' ', sizeof raw);
-    packtext(file.c_str(), PATHWIDTH, raw);
-    packtext(e.subdirectory, SUBDIRWIDTH, raw + 30);
-    packtext(e.description, DESCWIDTH, raw + 60);
-    raw[95] = e.sort;
+    packtext(file.c_str(), DIRLIST_FILE.width, raw + DIRLIST_FILE.at);
+    packtext(e.subdirectory, DIRLIST_PATH.width, raw + DIRLIST_PATH.at);
+    packtext(e.description, DIRLIST_DESC.width, raw + DIRLIST_DESC.at);
+    raw[DIRLIST_SORT] = e.sort;
     if (writeretry(handle, raw, sizeof raw) != 0)
       failed = true;
     else

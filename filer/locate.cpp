@@ -7,8 +7,10 @@
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "config/datafile.h"
+#include "config/listfileio.h"
 #include "filer/boardcheck.h"
 #include "filer/defaults.h"
 #include "filer/direntry.h"
@@ -306,24 +308,17 @@ void locateondisk() {
     BufFile f{};
     if (!list[0] || findfile(list) < 0 || notregular(list) || bopen(list, OPEN_READ | SH_DENYNONE, &f) != 0)
       continue;
-    char dlpath[80];
-    while (!locate.aborted && breadline(dlpath, sizeof dlpath, &f) >= 0) {
-      listline(dlpath, clr(10));
-      // A path written without its closing "\" still names the directory.
-      char spec[120];
-      snprintf(spec, sizeof spec, "%s", dlpath);
-      trimtrail(spec, ' ');
-      if (!spec[0]) continue;
-      addslash(spec, sizeof spec);
-      char dirpart[120];
-      snprintf(dirpart, sizeof dirpart, "%s", spec);
-      size_t len = strlen(spec);
-      snprintf(spec + len, sizeof spec - len, "%s", locate.searchspec);
+    std::vector<std::string> dlpaths;
+    readdlpaths(&f, &dlpaths);
+    for (size_t k = 0; k < dlpaths.size() && !locate.aborted; k++) {
+      listline(dlpaths[k].c_str(), clr(10));
+      std::string folder = dlfolder(dlpaths[k]);
+      if (folder.empty()) continue;
+      std::string spec = folder + locate.searchspec;
       dos::FindData fd{};
-      for (int rc = dos::findfirst(spec, 0, &fd); rc == 0 && !locate.aborted;
+      for (int rc = dos::findfirst(spec.c_str(), 0, &fd); rc == 0 && !locate.aborted;
            rc = dos::findnext(&fd)) {
-        snprintf(line, sizeof line, "%s%s", dirpart, fd.name);
-        listline(line, clr(11));
+        listline((folder + fd.name).c_str(), clr(11));
         if (escpressed()) locate.aborted = true;
       }
       if (locate.aborted) dos::findclose(&fd);

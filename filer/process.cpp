@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "config/listfileio.h"
 #include "filer/boardcheck.h"
 #include "filer/changelist.h"
 #include "filer/defaults.h"
@@ -377,19 +379,21 @@ int locatefile(char choice, const char* subdirectory, const char* dlpathlist, co
   if (choice != 'A' || !dlpathlist || !dlpathlist[0]) return 0;
   BufFile list{};
   if (notregular(dlpathlist) || bopen(dlpathlist, OPEN_READ | SH_DENYNONE, &list) != 0) return 0;
-  char line[66];
-  int found = 0;
-  while (!found && breadline(line, sizeof line, &list) >= 0) {
-    trimtrail(line, ' ');
-    if (!line[0]) continue;  // an empty line names no download path
-    std::string path = dirpath(line) + name;
+  std::vector<std::string> lines;
+  readdlpaths(&list, &lines);
+  bclose(&list);
+  for (const std::string& line : lines) {
+    std::string folder = dlfolder(line);
+    if (folder.empty()) continue;
+    std::string path = folder + name;
+    // A path cut to fit would name another file to move or delete.
+    if (path.size() >= sizeof process.foundpath) continue;
     if (isfile(path.c_str())) {
       copytext(process.foundpath, sizeof process.foundpath, path.c_str());
-      found = 1;
+      return 1;
     }
   }
-  bclose(&list);
-  return found;
+  return 0;
 }
 
 int closetarget() {

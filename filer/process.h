@@ -11,7 +11,7 @@ struct ProcessState {
   char opchoice = 'N';      // Y attached subdirectory, N listings only, A all download paths
   char rebuilt[81] = "";    // DIR text file being rewritten; empty off line
   char target[81] = "";     // other DIR text file open for appending
-  char foundpath[160] = ""; // full path of the file locatefile found last
+  char foundpath[1024] = ""; // full path of the file locatefile found last
   bool ran = false;         // the Process DIR Files screen led to a run: its log is on the screen
 };
 extern ProcessState process;

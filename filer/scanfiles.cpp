@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "config/datafile.h"
+#include "config/listfileio.h"
 #include "filer/boardcheck.h"
 #include "filer/defaults.h"
 #include "filer/direntry.h"
@@ -98,20 +99,6 @@ int comparekey(const void* key, const void* element) {
   vread(*static_cast<const uint32_t*>(element), &scratchb);
   activitystep();
   return namecompare(static_cast<const char*>(key), scratchb.name);
-}
-
-// Reads one line whole, however long; breadline hands it over in pieces.
-// -1 at the end of the file.
-int readwholeline(BufFile* f, std::string* line) {
-  char piece[256];
-  if (breadline(piece, sizeof piece, f) < 0) return -1;
-  line->assign(piece);
-  while (std::strlen(piece) == sizeof piece - 1) {
-    // A full piece: the next one is either the rest or, empty, its line end.
-    if (breadline(piece, sizeof piece, f) < 0 || !piece[0]) break;
-    line->append(piece);
-  }
-  return 0;
 }
 
 void rtrim(std::string* s) {
@@ -227,12 +214,13 @@ void scanconfiguration() {
       checkesc();
       continue;
     }
-    std::string line;
-    while (!stopping() && readwholeline(&f, &line) == 0) {
-      addpath(line);
+    std::vector<std::string> lines;
+    readdlpaths(&f, &lines);
+    bclose(&f);
+    for (size_t k = 0; k < lines.size() && !stopping(); k++) {
+      addpath(lines[k]);
       checkesc();
     }
-    bclose(&f);
     if (stopping()) return;
   }
 }
@@ -270,13 +258,9 @@ void scandisk() {
     if (dir.empty()) continue;
     rwrite(dir.c_str());
     rwrite("\r\n");
-    char pattern[600];
-    std::snprintf(pattern, sizeof pattern, "%s", dir.c_str());
-    addslash(pattern, sizeof pattern);
-    size_t len = std::strlen(pattern);
-    std::snprintf(pattern + len, sizeof pattern - len, "*.*");
+    std::string pattern = dlfolder(dir) + "*.*";
     dos::FindData fd{};
-    for (int rc = dos::findfirst(pattern, 0, &fd); rc == 0; rc = dos::findnext(&fd)) {
+    for (int rc = dos::findfirst(pattern.c_str(), 0, &fd); rc == 0; rc = dos::findnext(&fd)) {
       ScanRecord rec{};
       rec.kind = SCAN_DISK;
       std::snprintf(rec.name, sizeof rec.name, "%s", fd.name);

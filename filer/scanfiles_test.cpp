@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "config/datafile.h"
+#include "config/dlpathtesting.h"
 #include "filer/defaults.h"
 #include "filer/dircount.h"
 #include "filer/dirlst_testing.h"
@@ -108,6 +109,23 @@ class Scan : public FilerBoard {
     return at == std::string::npos ? report : report.substr(at);
   }
 };
+
+TEST_F(Scan, EachDownloadPathLineIsOneWholeFolder) {
+  for (const std::string& folder : dlpathtest::hostfolders()) {
+    for (size_t at = folder.find('/'); at != std::string::npos; at = folder.find('/', at + 1))
+      mkdirs(folder.substr(0, at));
+    mkdirs(folder);
+  }
+  mkfile("G/DLPATH.LST", dlpathtest::listtext());
+  scanfiles();
+  EXPECT_EQ(filer.exitcode, 0);
+  std::string scanned = sections();
+  scanned = scanned.substr(0, scanned.find("\r\n\r\n"));
+  EXPECT_EQ(scanned,
+            "Disk directories scanned\r\n========================\r\n"
+            "D:\\M\\UP\\\r\nD:\\M\\PV\\\r\nD:\\M\\F1\\\r\nD:\\S\\FILES\r\n"
+            "D:\\DL1\r\n" + dlpathtest::dospath(dlpathtest::longfolder()) + "\\\r\nD:\\DL2\r\nD:\\DL3");
+}
 
 TEST_F(Scan, ReportsTheFourSectionsOfAnAwkwardBoard) {
   scanfiles();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "config/listfileio.h"
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/form.h"
@@ -45,23 +46,18 @@ const char* tablecheck(const LevelTable& t) {
 
 int loadtable(const char* path, LevelTable* t, std::string* why) {
   *t = LevelTable{};
-  int h = dos::open(path, OPEN_READ | SH_DENYWRITE);
-  if (h < 0) {
+  BufFile file = {};
+  if (bopen(path, OPEN_READ | SH_DENYWRITE, &file) != 0) {
     *why = std::string(path) + " not found: create the table first";
     return -1;
   }
-  std::string all;
-  char chunk[512];
-  int got;
-  // Ten short lines: anything much larger is no table.
-  while ((got = dos::read(h, chunk, sizeof chunk)) > 0 && all.size() < 4096) all.append(chunk, static_cast<size_t>(got));
-  dos::close(h);
-  std::istringstream in(all);
   std::string line;
   int lineno = 0;
-  while (std::getline(in, line)) {
+  size_t seen = 0;
+  // Ten short lines: anything much larger is no table.
+  while (seen < 4096 && readwholeline(&file, &line) == 0) {
+    seen += line.size() + 1;
     lineno++;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.find_first_not_of(" \t") == std::string::npos) continue;
     std::istringstream words(line);
     long long threshold = 0;
@@ -70,12 +66,14 @@ int loadtable(const char* path, LevelTable* t, std::string* why) {
     if (!(words >> threshold >> level) || (words >> rest) || t->count == TABLEROWS) {
       *why = std::string(path) + " line " + std::to_string(lineno) +
              (t->count == TABLEROWS ? ": more than 10 rows" : ": not \"threshold level\"");
+      bclose(&file);
       return -1;
     }
     t->threshold[t->count] = threshold;
     t->level[t->count] = level;
     t->count++;
   }
+  bclose(&file);
   if (const char* bad = tablecheck(*t)) {
     *why = std::string(path) + ": " + bad;
     return -1;

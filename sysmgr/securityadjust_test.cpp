@@ -71,6 +71,16 @@ TEST(SecurityTables, FileRoundTripAndDamage) {
     EXPECT_EQ(loadtable(path.c_str(), &back, &why), -1) << text;
   }
   EXPECT_EQ(loadtable((dir + "/NONE.TBL").c_str(), &back, &why), -1);
+  // Any line end the suite reads elsewhere, and a last row without one.
+  for (const char* text : {"10 20\r100 255\r", "10 20\r\n\r\n100 255\r\n", "10 20\r100 255"}) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs(text, f);
+    std::fclose(f);
+    back = LevelTable{};
+    ASSERT_EQ(loadtable(path.c_str(), &back, &why), 0) << why;
+    EXPECT_EQ(back.count, 2);
+    EXPECT_EQ(back.level[1], 255);
+  }
 }
 
 TEST(SecurityAdjust, RangesExpiryAndCounters) {
