@@ -40,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int guard = 0; guard < 100000 && soundalike(dir, like, &position, &recno, &found) == 0; guard++) {
     }
   }
-  if (userinsert(dir, "SMYTHE", 7) == 0 && userlookup(dir, "SMYTHE", &recno) != 0) std::abort();
+  // In a file of whole entries in index order, a name inserted is found.
+  bool ordered = file.size() % USERINDEXSIZE == 0;
+  for (long i = 1; ordered && i < count; i++)
+    ordered = std::memcmp(file.data() + (i - 1) * USERINDEXSIZE + 2, file.data() + i * USERINDEXSIZE + 2, 25) <= 0;
+  if (userinsert(dir, "SMYTHE", 7) == 0 && ordered && userlookup(dir, "SMYTHE", &recno) != 0) std::abort();
   return 0;
 }
