@@ -21,8 +21,6 @@
 namespace {
 
 const char* const TABLEFILES[4] = {"QVXFRAT.TBL", "QVXBRAT.TBL", "QVXUPLD.TBL", "QVXDNLD.TBL"};
-const char* const TABLETITLES[4] = {"Up/Dn File Ratio Table", "Up/Dn Byte Ratio Table", "Upload Table",
-                                    "Download Table"};
 
 SecurityJob job;
 
