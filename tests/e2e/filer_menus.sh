@@ -76,7 +76,11 @@ wait_gone "Type the number of the DIR to edit"
 # Out of range: refused, the number stays in the field.
 text "$((n + 1))"
 keys Enter
-sleep 0.3
+# Keys are taken in order: once F1's help is up, the Enter was dealt with.
+keys F1
+wait_for "Type the number of the DIR to edit"
+keys Escape
+wait_gone "Type the number of the DIR to edit"
 expect_row 7 "Edit ? $((n + 1))"
 screen | grep -q "Selected DIR Text File" && fail "DIR $((n + 1)) accepted"
 
