@@ -1096,13 +1096,14 @@ class Runner:
                 raise Failure("a scan that ended by itself left another report")
             return
         self.cut += 1
-        # Before its handlers are in place the signal ends the program as it
-        # ends any: it has written nothing yet.
-        early = rc == -sig and sig != signal.SIGKILL
-        if rc != (-sig if sig == signal.SIGKILL else 128 + sig) and not early:
+        # Before its handlers are in place, or after they are given back at
+        # the end, the signal ends the program as it ends any: the report is
+        # then the old one or the whole new one.
+        unhandled = rc == -sig and sig != signal.SIGKILL
+        if rc != (-sig if sig == signal.SIGKILL else 128 + sig) and not unhandled:
             raise Failure("/SCAN ended by signal %d with %d" % (sig, rc))
-        if early and report != self.OLDREPORT:
-            raise Failure("/SCAN ended by signal %d before its handlers, but the report changed" % sig)
+        if unhandled and report not in (self.OLDREPORT, whole):
+            raise Failure("/SCAN ended by signal %d outside its handlers, with a report neither old nor whole" % sig)
         if report not in (self.OLDREPORT, whole) and not self.INCOMPLETE.search(report):
             raise Failure("after signal %d ANALYSIS.RPT is neither old nor whole nor marked incomplete: ...%r" %
                           (sig, report[-120:]))
