@@ -514,12 +514,15 @@ void scanfiles() {
   trimtrail(selection, ' ');
   run.capacity = scancapacity(defaults.work.maxscanfiles);
 
+  // Tracked before it exists: a signal between the create and the tracking
+  // would leave it behind.
+  trackworkfile(SCANPATHSNAME);
   run.pathhandle = createretry(SCANPATHSNAME, OPEN_RDWR | SH_DENYALL, 0);
   if (run.pathhandle < 0) {
+    untrackworkfile(SCANPATHSNAME);
     if (filer.batchmode) filer.exitcode = 1;
     return;
   }
-  trackworkfile(SCANPATHSNAME);
   run.work = workname(SCANREPORTNAME);
   trackworkfile(run.work.c_str());
   if (bopenretry(run.work.c_str(), OPEN_WRITE | SH_DENYALL | OPEN_CREATE, &run.report) != 0) {
