@@ -8,8 +8,10 @@
 #include "lib/fileio.h"
 #include "platform/dosfs.h"
 
+bool notregular(const char* path) { return path && path[0] && dos::getattr(path) >= 0 && !dos::isfile(path); }
+
 int openboardfile(const char* path, BufFile* file) {
-  if (dos::getattr(path) >= 0 && !dos::isfile(path)) return -2;
+  if (notregular(path)) return -2;
   return bopen(path, OPEN_READ | SH_DENYNONE, file) == 0 ? 0 : -1;
 }
 

@@ -11,6 +11,11 @@
 #include "config/listfiles.h"
 #include "lib/fileio.h"
 
+// A path that exists but is no regular file (a FIFO, a device, a folder):
+// never opened as a listing, list or text file, as a FIFO would wait for a
+// writer for ever and a device never end.
+bool notregular(const char* path);
+
 // Opens a board file for reading, shared with the nodes, when it is a
 // regular file: 0; -1 when it cannot be opened (fileerror says why); -2 when
 // something else stands under the name (a FIFO would wait for a writer, a

@@ -198,9 +198,14 @@ int userinsert(const char* indexdir, const char* name, uint16_t recno) {
   return result;
 }
 
+std::vector<uint8_t> packentries(const UserIndexEntry* first, size_t count) {
+  std::vector<uint8_t> data(count * USERINDEXSIZE);
+  for (size_t i = 0; i < count; i++) packindexentry(first[i], data.data() + i * USERINDEXSIZE);
+  return data;
+}
+
 int writeindexfile(const char* indexdir, char letter, const UserIndexEntry* entries, long count) {
-  std::vector<uint8_t> data(static_cast<size_t>(count) * USERINDEXSIZE);
-  for (long i = 0; i < count; i++) packindexentry(entries[i], data.data() + i * USERINDEXSIZE);
+  std::vector<uint8_t> data = packentries(entries, static_cast<size_t>(count));
   return putindexbytes(indexdir, letter, data.data(), data.size());
 }
 
@@ -209,23 +214,29 @@ bool indexorder(const UserIndexEntry& a, const UserIndexEntry& b) {
   return c != 0 ? c < 0 : a.recno < b.recno;
 }
 
-int writeindexes(const char* indexdir, const RegenFlags& flags, const std::vector<UserIndexEntry>& sorted,
-                 void (*letter)(char c, int nth)) {
+int forletterruns(const RegenFlags& flags, const std::vector<UserIndexEntry>& sorted,
+                  const std::function<int(char c, int nth, const UserIndexEntry* first, size_t count)>& run) {
   size_t at = 0;
   int nth = 0;
   for (char c = 'A'; c <= 'Z'; c++) {
     if (!flags.letter[c - 'A']) continue;
-    if (letter) letter(c, nth);
-    nth++;
     // Names below the letter (digits, earlier letters not asked for) are
     // passed over; the walk never goes back.
     while (at < sorted.size() && static_cast<uint8_t>(sorted[at].name[0]) < static_cast<uint8_t>(c)) at++;
     size_t end = at;
     while (end < sorted.size() && sorted[end].name[0] == c) end++;
-    if (writeindexfile(indexdir, c, sorted.data() + at, static_cast<long>(end - at)) != 0) return -1;
+    if (int r = run(c, nth++, sorted.data() + at, end - at)) return r;
     at = end;
   }
   return 0;
+}
+
+int writeindexes(const char* indexdir, const RegenFlags& flags, const std::vector<UserIndexEntry>& sorted,
+                 void (*letter)(char c, int nth)) {
+  return forletterruns(flags, sorted, [&](char c, int nth, const UserIndexEntry* first, size_t count) {
+    if (letter) letter(c, nth);
+    return writeindexfile(indexdir, c, first, static_cast<long>(count)) != 0 ? -1 : 0;
+  });
 }
 
 std::string soundcode(const char* word, size_t len) {

@@ -4,6 +4,7 @@
 /// changed through a work file that takes its name in one rename.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,16 @@ int writeindexfile(const char* indexdir, char letter, const UserIndexEntry* entr
 // Index order: by the 25 name bytes as unsigned bytes; the order among equal
 // names is the record number's, so a rebuild is reproducible.
 bool indexorder(const UserIndexEntry& a, const UserIndexEntry& b);
+
+// The bytes of count entries as a letter's file holds them.
+std::vector<uint8_t> packentries(const UserIndexEntry* first, size_t count);
+
+// Walks entries sorted in index order once, letter by letter: run(c, nth,
+// first, count) for every flagged letter from A to Z (nth counting them
+// from 0; count may be 0). The first result other than 0 ends the walk and
+// is returned.
+int forletterruns(const RegenFlags& flags, const std::vector<UserIndexEntry>& sorted,
+                  const std::function<int(char c, int nth, const UserIndexEntry* first, size_t count)>& run);
 
 // Writes every flagged letter from entries sorted in index order, walking
 // them once; letter(c) is told each letter as it is begun. 0, or -1 at the

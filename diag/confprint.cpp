@@ -154,7 +154,7 @@ int openforprint(const char* name, const char* label, int conf, BufFile* file) {
   }
   // No retry here: a file that will not open now is reported as missing.
   int rc = -1;
-  if (dos::getattr(name) >= 0 && !dos::isfile(name)) {
+  if (notregular(name)) {
     rc = -2;
   } else {
     int probe = dosopen(name, OPEN_READ | SH_DENYNONE);

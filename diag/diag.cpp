@@ -217,10 +217,7 @@ int unattended(const char* file) {
     return 1;
   }
   if (retry.retryabort) diag.exitcode = 1;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "qvxdiag: the log could not be written to standard output\n");
-    diag.exitcode = 1;
-  }
+  if (proc::stdoutlost("qvxdiag", "the log")) diag.exitcode = 1;
   return diag.exitcode;
 }
 

@@ -282,7 +282,7 @@ int loaddefaults() {
     printxy(0, 1, "Creating a new QVXFILER.DEF file", 15);
     defaultviewers(&s);
     // A read-only board runs on the defaults read or made here.
-    if (writedefaults(s, true) != 0 && fileerror.errcode != 5 && fileerror.errcode != 19) result = -1;
+    if (writedefaults(s, true) != 0 && !writerefused()) result = -1;
   }
   normalizedefaults(&s);
   defaults.work = s;

@@ -182,9 +182,6 @@ int filermain(int argc, char** argv) {
   leavescreen();
   // A log lost on a full disk or a closed pipe is a failed run: cron must
   // not take it for a good one.
-  if (cmd.batchmode && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-    std::fprintf(stderr, "qvxfiler: the log could not be written to standard output\n");
-    filer.exitcode = 1;
-  }
+  if (cmd.batchmode && proc::stdoutlost("qvxfiler", "the log")) filer.exitcode = 1;
   return filer.exitcode;
 }

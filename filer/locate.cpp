@@ -314,9 +314,9 @@ void locateondisk() {
       listline(dlpaths[k].c_str(), clr(10));
       std::string folder = dlfolder(dlpaths[k]);
       if (folder.empty()) continue;
-      std::string spec = folder + locate.searchspec;
+      std::string pattern = folder + locate.searchspec;
       dos::FindData fd{};
-      for (int rc = dos::findfirst(spec.c_str(), 0, &fd); rc == 0 && !locate.aborted;
+      for (int rc = dos::findfirst(pattern.c_str(), 0, &fd); rc == 0 && !locate.aborted;
            rc = dos::findnext(&fd)) {
         listline((folder + fd.name).c_str(), clr(11));
         if (escpressed()) locate.aborted = true;

@@ -61,5 +61,5 @@ int createcolorfile() {
   if (!colorfilewanted) return 0;
   colorfilewanted = false;
   if (savecolors(defaultset1, defaultmono, true) == 0) return 0;
-  return fileerror.errcode == 5 || fileerror.errcode == 19 ? 0 : -1;
+  return writerefused() ? 0 : -1;
 }

@@ -14,8 +14,8 @@
 #include "lib/pathsearch.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
-#include "platform/safereplace.h"
 #include "platform/faultpoint.h"
+#include "platform/safereplace.h"
 
 namespace {
 
@@ -205,6 +205,8 @@ int replacefile(const char* work, const char* path) {
   return 0;
 }
 
+bool writerefused() { return fileerror.errcode == 5 || fileerror.errcode == 19; }
+
 std::string smallworkname(const char* path) {
   std::string s = path;
   size_t base = s.find_last_of("\\/:");
@@ -217,13 +219,9 @@ std::string smallworkname(const char* path) {
 
 namespace {
 
-// The board cannot be written here: nothing to retry and, for a file made
-// at start, nothing to tell.
-bool readonlyrefusal() { return fileerror.errcode == 5 || fileerror.errcode == 19; }
-
 // A failure of a step that no retry mends; -1.
 int writefailed(const char* path, bool quiet) {
-  if (quiet && readonlyrefusal()) return -1;
+  if (quiet && writerefused()) return -1;
   return retrygiveup(path, "Writing");
 }
 
@@ -233,7 +231,7 @@ int writewhole(const char* path, const void* data, unsigned length, bool quiet) 
   std::string work = smallworkname(path);
   int handle = -1;
   for (int count = 0; (handle = doscreate(work.c_str(), OPEN_WRITE | SH_DENYALL, 0)) < 0;) {
-    if (quiet && readonlyrefusal()) return -1;
+    if (quiet && writerefused()) return -1;
     count = ioretry(count, path, "Writing");
     if (count < 0) return -1;
   }

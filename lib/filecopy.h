@@ -31,6 +31,10 @@ std::string workname(const char* path);
 // file; the old file stays whole until then. 0, or -1 when given up.
 int replacefile(const char* work, const char* path);
 
+// Whether the last failure was the board refusing writes (access denied,
+// write protected): nothing to retry and, for a file made at start, nothing
+// to tell.
+bool writerefused();
 // The work file of a small file rewritten whole: the last character of the
 // extension becomes "$" (QVXSM.CNF -> QVXSM.CN$), so that two such files
 // beside each other never share one.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lib/colors.h"
+#include "lib/filecopy.h"
 #include "lib/fileio.h"
 #include "lib/help.h"
 #include "lib/keyboard.h"
@@ -38,8 +39,7 @@ int createsuitefiles(SuiteFiles* files, const Settings* settings) {
   int r = createcolorfile();
   if (files->settingswanted) {
     files->settingswanted = false;
-    if (savesettings(settings, files->settings, true) != 0 && fileerror.errcode != 5 && fileerror.errcode != 19)
-      r = -1;
+    if (savesettings(settings, files->settings, true) != 0 && !writerefused()) r = -1;
   }
   return r;
 }

@@ -63,9 +63,7 @@ int main(int argc, char** argv) {
     std::string out = args.mode == MM_ONCE ? nodetabletext(table) : nodetablejson(table);
     std::fwrite(out.data(), 1, out.size(), stdout);
     dosclose(handle);
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-    std::fprintf(stderr, "qvxmoni: the node table could not be written to standard output\n");
-    return 1;
+    return proc::stdoutlost("qvxmoni", "the node table") ? 1 : 0;
   }
 
   requireinteractive();

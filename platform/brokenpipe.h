@@ -10,4 +10,10 @@ namespace proc {
 // inherit the ignored signal.
 void ignorebrokenpipe();
 
+// At the end of a run: flushes standard output and, when what was written
+// there is lost (a full disk, a closed pipe), says so on standard error
+// ("program: what could not be written to standard output") and returns
+// true, so that cron does not take the run for a good one.
+bool stdoutlost(const char* program, const char* what);
+
 }  // namespace proc

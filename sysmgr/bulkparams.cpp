@@ -99,7 +99,7 @@ void setrecorddate(UserRecord& rec, int id, DayNum days) {
   std::memcpy(d, ymd, 6);
 }
 
-void bulkreport(const char* what, int result, const BulkCounts& counts, const char* done) {
+void bulkreport(const char* what, int result, const BulkCounts& counts, const char* done, const char* note) {
   char line[160];
   if (result < 0) {
     std::snprintf(line, sizeof line, "%s: the users file was left as it was", what);
@@ -109,8 +109,10 @@ void bulkreport(const char* what, int result, const BulkCounts& counts, const ch
   } else {
     std::snprintf(line, sizeof line, "%s: %ld user%s %s", what, counts.changed, counts.changed == 1 ? "" : "s", done);
   }
-  char extra[120] = "";
-  if (counts.leftalone > 0)
+  char extra[160] = "";
+  if (note)
+    std::snprintf(extra, sizeof extra, "%s", note);
+  else if (counts.leftalone > 0)
     std::snprintf(extra, sizeof extra, "%ld user%s left unchanged (see the log above)", counts.leftalone,
                   counts.leftalone == 1 ? "" : "s");
   if (sm.batchmode) {

@@ -39,6 +39,8 @@ struct BulkCounts {
 };
 
 // Tells the sysop how a bulk rewrite ended: in a batch run one line on
-// standard output, interactively a box. result is rewritechanged's.
-void bulkreport(const char* what, int result, const BulkCounts& counts, const char* done = "changed");
+// standard output, interactively a box. result is rewritechanged's. note,
+// when given, is the second line in place of the count left alone.
+void bulkreport(const char* what, int result, const BulkCounts& counts, const char* done = "changed",
+                const char* note = nullptr);
 

@@ -59,9 +59,6 @@ int main(int argc, char** argv) {
   if (cmd.batchmode) proc::ignorebrokenpipe();
   app.helpsignature = helpsignature;
   int rc = smmain(argc, argv);
-  if (cmd.batchmode && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-    std::fputs("qvxsm: the log could not be written to standard output\n", stderr);
-    if (rc == 0) rc = 1;
-  }
+  if (cmd.batchmode && proc::stdoutlost("qvxsm", "the log") && rc == 0) rc = 1;
   return rc;
 }

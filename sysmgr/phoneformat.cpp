@@ -54,12 +54,7 @@ void report(int result, long changed) {
   char tally[120];
   std::snprintf(tally, sizeof tally, "%ld user%s seen: %ld changed, %ld unchanged; %zu phone field%s left alone",
                 seen, seen == 1 ? "" : "s", changed, seen - changed, leftalone.size(), leftalone.size() == 1 ? "" : "s");
-  if (sm.batchmode) {
-    bulkreport("Standardize Phone Formats", result, counts);
-    std::printf("%s\n", tally);
-    return;
-  }
-  if (!leftalone.empty()) {
+  if (!sm.batchmode && !leftalone.empty()) {
     smscreen("Standardize Phone Number Format");
     printxy(3, 4, "Phone fields left as they were:", clr(13));
     const size_t rows = 10;
@@ -73,12 +68,7 @@ void report(int result, long changed) {
       printxy(5, 5 + static_cast<int>(i), text, clr(11));
     }
   }
-  char line[160];
-  if (result > 0)
-    std::snprintf(line, sizeof line, "Standardize Phone Formats: no user was changed; the users file and its backup were left as they were");
-  else
-    std::snprintf(line, sizeof line, "Standardize Phone Formats: %ld user%s changed", changed, changed == 1 ? "" : "s");
-  smmessage(line, tally);
+  bulkreport("Standardize Phone Formats", result, counts, "changed", tally);
 }
 
 }  // namespace

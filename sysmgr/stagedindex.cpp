@@ -117,32 +117,19 @@ int holdletters(StagedIndexes* s, const RegenFlags& letters) {
 
 int writestaged(StagedIndexes* s) {
   std::sort(s->entries.begin(), s->entries.end(), indexorder);
-  size_t at = 0;
-  int nth = 0;
-  for (char c = 'A'; c <= 'Z'; c++) {
-    // Names below the letter (digits, letters not written) are passed over;
-    // the walk never goes back.
-    while (at < s->entries.size() && static_cast<uint8_t>(s->entries[at].name[0]) < static_cast<uint8_t>(c)) at++;
-    size_t end = at;
-    while (end < s->entries.size() && s->entries[end].name[0] == c) end++;
+  return forletterruns(s->letters, s->entries, [s](char c, int nth, const UserIndexEntry* first, size_t count) {
+    if (s->progress) s->progress(c, nth);
     int k = c - 'A';
-    if (s->letters.letter[k]) {
-      if (s->progress) s->progress(c, nth++);
-      std::vector<uint8_t> data((end - at) * USERINDEXSIZE);
-      for (size_t i = at; i < end; i++) packindexentry(s->entries[i], data.data() + (i - at) * USERINDEXSIZE);
-      int h = dos::unpark(s->staged[k]);
-      if (h < 0) return -1;
-      int result = writeall(h, data);
-      if (result == 0 && dos::commit(h) != 0) {
-        failedon(stagename(c), "a new file could not be flushed");
-        result = -1;
-      }
-      s->staged[k] = dos::park(h);
-      if (result != 0) return -1;
+    int h = dos::unpark(s->staged[k]);
+    if (h < 0) return -1;
+    int result = writeall(h, packentries(first, count));
+    if (result == 0 && dos::commit(h) != 0) {
+      failedon(stagename(c), "a new file could not be flushed");
+      result = -1;
     }
-    at = end;
-  }
-  return 0;
+    s->staged[k] = dos::park(h);
+    return result;
+  });
 }
 
 int placestaged(StagedIndexes* s) {

@@ -332,6 +332,34 @@ int rewritework(int keepfirst, int print, int (*change)(UserRecord* rec, long re
   return ok ? 0 : -1;
 }
 
+namespace {
+
+// Undo where names cannot be exchanged: the users file keeps a name at
+// every step, and a copy of its old contents waits under a name of its own
+// that the next start recognises. 0, or -1 with nothing changed. The
+// caller holds the signals.
+int copyswap() {
+  std::string copy = undocopyname();
+  dos::removeheld(copy.c_str());
+  if (dos::copyflushed(mainconfig.usersname, copy.c_str()) != 0) return -1;
+  proc::faultpoint("undo-copied");
+  if (dos::replaceheld(mainconfig.usersbak, mainconfig.usersname) != 0) {
+    dos::removeheld(copy.c_str());
+    return -1;
+  }
+  dos::commitdir(mainconfig.usersname);
+  proc::faultpoint("undo-restored");
+  if (dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
+    // The backup is the users file now; the old one waits under its own
+    // name for the next start.
+    smmessage("The old users file could not be named the backup;", "it becomes the backup at the next start");
+    smfailed();
+  }
+  return 0;
+}
+
+}  // namespace
+
 int swapbackup(const char** why, void (*progress)(char c, int nth)) {
   *why = nullptr;
   int b = dos::open(mainconfig.usersbak, OPEN_READ | SH_DENYALL);
@@ -359,41 +387,11 @@ int swapbackup(const char** why, void (*progress)(char c, int nth)) {
     *why = "The name indexes of the backup could not be written";
     return -1;
   }
-  int result = 0;
   dos::holdsignals();
-  if (exchangenames(mainconfig.usersname, mainconfig.usersbak) != 0) {
-    if (dos::lasterror().code != 1) {
-      *why = "The users file could not be exchanged with the backup";
-      result = -1;
-    } else {
-      // No exchange on this file system: the users file keeps a name at
-      // every step, and a copy of its old contents waits under a name of
-      // its own that the next start recognises.
-      std::string copy = undocopyname();
-      dos::removeheld(copy.c_str());
-      if (dos::copyflushed(mainconfig.usersname, copy.c_str()) != 0) {
-        *why = "The users file could not be exchanged with the backup";
-        result = -1;
-      } else {
-        proc::faultpoint("undo-copied");
-        if (dos::replaceheld(mainconfig.usersbak, mainconfig.usersname) != 0) {
-          dos::removeheld(copy.c_str());
-          *why = "The users file could not be exchanged with the backup";
-          result = -1;
-        } else {
-          dos::commitdir(mainconfig.usersname);
-          proc::faultpoint("undo-restored");
-          if (dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
-            // The backup is the users file now; the old one waits under its
-            // own name for the next start.
-            smmessage("The old users file could not be named the backup;",
-                      "it becomes the backup at the next start");
-            smfailed();
-          }
-        }
-      }
-    }
-  }
+  int result = 0;
+  if (exchangenames(mainconfig.usersname, mainconfig.usersbak) != 0)
+    result = dos::lasterror().code == 1 ? copyswap() : -1;
+  if (result != 0) *why = "The users file could not be exchanged with the backup";
   if (result == 0) {
     proc::faultpoint("undo-exchanged");
     if (placestaged(&staged) != 0) smfailed();
@@ -406,6 +404,10 @@ int swapbackup(const char** why, void (*progress)(char c, int nth)) {
 }
 
 namespace {
+
+const char* const REWRITTEN =
+    "A rewrite of the users file was cut short after its new file took over;\n"
+    "the old users file is now the backup";
 
 // A copy of the old users file left waiting for the backup's name: named
 // the backup when its sequence got as far (reached), removed when not.
@@ -431,26 +433,14 @@ int healrotation(std::string* note) {
   if (dos::isfile(mark.c_str())) {
     // The mark names the users file once the exchange has happened; the
     // work file's name then holds the old users file, the backup to be.
-    if (dos::samefile(mark.c_str(), users) && dos::isfile(mainconfig.userstmp) &&
-        !dos::samefile(mainconfig.userstmp, users)) {
-      if (dos::replaceheld(mainconfig.userstmp, mainconfig.usersbak) != 0) {
-        *note = std::string("The old users file could not be named the backup;\nit is still named ") +
-                mainconfig.userstmp;
-        return -1;
-      }
-      *note = "A rewrite of the users file was cut short after its new file took over;\n"
-              "the old users file is now the backup";
-    }
     // Otherwise the exchange never happened: the work file goes below.
+    bool exchanged = dos::samefile(mark.c_str(), users) && !dos::samefile(mainconfig.userstmp, users);
+    if (exchanged && namebackup(mainconfig.userstmp, true, REWRITTEN, note) != 0) return -1;
     dos::removeheld(mark.c_str());
   }
   // Without an exchange the old file's copy waits beside the backup; the
   // work file is gone once it has taken the users file's name.
-  if (namebackup(copy, !dos::isfile(mainconfig.userstmp),
-                 "A rewrite of the users file was cut short after its new file took over;\n"
-                 "the old users file is now the backup",
-                 note) != 0)
-    return -1;
+  if (namebackup(copy, !dos::isfile(mainconfig.userstmp), REWRITTEN, note) != 0) return -1;
   // An Undo without exchange got as far as restoring the backup.
   if (namebackup(undo, !dos::isfile(mainconfig.usersbak),
                  "An Undo was cut short after the backup had become the users file;\n"
