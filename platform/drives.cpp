@@ -25,6 +25,7 @@ struct DriveTable {
   std::string root[NDRIVES];    // host folder, "" when unmapped
   std::string curdir[NDRIVES];  // below root, host spelling, "" = root
   bool mapped[NDRIVES] = {};    // named by QVX_DRIVES
+  std::string realroot[NDRIVES];  // root with its links followed, once asked for
 };
 DriveTable drives;
 
@@ -42,6 +43,7 @@ void loaddrives() {
   for (auto& r : drives.root) r.clear();
   for (auto& c : drives.curdir) c.clear();
   for (bool& m : drives.mapped) m = false;
+  for (auto& r : drives.realroot) r.clear();
   drives.root[DRIVE_C] = "/";
   const char* env = std::getenv("QVX_DRIVES");
   if (!env) return;
@@ -123,11 +125,14 @@ bool onboard(const std::string& host) {
   if (reached.empty() || reached == host) return true;
   for (int d = 0; d < NDRIVES; ++d) {
     if (!drives.mapped[d]) continue;
-    char* real = ::realpath(drives.root[d].c_str(), nullptr);
-    if (!real) continue;
-    bool inside = under(reached, real);
-    std::free(real);
-    if (inside) return true;
+    // Worked out once: every write through a link asks.
+    if (drives.realroot[d].empty()) {
+      char* real = ::realpath(drives.root[d].c_str(), nullptr);
+      if (!real) continue;
+      drives.realroot[d] = real;
+      std::free(real);
+    }
+    if (under(reached, drives.realroot[d])) return true;
   }
   return false;
 }
