@@ -4,7 +4,7 @@
 #include "diag/report.h"
 #include "lib/fileio.h"
 #include "platform/dosfs.h"
-#include "platform/machine.h"
+#include "platform/signalhold.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ const char* const ERROR_FAILED = "failed    - ERROR!\r\n";
 }  // namespace
 
 bool detectsharing() {
-  machine::SignalHold hold;
+  proc::SignalHold hold;
   int h = dos::create(DETECTFILE, 0);
   if (h < 0) return false;
   bool ok = dos::lock(h, 0, 1) == 0 && dos::unlock(h, 0, 1) == 0;
@@ -30,7 +30,7 @@ bool detectsharing() {
 
 void sharingtest() {
   rputs("\r\nTest SHARE functions:\r\n");
-  machine::SignalHold hold;
+  proc::SignalHold hold;
   int h = dos::create(TESTFILE, 0);
   if (h < 0) {
     rputs("unable to perform test");

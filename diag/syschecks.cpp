@@ -15,6 +15,7 @@
 #include "lib/screen.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
+#include "platform/signalhold.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -93,7 +94,7 @@ void openfiletest() {
   std::vector<std::string> names;
   bool ok = false;
   {
-    machine::SignalHold hold;
+    proc::SignalHold hold;
     for (int k = 0;; k++) {
       char name[16];
       std::snprintf(name, sizeof name, "$$%d$$", k);

@@ -1,7 +1,6 @@
 // The host machine, as the diagnostics report describes it.
 #include "platform/machine.h"
 
-#include <signal.h>
 #include <sys/utsname.h>
 
 #include <cstdio>
@@ -46,14 +45,5 @@ std::string cpumodel() {
   std::fclose(f);
   return model;
 }
-
-SignalHold::SignalHold() {
-  sigset_t block;
-  sigemptyset(&block);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&block, s);
-  sigprocmask(SIG_BLOCK, &block, &saved_);
-}
-
-SignalHold::~SignalHold() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
 
 }  // namespace machine

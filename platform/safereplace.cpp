@@ -3,7 +3,6 @@
 #include "platform/safereplace.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -185,25 +184,6 @@ int reserve(const char* path, int64_t length) {
   if (err == ENOSPC || err == EFBIG || err == EDQUOT) return fail(39, 3);
   if (err == EOPNOTSUPP) return 0;  // no reservation to be had; writes still report a full disk
   return failerrno(err, h);
-}
-
-namespace {
-sigset_t heldold;
-int helddepth = 0;
-}  // namespace
-
-void holdsignals() {
-  if (helddepth++ > 0) return;
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
-  sigprocmask(SIG_BLOCK, &set, &heldold);
-}
-
-void releasesignals() {
-  if (helddepth == 0 || --helddepth > 0) return;
-  sigprocmask(SIG_SETMASK, &heldold, nullptr);
 }
 
 int removeheld(const char* path) {

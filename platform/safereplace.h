@@ -2,8 +2,7 @@
 /// users file and the name indexes stay open deny-all while their
 /// replacement takes their name, so nothing of the DOS layer's "in use"
 /// refusal may stand in the way. Also the backup made as a second name of
-/// the old file, the swap of two files, room reserved for a work file, and
-/// the terminating signals held off while a rotation runs.
+/// the old file, the swap of two files and room reserved for a work file.
 #pragma once
 #include <cstdint>
 
@@ -26,11 +25,6 @@ int exchange(const char* a, const char* b);
 // Reserves length bytes of disk for the file (its size becomes at least
 // length). 0, or -1 with error 39 when the disk is full.
 int reserve(const char* path, int64_t length);
-
-// SIGTERM and SIGHUP wait (they are delivered at release) while a sequence
-// of renames must run to its end.
-void holdsignals();
-void releasesignals();
 
 // Removes the name path of a regular file even while this process holds
 // the file open (under another name, say). 0, or -1 with the DOS error set

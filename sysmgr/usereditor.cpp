@@ -23,7 +23,7 @@
 #include "lib/screen.h"
 #include "platform/dosfs.h"
 #include "platform/keys.h"
-#include "platform/safereplace.h"
+#include "platform/signalhold.h"
 #include "sysmgr/makeindex.h"
 #include "sysmgr/stagedindex.h"
 #include "sysmgr/sysmgr.h"
@@ -496,7 +496,7 @@ SaveResult saverecord() {
     letters.mark(r.newletter);
     if (holdletters(&idx, letters) != 0) return NOTSAVED;
   }
-  dos::holdsignals();
+  proc::SignalHold hold;
   // The sysop's fields go over the record as it is under the lock: a
   // node's write to the other fields stays.
   int written = updaterecord(ed.cur, [&](UserRecord& rec) {
@@ -515,7 +515,6 @@ SaveResult saverecord() {
     }
     dropletters(&idx);
   }
-  dos::releasesignals();
   if (written != 0) return NOTSAVED;
   ed.raw = packed;
   unpackuser(ed.raw, &ed.base);

@@ -22,6 +22,7 @@
 #include "platform/dosfs.h"
 #include "platform/faultpoint.h"
 #include "platform/safereplace.h"
+#include "platform/signalhold.h"
 #include "sysmgr/makeindex.h"
 #include "sysmgr/stagedindex.h"
 #include "sysmgr/sysmgr.h"
@@ -267,12 +268,11 @@ int finishusers(int success, StagedIndexes* staged) {
   }
   int result = -1;
   if (success) {
-    dos::holdsignals();
+    proc::SignalHold hold;
     result = rotate();
     if (result == 0 && staged && placestaged(staged) != 0) smfailed();
     if (staged) dropletters(staged);
     if (result == 0) flushfolder();
-    dos::releasesignals();
   }
   if (userslock.work > 0) dosclose(userslock.work);
   userslock.work = -1;
@@ -387,7 +387,7 @@ int swapbackup(const char** why, void (*progress)(char c, int nth)) {
     *why = "The name indexes of the backup could not be written";
     return -1;
   }
-  dos::holdsignals();
+  proc::SignalHold hold;
   int result = 0;
   if (exchangenames(mainconfig.usersname, mainconfig.usersbak) != 0)
     result = dos::lasterror().code == 1 ? copyswap() : -1;
@@ -398,7 +398,6 @@ int swapbackup(const char** why, void (*progress)(char c, int nth)) {
   }
   dropletters(&staged);
   if (result == 0) flushfolder();
-  dos::releasesignals();
   dos::close(b);
   return result;
 }
