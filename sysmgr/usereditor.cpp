@@ -24,6 +24,7 @@
 #include "platform/dosfs.h"
 #include "platform/keys.h"
 #include "platform/safereplace.h"
+#include "platform/textutil.h"
 #include "sysmgr/makeindex.h"
 #include "sysmgr/stagedindex.h"
 #include "sysmgr/sysmgr.h"
@@ -219,13 +220,6 @@ void numtext(const View& v, const NumField& n, char (&out)[sizeof NumField::text
 
 void numstotext(View& v) {
   for (NumField& n : v.nums) numtext(v, n, n.text);
-}
-
-std::string trimmed(const char* s) {
-  std::string t = s;
-  size_t b = t.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return t.substr(b, t.find_last_not_of(' ') - b + 1);
 }
 
 // ---- the users file ----
