@@ -245,12 +245,8 @@ int writerecord(long n, const UserRecord& rec) {
 template <class Change>
 int updaterecord(long n, Change change) {
   uint32_t at = uint32_t(userrecordoffset(n));
-  for (int count = 0;;) {
-    if (dos::lock(ed.h, at, USERRECSIZE) == 0) break;
-    doserror();
-    count = ioretry(count, mainconfig.usersname, "Locking");
-    if (count < 0) return -1;
-  }
+  if (retryingdos(mainconfig.usersname, "Locking", [&] { return dos::lock(ed.h, at, USERRECSIZE); }) != 0)
+    return -1;
   UserRecord rec;
   int result = readrecord(n, &rec);
   if (result == 0) {
