@@ -253,15 +253,16 @@ class Runner:
 
     # ---- running ----
 
-    def start(self, board, args=(), keys=None, scale="0"):
+    def start(self, board, args=(), keys=None, scale="0", extra=None):
         env = board.env(scale)
         if keys is not None:
             env["QVX_KEYS"] = keys
+        env.update(extra or {})
         return subprocess.Popen([self.bin] + list(args), cwd=board.home, env=env, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
-    def run(self, board, args=(), keys=None, timeout=60):
-        p = self.start(board, args, keys)
+    def run(self, board, args=(), keys=None, timeout=60, extra=None):
+        p = self.start(board, args, keys, extra=extra)
         try:
             out, err = p.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -371,27 +372,9 @@ class Runner:
         countfile = os.path.join(self.work, "counted")
         if os.path.exists(countfile):
             os.remove(countfile)
-        rc, _, _ = self.runenv(board, args, keys, {"QVX_FAULTCOUNT": countfile})
+        rc, _, _ = self.run(board, args, keys, extra={"QVX_FAULTCOUNT": countfile})
         with open(countfile) as f:
             return rc, {k: int(v) for k, v in (line.split() for line in f)}
-
-    def runenv(self, board, args=(), keys=None, extra=None, timeout=60):
-        """A run of qvxfiler with more settings in its environment."""
-        env = board.env()
-        if keys is not None:
-            env["QVX_KEYS"] = keys
-        env.update(extra or {})
-        p = subprocess.Popen([self.bin] + list(args), cwd=board.home, env=env, stdin=subprocess.DEVNULL,
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        try:
-            out, err = p.communicate(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            p.communicate()
-            raise Failure("%s did not end" % " ".join(args))
-        if b"AddressSanitizer" in err or b"runtime error" in err:
-            raise Failure("sanitizer report: %s" % err.decode(errors="replace")[-800:])
-        return p.returncode, out.decode(errors="replace"), err.decode(errors="replace")
 
     def step(self, i, calls, share=1):
         """The counted call trial i stops at: the trials of a kind (every
@@ -438,7 +421,7 @@ class Runner:
         b = self.fresh(sort=True)
         before = b.files()
         n = self.step(i, calls)
-        rc, _, err = self.runenv(b, ["/COLOR;SORT"], extra={"QVX_FAULTSTOP": str(n)})
+        rc, _, err = self.run(b, ["/COLOR;SORT"], extra={"QVX_FAULTSTOP": str(n)})
         if rc != -signal.SIGKILL:
             raise Failure("/COLOR;SORT was not stopped at call %d of %d (exit %d): %s" % (n, calls, rc, err[-300:]))
         self.cut += 1
