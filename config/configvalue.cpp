@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lib/fileutil.h"
+
 int32_t confignumber(const char* text) {
   const char* p = text;
   while (*p == ' ' || *p == '\t') p++;
@@ -17,14 +19,8 @@ int32_t confignumber(const char* text) {
 
 void copyfield(char* dest, int size, const char* text) {
   if (size <= 0) return;
-  size_t n = strnlen(text, static_cast<size_t>(size - 1));
-  memcpy(dest, text, n);
-  memset(dest + n, 0, static_cast<size_t>(size) - n);
-}
-
-void trimright(char* text) {
-  size_t n = strlen(text);
-  while (n > 0 && text[n - 1] == ' ') text[--n] = 0;
+  memset(dest, 0, static_cast<size_t>(size));  // no stale bytes after the text in the record
+  copystring(dest, static_cast<size_t>(size), text);
 }
 
 void parsefield(const ConfigField& field, void* record, const char* line) {

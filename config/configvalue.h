@@ -46,8 +46,6 @@ void parsefield(const ConfigField& field, void* record, const char* line);
 // Appends the field's value as the editor writes it, without the line end.
 void formatfield(const ConfigField& field, const void* record, std::string& out);
 
-// Copies text into a fixed field of the given size, cut to size - 1 characters.
+// Copies text into a fixed field of the given size, cut to size - 1
+// characters, the rest of the field zeroed.
 void copyfield(char* dest, int size, const char* text);
-
-// Removes trailing blanks in place.
-void trimright(char* text);

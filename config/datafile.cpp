@@ -9,6 +9,7 @@
 #include "lib/colors.h"
 #include "lib/fatal.h"
 #include "lib/field.h"
+#include "lib/fileutil.h"
 #include "lib/screen.h"
 #include "platform/terminal.h"
 
@@ -52,7 +53,7 @@ int openconferences(MainConfig* config, BufFile* file) {
     int exit = askconffile(config->confdatafile);
     clearwindow(4, 14, 75, 22, 0);
     if (exit == FE_ESC) return -1;
-    trimright(config->confdatafile);
+    trimtrail(config->confdatafile, ' ');
   }
   return 0;
 }

@@ -71,12 +71,9 @@ int putindexbytes(const char* indexdir, char letter, const uint8_t* data, size_t
   // The work file stays open (held) until it has the letter's name: a
   // second writer cannot create the same work name meanwhile, and no node
   // reads the new file before it is whole and named.
-  for (int count = 0; result == 0;) {
-    if (dos::replaceheld(work.c_str(), target.c_str()) == 0) break;
-    doserror();
-    count = ioretry(count, target.c_str(), "Writing");
-    if (count < 0) result = -1;
-  }
+  if (result == 0 &&
+      retryingdos(target.c_str(), "Writing", [&] { return dos::replaceheld(work.c_str(), target.c_str()); }) != 0)
+    result = -1;
   if (result != 0) {
     dos::removeheld(work.c_str());
   } else if (dos::commitdir(target.c_str()) != 0) {

@@ -16,6 +16,7 @@
 #include "diag/report.h"
 #include "lib/fileio.h"
 #include "platform/dosfs.h"
+#include "platform/textutil.h"
 
 PrintedFiles printedfiles;
 
@@ -127,12 +128,6 @@ void printconferences() {
   }
 }
 
-std::string uppercase(const char* text) {
-  std::string s = text;
-  for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
-
 const char* confname(int conf) {
   if (conf < 0 || conf > mainconfig.numconf || !mainconfig.conftable) return "";
   return mainconfig.conftable[conf].confname;
@@ -144,7 +139,7 @@ int openforprint(const char* name, const char* label, int conf, BufFile* file) {
     rprintf("\r\n(%s is blank)\r\n", label);
     return -1;
   }
-  std::string upper = uppercase(name);
+  std::string upper = ::upper(name);
   for (int i = 0; i < printedfiles.count; i++) {
     const PrintedFile& p = printedfiles.files[i];
     if (upper == p.name) {
@@ -312,7 +307,7 @@ void printdirlist(BufFile* file, const char* name) {
 void printfile(const char* name, const char* label, int conf, FileKind kind) {
   BufFile file = {};
   if (openforprint(name, label, conf, &file) != 0) return;
-  std::string upper = uppercase(name);
+  std::string upper = ::upper(name);
   switch (kind) {
     case KIND_BLT: printblt(&file, upper.c_str()); break;
     case KIND_SCRIPT: printscripts(&file, upper.c_str()); break;

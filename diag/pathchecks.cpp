@@ -14,26 +14,19 @@
 #include "lib/fileio.h"
 #include "lib/pathsearch.h"
 #include "platform/dosfs.h"
+#include "platform/textutil.h"
 
 namespace {
 
 const char* const ADVICE[] = {"must create it or copy it from disk", "system will create it if/when needed",
                               "create it if desired"};
 
-std::string trim(const char* text) {
-  std::string s = text;
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  size_t b = s.find_last_not_of(' ');
-  return s.substr(a, b - a + 1);
-}
-
 bool isdirectory(int attrib) { return attrib >= 0 && (attrib & dos::A_DIR); }
 
 // A file check followed by the graphics version's (name + "G").
 void checkfileg(const char* name, int advice, const char* label) {
   checkfile(name, advice, label);
-  std::string n = trim(name);
+  std::string n = trimmed(name);
   if (n.empty()) {
     std::string l = std::string(label) + "G";
     checkfile("", ADVICE_OPTIONAL, l.c_str());
@@ -43,7 +36,7 @@ void checkfileg(const char* name, int advice, const char* label) {
 }
 
 bool msgsexist(const ConferenceEntry& e) {
-  std::string name = trim(e.msgsfile);
+  std::string name = trimmed(e.msgsfile);
   return !name.empty() && findfile(name.c_str()) >= 0;
 }
 
@@ -57,7 +50,7 @@ void conferenceheading(int c, const char* what, const char* mainformat) {
 void checkmainfiles() {
   const MainConfig& m = mainconfig;
   checkfile(m.usersfile, ADVICE_SYSTEM, "USERS");
-  std::string callers = trim(m.callersfile);
+  std::string callers = trimmed(m.callersfile);
   if (m.network && !callers.empty()) callers += std::to_string(int(m.nodenumber));
   checkfile(callers.c_str(), ADVICE_SYSTEM, "CALLERS");
   checkfile(m.confdatafile, ADVICE_CREATE, "CNAMES");
@@ -104,7 +97,7 @@ void checkconffiles(const ConferenceEntry& e) {
 
 // Every line of the download path listing, blanks trimmed.
 void checkdownloadpaths(const char* listfile) {
-  std::string name = trim(listfile);
+  std::string name = trimmed(listfile);
   BufFile file = {};
   if (name.empty() || diagopen(name.c_str(), &file) != 0) return;
   std::vector<std::string> paths;
@@ -155,7 +148,7 @@ std::string fulldospath(const char* path) {
 }
 
 void checkfile(const char* name, int advice, const char* label) {
-  std::string n = trim(name);
+  std::string n = trimmed(name);
   if (n.empty()) {
     std::string blank = std::string("(") + label + " is blank)";
     rprintf("%-30s%s\r\n", blank.c_str(), ADVICE[advice]);
@@ -171,7 +164,7 @@ void checkfile(const char* name, int advice, const char* label) {
 }
 
 void checkdirectory(const char* label, const char* path) {
-  std::string configured = trim(path);
+  std::string configured = trimmed(path);
   const char* result;
   std::string full;
   if (configured.empty()) {
@@ -197,7 +190,7 @@ void checkdirectory(const char* label, const char* path) {
 }
 
 void checkpathlist(const char* file) {
-  std::string name = trim(file);
+  std::string name = trimmed(file);
   BufFile list = {};
   if (name.empty() || diagopen(name.c_str(), &list) != 0) return;
   rprintf("\r\nChecking for existence of paths in %s:\r\n", name.c_str());
@@ -228,7 +221,7 @@ void checkpathlist(const char* file) {
 
 void checkprotocols() {
   rputs("\r\nChecking the parameters inside QVXPROT.DAT:");
-  std::string name = trim(mainconfig.protocolfile);
+  std::string name = trimmed(mainconfig.protocolfile);
   BufFile file = {};
   if (name.empty() || openboardfile(name.c_str(), &file) != 0) {
     rputs(" -- ERROR, file is missing!\r\n");
@@ -264,8 +257,8 @@ void checkprotocols() {
 
 void checkfilesandpaths() {
   const MainConfig& m = mainconfig;
-  if (trim(m.viewbatch).empty()) rputs("View Batch Filename is EMPTY!\r\n\r\n");
-  if (trim(m.viewext).empty()) rputs("View Extension is EMPTY!\r\n\r\n");
+  if (trimmed(m.viewbatch).empty()) rputs("View Batch Filename is EMPTY!\r\n\r\n");
+  if (trimmed(m.viewext).empty()) rputs("View Extension is EMPTY!\r\n\r\n");
   checkmainfiles();
 
   for (int c = 0; c <= m.numconf; c++) {

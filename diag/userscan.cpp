@@ -14,6 +14,7 @@
 #include "diag/report.h"
 #include "lib/colors.h"
 #include "lib/fileio.h"
+#include "lib/fileutil.h"
 #include "lib/pathsearch.h"
 #include "lib/screen.h"
 
@@ -27,7 +28,7 @@ uint64_t existingconferences() {
   for (int c = 0; c <= mainconfig.numconf && c < CONFSETCONFS; c++) {
     char name[sizeof mainconfig.conftable[c].msgsfile];
     std::snprintf(name, sizeof name, "%s", mainconfig.conftable[c].msgsfile);
-    trimright(name);
+    trimtrail(name, ' ');
     if (name[0] && findfile(name) >= 0) set |= uint64_t(1) << c;
   }
   return set;

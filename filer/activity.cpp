@@ -24,10 +24,7 @@ void putglyph(int col, int row, char ch) {
 unsigned freememorykb() {
   const VirtualStore& vs = virtualstore;
   uint64_t budget = vs.budget;
-  if (!vs.isopen) {
-    const char* kb = std::getenv("QVX_STORE_KB");
-    budget = (kb && *kb ? std::strtoull(kb, nullptr, 10) : 262144ULL) * 1024ULL;
-  }
+  if (!vs.isopen) budget = storebudgetkb() * 1024;
   uint64_t free = budget > vs.used ? budget - vs.used : 0;
   uint64_t k = free / 1024;
   return k > 99999 ? 99999u : static_cast<unsigned>(k);

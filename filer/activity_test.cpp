@@ -80,4 +80,12 @@ TEST_F(Activity, FreeMemoryShownBeforeTheK) {
   unsetenv("QVX_STORE_KB");
 }
 
+// "100k" is no number of KB: the shown figure is the default store's, as
+// the store itself will be, not 100 KB.
+TEST_F(Activity, FreeMemoryFollowsTheStoresOwnBudgetRule) {
+  setenv("QVX_STORE_KB", "100k", 1);
+  EXPECT_EQ(freememorykb(), 99999u);
+  unsetenv("QVX_STORE_KB");
+}
+
 }  // namespace

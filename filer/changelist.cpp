@@ -21,6 +21,7 @@
 #include "platform/dosfs.h"
 #include "platform/flushgroup.h"
 #include "platform/foldernames.h"
+#include "platform/textutil.h"
 #include "lib/openfiles.h"
 #include "platform/terminal.h"
 
@@ -50,11 +51,6 @@ std::string basepart(const char* path) {
   for (const char* p = path; *p; p++)
     if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
   return base;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = char(toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // The lines of the list file as the suite reads every list, each without

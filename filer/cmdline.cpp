@@ -8,6 +8,7 @@
 
 #include "lib/field.h"
 #include "lib/fileutil.h"
+#include "platform/textutil.h"
 
 const char FILERUSAGE[] =
     "Usage: qvxfiler [/QVXSM | batch words...]\n"
@@ -33,12 +34,6 @@ const char FILERUSAGE[] =
     "or no terminal for the menus.\n";
 
 namespace {
-
-std::string upper(const char* text) {
-  std::string s = text ? text : "";
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The four letters after the slash, blank-padded as findkeyword compares them.
 std::string key4(const char* word) {

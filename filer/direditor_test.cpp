@@ -670,6 +670,15 @@ TEST(Locate, ListLinePausesEveryTwentyLines) {
     for (int i = 0; i < 50; i++) listline("no pause", 7);
     EXPECT_FALSE(locate.aborted);
   });
+  // A board-wide search pauses even in non-stop mode.
+  RUN_WITH_KEYS("ESC", {
+    memset(&defaults.work, 0, sizeof defaults.work);
+    defaults.work.nonstop = 1;
+    locate = LocateState{};
+    locate.searching = true;
+    for (int i = 0; i < 20; i++) listline("search", 7);
+    EXPECT_TRUE(locate.aborted);
+  });
 }
 
 TEST_F(DirEditor, ADirFileThatCannotBeOpenedIsReported) {

@@ -17,10 +17,6 @@
 
 namespace {
 
-void copyfield(char* dest, size_t size, const char* text) {
-  std::snprintf(dest, size, "%s", text ? text : "");
-}
-
 int readdirlist(const char* listpath, int dir, DirEntry* out) {
   if (notregular(listpath)) return -1;
   int h = openretry(listpath, OPEN_READ | SH_DENYWRITE);
@@ -36,9 +32,9 @@ int readdirlist(const char* listpath, int dir, DirEntry* out) {
   if (n != DIRLISTRECSIZE) return -1;
   DirListRecord rec{};
   unpackdirlist(raw, &rec);
-  copyfield(out->path, sizeof out->path, rec.dirfile);
-  copyfield(out->subdirectory, sizeof out->subdirectory, rec.dirpath);
-  copyfield(out->description, sizeof out->description, rec.dirdesc);
+  copystring(out->path, sizeof out->path, rec.dirfile);
+  copystring(out->subdirectory, sizeof out->subdirectory, rec.dirpath);
+  copystring(out->description, sizeof out->description, rec.dirdesc);
   out->sort = rec.dirsort;
   return 0;
 }
@@ -48,23 +44,23 @@ int readdirlist(const char* listpath, int dir, DirEntry* out) {
 int getdirentry(int conf, int dir, DirEntry* out) {
   std::memset(out, 0, sizeof *out);
   if (conf == OFFLINE_CONF) {
-    copyfield(out->subdirectory, sizeof out->subdirectory, defaults.work.offlinedir);
+    copystring(out->subdirectory, sizeof out->subdirectory, defaults.work.offlinedir);
     trimtrail(out->subdirectory, ' ');
     addslash(out->subdirectory, sizeof out->subdirectory);
-    copyfield(out->description, sizeof out->description, "OFF-LINE directory");
+    copystring(out->description, sizeof out->description, "OFF-LINE directory");
     return 0;
   }
   if (conf < 0 || conf > mainconfig.numconf || !mainconfig.conftable) return -1;
   const ConferenceEntry& c = mainconfig.conftable[conf];
   int count = conf < int(filer.dircount.size()) ? filer.dircount[size_t(conf)] : 0;
   if (dir == 0) {
-    copyfield(out->subdirectory, sizeof out->subdirectory, c.privuploaddir);
-    copyfield(out->path, sizeof out->path, c.privdirfile);
+    copystring(out->subdirectory, sizeof out->subdirectory, c.privuploaddir);
+    copystring(out->path, sizeof out->path, c.privdirfile);
     std::snprintf(out->description, sizeof out->description, "%s PRIVATE upload", c.confname);
     out->sort = c.privsort;
   } else if (dir > count) {
-    copyfield(out->subdirectory, sizeof out->subdirectory, c.pubuploaddir);
-    copyfield(out->path, sizeof out->path, c.pubdirfile);
+    copystring(out->subdirectory, sizeof out->subdirectory, c.pubuploaddir);
+    copystring(out->path, sizeof out->path, c.pubdirfile);
     std::snprintf(out->description, sizeof out->description, "%s upload", c.confname);
     out->sort = c.pubsort;
   } else if (readdirlist(c.dirlist, dir, out) != 0) {

@@ -287,10 +287,8 @@ int savedirlst(const DirEntry* entries, int count, const char* path) {
   dos::remove(work.c_str());
   // Errors name DIR.LST, the file the sysop knows, not the work file.
   int handle = -1;
-  for (int count = 0; (handle = doscreate(work.c_str(), OPEN_WRITE | SH_DENYALL, 0)) < 0;) {
-    count = ioretry(count, path, "Writing");
-    if (count < 0) return -1;
-  }
+  auto create = [&] { return (handle = doscreate(work.c_str(), OPEN_WRITE | SH_DENYALL, 0)) >= 0 ? 0 : -1; };
+  if (retrying(path, "Writing", create) != 0) return -1;
   sethandlename(handle, path);
   int written = 0;
   bool failed = false;

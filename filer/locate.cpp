@@ -218,7 +218,7 @@ void listline(const char* text, int attr) {
   locate.listcount++;
   char line[77];
   snprintf(line, sizeof line, "%s", text ? text : "");
-  if (locate.listcount >= 20 && !defaults.work.nonstop) {
+  if (locate.listcount >= 20 && (locate.searching || !defaults.work.nonstop)) {
     printxy(2, 22, "press any key to continue (ESC exits)", clr(20));
     int ext = 0;
     int key = getkey(&ext, lib.clockon);
@@ -250,8 +250,7 @@ void locateindirs(int textvariant) {
   char title[64];
   snprintf(title, sizeof title, "Scan DIR files for %s", value);
   startlisting(title);
-  uint8_t nonstop = defaults.work.nonstop;
-  defaults.work.nonstop = 0;
+  locate.searching = true;
   for (int c = 0; c <= mainconfig.numconf && !locate.aborted; c++) {
     int count = size_t(c) < filer.dircount.size() ? filer.dircount[size_t(c)] : 0;
     bool privateonly = mainconfig.conftable && mainconfig.conftable[c].privuploads;
@@ -281,7 +280,7 @@ void locateindirs(int textvariant) {
     }
   }
   if (!locate.aborted) closingpause();
-  defaults.work.nonstop = nonstop;
+  locate.searching = false;
 }
 
 void locateondisk() {
@@ -295,8 +294,7 @@ void locateondisk() {
   char title[64];
   snprintf(title, sizeof title, "Scan Download Paths for %s", locate.searchspec);
   startlisting(title);
-  uint8_t nonstop = defaults.work.nonstop;
-  defaults.work.nonstop = 0;
+  locate.searching = true;
   for (int c = 0; c <= mainconfig.numconf && mainconfig.conftable && !locate.aborted; c++) {
     const ConferenceEntry& conf = mainconfig.conftable[c];
     char line[160];
@@ -326,5 +324,5 @@ void locateondisk() {
     bclose(&f);
   }
   if (!locate.aborted) closingpause();
-  defaults.work.nonstop = nonstop;
+  locate.searching = false;
 }

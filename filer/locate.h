@@ -11,6 +11,7 @@ struct LocateState {
   uint8_t lastsearch = 0;  // 0 file specification, 1 text
   uint16_t listcount = 0;  // lines shown by listline since the last pause
   bool aborted = false;    // Esc at a pause or while a search reads
+  bool searching = false;  // a board-wide search: it pauses even in non-stop mode
 };
 extern LocateState locate;
 

@@ -37,6 +37,7 @@
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
 #include "platform/safereplace.h"
+#include "platform/textutil.h"
 #include "platform/terminal.h"
 
 const void* searcharray(const void* key, const void* base, size_t n, size_t width,
@@ -99,10 +100,6 @@ int comparekey(const void* key, const void* element) {
   vread(*static_cast<const uint32_t*>(element), &scratchb);
   activitystep();
   return namecompare(static_cast<const char*>(key), scratchb.name);
-}
-
-void rtrim(std::string* s) {
-  while (!s->empty() && (s->back() == ' ' || s->back() == '\t')) s->pop_back();
 }
 
 struct ScanRun {
@@ -183,7 +180,7 @@ bool storerecord(const ScanRecord& rec) {
 
 void addpath(const std::string& text) {
   std::string path = text;
-  rtrim(&path);
+  trimend(&path, " \t");
   if (path.empty()) return;
   // One directory under two spellings (case, closing separator) is one.
   if (!run.pathkeys.insert(pathkey(path.c_str())).second) return;
@@ -254,7 +251,7 @@ void scandisk() {
   rwrite("\r\nDisk directories scanned\r\n========================\r\n");
   for (uint32_t i = 0; i < run.paths.size() && !stopping(); i++) {
     std::string dir = readpath(i);
-    rtrim(&dir);
+    trimend(&dir, " \t");
     if (dir.empty()) continue;
     rwrite(dir.c_str());
     rwrite("\r\n");

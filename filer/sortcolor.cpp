@@ -468,11 +468,9 @@ int writework(const char* path, int color, std::string* work, const std::string_
   const char* name = work->c_str();
   if (dos::getattr(name) >= 0) dos::remove(name);
   // Errors name the DIR file or its colour copy, not the work file.
-  int h;
-  for (int count = 0; (h = doscreate(name, OPEN_WRITE | SH_DENYALL, 0)) < 0;) {
-    count = ioretry(count, target.c_str(), "Writing");
-    if (count < 0) return -1;
-  }
+  int h = -1;
+  auto create = [&] { return (h = doscreate(name, OPEN_WRITE | SH_DENYALL, 0)) >= 0 ? 0 : -1; };
+  if (retrying(target.c_str(), "Writing", create) != 0) return -1;
   sethandlename(h, target.c_str());
   trackworkfile(name);
   dos::notefolderentry(dos::hostpath(name), true);
@@ -503,11 +501,7 @@ int writework(const char* path, int color, std::string* work, const std::string_
 // a node holds either file; the folder is flushed by the caller.
 int putinplace(const std::string& work, const std::string& path) {
   std::string host = dos::hostpath(work.c_str());
-  for (int count = 0; dos::replace(work.c_str(), path.c_str()) != 0;) {
-    doserror();
-    count = ioretry(count, path.c_str(), "Writing");
-    if (count < 0) return -1;
-  }
+  if (retryingdos(path.c_str(), "Writing", [&] { return dos::replace(work.c_str(), path.c_str()); }) != 0) return -1;
   dos::notefolderentry(host, false);
   dos::notefolderentry(dos::hostpath(path.c_str()), true);
   return 0;

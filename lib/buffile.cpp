@@ -183,15 +183,10 @@ int bopen(const char* path, int flags, BufFile* file) {
 // up; only the failures they did not handle are retried here, so the user
 // never sees the same error twice.
 int bopenretry(const char* path, int flags, BufFile* file) {
-  for (int count = 0;;) {
-    if (bopen(path, flags, file) == 0) {
-      sethandlename(file->handle, path);
-      return 0;
-    }
-    if (bufs.innergaveup) return -1;
-    count = ioretry(count, path, "Opening");
-    if (count < 0) return -1;
-  }
+  if (retrying(path, "Opening", [&] { return bopen(path, flags, file) == 0 ? 0 : bufs.innergaveup ? 1 : -1; }) != 0)
+    return -1;
+  sethandlename(file->handle, path);
+  return 0;
 }
 
 int bclose(BufFile* file) {

@@ -196,11 +196,7 @@ std::string workname(const char* path) {
 }
 
 int replacefile(const char* work, const char* path) {
-  for (int count = 0; dos::replace(work, path) != 0;) {
-    doserror();
-    count = ioretry(count, path, "Writing");
-    if (count < 0) return -1;
-  }
+  if (retryingdos(path, "Writing", [&] { return dos::replace(work, path); }) != 0) return -1;
   dos::commitdir(path);
   return 0;
 }
@@ -230,11 +226,11 @@ int writefailed(const char* path, bool quiet) {
 int writewhole(const char* path, const void* data, unsigned length, bool quiet) {
   std::string work = smallworkname(path);
   int handle = -1;
-  for (int count = 0; (handle = doscreate(work.c_str(), OPEN_WRITE | SH_DENYALL, 0)) < 0;) {
-    if (quiet && writerefused()) return -1;
-    count = ioretry(count, path, "Writing");
-    if (count < 0) return -1;
-  }
+  if (retrying(path, "Writing", [&] {
+        if ((handle = doscreate(work.c_str(), OPEN_WRITE | SH_DENYALL, 0)) >= 0) return 0;
+        return quiet && writerefused() ? 1 : -1;
+      }) != 0)
+    return -1;
   sethandlename(handle, path);
   int r = writeretry(handle, data, length);
   if (r == 0 && dos::commit(handle) != 0) {
@@ -243,11 +239,7 @@ int writewhole(const char* path, const void* data, unsigned length, bool quiet) 
   }
   if (dosclose(handle) != 0 && r == 0) r = writefailed(path, quiet);
   if (r == 0) proc::faultpoint("whole-written");
-  for (int count = 0; r == 0 && dos::replace(work.c_str(), path) != 0;) {
-    doserror();
-    count = ioretry(count, path, "Writing");
-    if (count < 0) r = -1;
-  }
+  if (r == 0) r = retryingdos(path, "Writing", [&] { return dos::replace(work.c_str(), path); });
   if (r != 0) {
     dos::remove(work.c_str());
     return -1;

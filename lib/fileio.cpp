@@ -193,52 +193,42 @@ int64_t dosseek(int handle, int64_t offset, int origin) {
 }
 
 int openretry(const char* path, int mode) {
-  for (int count = 0;;) {
-    int h = dosopen(path, mode);
-    if (h >= 0) {
-      setname(names.handle, h, path);
-      return h;
-    }
-    count = ioretry(count, path, "Opening");
-    if (count < 0) return -1;
-  }
+  int h = -1;
+  if (retrying(path, "Opening", [&] { return (h = dosopen(path, mode)) >= 0 ? 0 : -1; }) != 0) return -1;
+  setname(names.handle, h, path);
+  return h;
 }
 
 int createretry(const char* path, int mode, int attributes) {
-  for (int count = 0;;) {
-    int h = doscreate(path, mode, attributes);
-    if (h >= 0) {
-      setname(names.handle, h, path);
-      return h;
-    }
-    count = ioretry(count, path, "Opening");
-    if (count < 0) return -1;
-  }
+  int h = -1;
+  if (retrying(path, "Opening", [&] { return (h = doscreate(path, mode, attributes)) >= 0 ? 0 : -1; }) != 0)
+    return -1;
+  setname(names.handle, h, path);
+  return h;
 }
 
 int readretry(int handle, void* buffer, unsigned length) {
-  for (int count = 0;;) {
-    int n = dosread(handle, buffer, length);
-    if (n >= 0 && (static_cast<unsigned>(n) == length || fileerror.errcode == 40)) return n;
-    count = ioretry(count, handlename(handle), "Reading");
-    if (count < 0) return -1;
-  }
+  int n = -1;
+  int r = retrying(handlename(handle), "Reading", [&] {
+    n = dosread(handle, buffer, length);
+    return n >= 0 && (static_cast<unsigned>(n) == length || fileerror.errcode == 40) ? 0 : -1;
+  });
+  return r == 0 ? n : -1;
 }
 
 // A retry writes only what has not gone out yet, so a write that was cut
 // short never doubles the bytes that did.
 int writeretry(int handle, const void* buffer, unsigned length) {
   const auto* p = static_cast<const uint8_t*>(buffer);
-  for (int count = 0;;) {
+  return retrying(handlename(handle), "Writing", [&] {
     int n = doswrite(handle, p, length);
     if (n >= 0 && static_cast<unsigned>(n) == length) return 0;
     if (n > 0) {
       p += n;
       length -= static_cast<unsigned>(n);
     }
-    count = ioretry(count, handlename(handle), "Writing");
-    if (count < 0) return -1;
-  }
+    return -1;
+  });
 }
 
 FILE* fopenretry(const char* path, const char* mode) {

@@ -80,6 +80,30 @@ int ioretry(int count, const char* filename, const char* operation);
 // (retryabort). Always -1.
 int retrygiveup(const char* filename, const char* operation);
 int errordialog(const char* filename, const char* operation, int automatic);
+
+// Tries attempt until it succeeds, through the retry policy above: attempt
+// returns 0 when done, -1 to go through the policy, 1 to give up at once
+// (its error already reported). 0, or -1 once the run gave up.
+template <class Attempt>
+int retrying(const char* filename, const char* operation, Attempt attempt) {
+  for (int count = 0;;) {
+    int r = attempt();
+    if (r == 0) return 0;
+    if (r > 0) return -1;
+    count = ioretry(count, filename, operation);
+    if (count < 0) return -1;
+  }
+}
+// The same for a call that leaves its error in errno (the dos:: services
+// outside the handle wrappers): each failure is recorded before the policy.
+template <class Attempt>
+int retryingdos(const char* filename, const char* operation, Attempt attempt) {
+  return retrying(filename, operation, [&] {
+    if (attempt() == 0) return 0;
+    doserror();
+    return -1;
+  });
+}
 void installhandlers();
 void restorehandlers();
 

@@ -45,12 +45,9 @@ int opendestination() {
   }
   // Created when missing (never truncated), then opened for appending with
   // no sharing restriction.
-  for (int count = 0;;) {
-    if (dos::createnew(printer.destination, printer.owneronly) == 0) break;
-    doserror();
-    count = ioretry(count, printer.destination, "Opening");
-    if (count < 0) return -1;
-  }
+  if (retryingdos(printer.destination, "Opening",
+                  [&] { return dos::createnew(printer.destination, printer.owneronly); }) != 0)
+    return -1;
   int h = openretry(printer.destination, OPEN_WRITE | SH_DENYNONE);
   if (h < 0) return -1;
   if (dosseek(h, 0, 2) < 0) {
@@ -148,17 +145,10 @@ int printflush() {
     case PK_FILE: return writefile();
     default: break;
   }
-  for (int count = 0;;) {
-    if (proc::printjob(printer.pending.data(), printer.pending.size()) == 0) break;
-    doserror();
-    count = ioretry(count, printer.destination, "Writing");
-    if (count < 0) {
-      printer.pending.clear();
-      return -1;
-    }
-  }
+  int r = retryingdos(printer.destination, "Writing",
+                      [&] { return proc::printjob(printer.pending.data(), printer.pending.size()); });
   printer.pending.clear();
-  return 0;
+  return r;
 }
 
 int printclose() {

@@ -34,17 +34,23 @@ void storefullmessage() {
 
 constexpr size_t BLOCK = 512;  // entries per table block before it splits in two
 constexpr uint64_t DEFAULTKB = 262144;
+constexpr uint64_t MAXKB = uint64_t(1) << 32;  // keeps the byte count clear of overflow
 
-uint64_t budgetbytes() {
+}  // namespace
+
+uint64_t storebudgetkb() {
   const char* env = std::getenv("QVX_STORE_KB");
-  uint64_t kb = DEFAULTKB;
-  if (env && *env) {
-    char* end = nullptr;
-    unsigned long long v = std::strtoull(env, &end, 10);
-    if (end && *end == '\0') kb = v;
+  if (!env || !*env) return DEFAULTKB;
+  uint64_t kb = 0;
+  for (const char* p = env; *p; ++p) {
+    if (*p < '0' || *p > '9') return DEFAULTKB;
+    kb = kb * 10 + uint64_t(*p - '0');
+    if (kb > MAXKB) return DEFAULTKB;
   }
-  return kb * 1024;
+  return kb;
 }
+
+namespace {
 
 // Block and index of a position; position == entries gives the end of the
 // last block.
@@ -186,7 +192,7 @@ void vopen(uint32_t maxrecs, uint32_t recsize) {
   vs.chunksize = recsize * 64;
   vs.chunkpos = recsize * 63;
   vs.reserve = static_cast<uint64_t>(recsize) * 128 + 1024;
-  vs.budget = budgetbytes();
+  vs.budget = storebudgetkb() * 1024;
   vs.isopen = 1;
 }
 

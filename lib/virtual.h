@@ -52,6 +52,9 @@ extern VirtualStore virtualstore;
 // current directory is made when memory runs short; a store that cannot make
 // it refuses the record (-1) and sets spillfailed.
 void vopen(uint32_t maxrecs, uint32_t recsize);
+// The memory budget in KB that QVX_STORE_KB sets: plain decimal digits, or
+// the default for anything else ("100k", "", a number past 4 TB).
+uint64_t storebudgetkb();
 // Places the data in table slot entry: 0, 1 beyond the capacity, -1 when the
 // work file write failed.
 int vstore(uint32_t entry, const void* data);

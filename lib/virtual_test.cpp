@@ -76,6 +76,23 @@ TEST_F(Store, SixtyFourRecordsShareAChunk) {
   EXPECT_FALSE(fs::exists("virtdlte.$$$"));
 }
 
+// One rule for the budget: plain digits count, anything else is the default,
+// so a store opened with it and the free memory shown before it agree.
+TEST_F(Store, BudgetTakesOnlyPlainDigits) {
+  const struct {
+    const char* value;
+    uint64_t kb;
+  } cases[] = {{"640", 640}, {"0", 0}, {"100k", 262144}, {"", 262144}, {"-5", 262144},
+               {" 64", 262144}, {"99999999999999999999", 262144}};
+  for (const auto& c : cases) {
+    setenv("QVX_STORE_KB", c.value, 1);
+    EXPECT_EQ(storebudgetkb(), c.kb) << c.value;
+    vopen(10, RECSIZE);
+    EXPECT_EQ(virtualstore.budget, c.kb * 1024) << c.value;
+    vclose(0);
+  }
+}
+
 // 32 KB budget, reserve 100 * 128 + 1024 = 13824 bytes: after three chunks
 // of 6400 bytes 13568 bytes are left, not above the reserve, so record 192
 // is the first on disk.

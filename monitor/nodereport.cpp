@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/textutil.h"
 
 namespace {
 
@@ -19,10 +20,6 @@ void pututf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
-}
-
-void rtrim(std::string& s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
 }
 
 }  // namespace
@@ -54,7 +51,7 @@ std::string nodetabletext(const NodeTable& table) {
   char line[80];
   for (int node = 1; node <= table.count; node++) {
     std::string text = cp437utf8(nodeline(table, node, line));
-    rtrim(text);
+    trimend(&text);
     out += text + "\n";
   }
   return out;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/dosfs.h"
+#include "platform/textutil.h"
 
 namespace dos {
 namespace {
@@ -37,12 +38,6 @@ struct Listing {
 
 constexpr size_t MAXFOLDERS = 64;
 std::unordered_map<std::string, Listing> listings;
-
-std::string upper(const std::string& s) {
-  std::string u = s;
-  for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
 
 bool stampof(const std::string& dir, Stamp* s) {
   struct stat st;

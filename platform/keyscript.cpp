@@ -21,6 +21,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/textutil.h"
 
 namespace keyscript {
 namespace {
@@ -43,8 +44,7 @@ constexpr Name names[] = {
 };
 
 bool lookup(const std::string& word, Item* item) {
-  std::string up;
-  for (char c : word) up += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string up = upper(word);
   for (const Name& n : names)
     if (up == n.name) {
       *item = Item{n.code, n.ext, -1};

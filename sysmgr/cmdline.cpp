@@ -9,18 +9,13 @@
 
 #include "lib/field.h"
 #include "lib/fileutil.h"
+#include "platform/textutil.h"
 #include "sysmgr/confadjust.h"
 #include "sysmgr/expiration.h"
 #include "sysmgr/userpack.h"
 #include "sysmgr/usersort.h"
 
 namespace {
-
-std::string upper(const char* text) {
-  std::string s = text ? text : "";
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::vector<std::string> fields(const std::string& text) {
   std::vector<std::string> out;

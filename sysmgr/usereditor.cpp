@@ -24,6 +24,7 @@
 #include "platform/dosfs.h"
 #include "platform/keys.h"
 #include "platform/signalhold.h"
+#include "platform/textutil.h"
 #include "sysmgr/makeindex.h"
 #include "sysmgr/stagedindex.h"
 #include "sysmgr/sysmgr.h"
@@ -221,13 +222,6 @@ void numstotext(View& v) {
   for (NumField& n : v.nums) numtext(v, n, n.text);
 }
 
-std::string trimmed(const char* s) {
-  std::string t = s;
-  size_t b = t.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return t.substr(b, t.find_last_not_of(' ') - b + 1);
-}
-
 // ---- the users file ----
 
 long recount() {
@@ -251,12 +245,8 @@ int writerecord(long n, const UserRecord& rec) {
 template <class Change>
 int updaterecord(long n, Change change) {
   uint32_t at = uint32_t(userrecordoffset(n));
-  for (int count = 0;;) {
-    if (dos::lock(ed.h, at, USERRECSIZE) == 0) break;
-    doserror();
-    count = ioretry(count, mainconfig.usersname, "Locking");
-    if (count < 0) return -1;
-  }
+  if (retryingdos(mainconfig.usersname, "Locking", [&] { return dos::lock(ed.h, at, USERRECSIZE); }) != 0)
+    return -1;
   UserRecord rec;
   int result = readrecord(n, &rec);
   if (result == 0) {
@@ -269,34 +259,31 @@ int updaterecord(long n, Change change) {
 
 // Appends at the end the file has now: the new record's bytes are locked
 // and the size taken again under the lock, so a caller a node added
-// meanwhile is never overwritten. The record number, or 0.
+// meanwhile is never overwritten. A node holding those bytes is waited for
+// as every held record is, through the retry policy. The record number, or 0.
 long appendrecord(const UserRecord& rec) {
-  for (int tries = 0; tries < 50; tries++) {
-    long size = dos::filelength(ed.h);
-    if (size < 0) break;
-    // A node in the middle of writing its record: give it a moment.
-    if (size % USERRECSIZE != 0 && tries < 10) {
-      delayhs(10);
-      continue;
+  long n = 0;
+  uint32_t at = 0;
+  auto lockend = [&] {
+    for (int tries = 0;; tries++) {
+      long size = dos::filelength(ed.h);
+      // A node in the middle of writing its record: give it a moment.
+      if (size >= 0 && size % USERRECSIZE != 0 && tries < 10) {
+        delayhs(10);
+        continue;
+      }
+      if (size < 0) return -1;
+      n = userrecordcount(size);
+      at = uint32_t(userrecordoffset(n + 1));
+      if (dos::lock(ed.h, at, USERRECSIZE) != 0) return -1;
+      if (userrecordcount(dos::filelength(ed.h)) == n) return 0;
+      dos::unlock(ed.h, at, USERRECSIZE);  // a node appended meanwhile: lock the new end
     }
-    long n = userrecordcount(size);
-    uint32_t at = uint32_t(userrecordoffset(n + 1));
-    if (dos::lock(ed.h, at, USERRECSIZE) != 0) {
-      delayhs(10);
-      continue;
-    }
-    long again = dos::filelength(ed.h);
-    if (userrecordcount(again) != n) {
-      dos::unlock(ed.h, at, USERRECSIZE);
-      continue;
-    }
-    int ok = writerecord(n + 1, rec) == 0;
-    dos::unlock(ed.h, at, USERRECSIZE);
-    return ok ? n + 1 : 0;
-  }
-  doserror();
-  retrygiveup(mainconfig.usersname, "Writing");
-  return 0;
+  };
+  if (retryingdos(mainconfig.usersname, "Locking", lockend) != 0) return 0;
+  int ok = writerecord(n + 1, rec) == 0;
+  dos::unlock(ed.h, at, USERRECSIZE);
+  return ok ? n + 1 : 0;
 }
 
 // Walks the records from `from` on; the first for which match is true, or 0.

@@ -3,7 +3,8 @@
 
 Each trial starts from a fresh copy of a sample board, runs the real binary
 and hurts it: SIGKILL at a random moment of /COLOR;SORT, of a processing run
-and of Undo; SIGHUP while the log waits at a pause; a full disk (a small
+and of Undo; /COLOR;SORT stopped dead at its changing calls one after
+another (QVX_FAULTSTOP); SIGHUP while the log waits at a pause; a full disk (a small
 tmpfs when we are root) at many fill levels; a second run started while a
 processing run holds the change list; a node holding a download file or a
 listing; a rewrite of the users file by qvxsm stopped dead at each step of
@@ -29,7 +30,7 @@ import sys
 import tempfile
 import time
 
-KINDS = ["sortkill", "helperkill", "processkill", "undokill", "hangup", "fulldisk", "secondrun", "node", "userskill",
+KINDS = ["sortkill", "passstop", "helperkill", "processkill", "undokill", "hangup", "fulldisk", "secondrun", "node", "userskill",
          "usort", "upack", "ugrou", "uexpi", "uinde", "uundo", "urename", "utwo", "unodes",
          "scankill"]
 # The qvxsm operations the index kinds hurt: batch words, or a key script.
@@ -210,6 +211,7 @@ class Runner:
         self.keep = keep
         self.pristine = {}
         self.cut = 0  # trials where the fault struck before the run ended
+        self.trials = 1  # trials per kind: counted stops spread over them
 
     # ---- boards ----
 
@@ -251,15 +253,16 @@ class Runner:
 
     # ---- running ----
 
-    def start(self, board, args=(), keys=None, scale="0"):
+    def start(self, board, args=(), keys=None, scale="0", extra=None):
         env = board.env(scale)
         if keys is not None:
             env["QVX_KEYS"] = keys
+        env.update(extra or {})
         return subprocess.Popen([self.bin] + list(args), cwd=board.home, env=env, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
-    def run(self, board, args=(), keys=None, timeout=60):
-        p = self.start(board, args, keys)
+    def run(self, board, args=(), keys=None, timeout=60, extra=None):
+        p = self.start(board, args, keys, extra=extra)
         try:
             out, err = p.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -364,6 +367,25 @@ class Runner:
             raise Failure("reference processing run did not complete")
         return keys, before, b.files(), duration, b.journal()
 
+    def counted(self, board, args=(), keys=None):
+        """An unhurt run that counts its changing calls: exit code, counts."""
+        countfile = os.path.join(self.work, "counted")
+        if os.path.exists(countfile):
+            os.remove(countfile)
+        rc, _, _ = self.run(board, args, keys, extra={"QVX_FAULTCOUNT": countfile})
+        with open(countfile) as f:
+            return rc, {k: int(v) for k, v in (line.split() for line in f)}
+
+    def step(self, i, calls, share=1):
+        """The counted call trial i stops at: the trials of a kind (every
+        share-th of them) walk the run's calls from the first to the last."""
+        k, trials = i // share, max(1, (self.trials + share - 1) // share)
+        if calls <= trials:
+            return 1 + k % max(1, calls)
+        if trials == 1:
+            return 1 + self.rng.randrange(calls)
+        return 1 + k * (calls - 1) // (trials - 1)
+
     # ---- the kinds ----
 
     def sortkill(self, i):
@@ -379,6 +401,32 @@ class Runner:
             self.cut += 1
         self.oldornew(b.listings(), {k: v for k, v in before.items() if islisting(k) or iscolour(k)}, after,
                       "listing")
+        self.wholebackups(b, before)
+        self.recover(b)
+        self.undo(b)
+        self.restored(b, before)
+
+    def passstop(self, i):
+        """/COLOR;SORT stopped dead at its changing calls in turn, from the
+        first to the last over the trials: every listing and colour copy is
+        as before or as sorted, the backups whole, and the next start plus
+        Undo bring the board back."""
+        if "passref" not in self.pristine:
+            ref = self.fresh(1, os.path.join(self.work, "reference"), sort=True)
+            rc, counts = self.counted(ref, ["/COLOR;SORT"])
+            if rc != 0 or counts["any"] == 0:
+                raise Failure("reference sort ended with %d after %d changing calls" % (rc, counts["any"]))
+            self.pristine["passref"] = (ref.listings(), counts["any"])
+        after, calls = self.pristine["passref"]
+        b = self.fresh(sort=True)
+        before = b.files()
+        n = self.step(i, calls)
+        rc, _, err = self.run(b, ["/COLOR;SORT"], extra={"QVX_FAULTSTOP": str(n)})
+        if rc != -signal.SIGKILL:
+            raise Failure("/COLOR;SORT was not stopped at call %d of %d (exit %d): %s" % (n, calls, rc, err[-300:]))
+        self.cut += 1
+        self.oldornew(b.listings(), {k: v for k, v in before.items() if islisting(k) or iscolour(k)}, after,
+                      "stopped at call %d of %d: listing" % (n, calls))
         self.wholebackups(b, before)
         self.recover(b)
         self.undo(b)
@@ -548,7 +596,8 @@ class Runner:
                     fill -= 65536
             rc, out, err = self.run(b, ["/COLOR;SORT"] if sort else [], keys)
             journal = b.journal()
-            self.cut += rc != (0 if sort else 3)
+            said = "qvxfiler: " in err or "Error" in err
+            self.cut += rc != 0 if sort else END not in journal or said
             os.remove(filler)
             if sort:
                 if rc not in (0, 1):
@@ -560,7 +609,14 @@ class Runner:
                 if rc == 0 and b.listings() != after:
                     raise Failure("sort on a full disk ended with 0 but did not sort every listing")
             else:
+                # A keyed run ends when its keys run out (3), or gives up (1).
+                if rc not in (1, 3):
+                    raise Failure("processing on a full disk ended with %d: %s" % (rc, err[-300:]))
+                if rc == 1 and not said:
+                    raise Failure("processing on a full disk failed without saying why")
                 self.oldornew(rewritten(b.listings()), rewritten(before), rewritten(after), "listing")
+                if END in journal and not said and rewritten(b.listings()) != rewritten(after):
+                    raise Failure("processing on a full disk completed without an error but not as an unhurt run")
             self.wholebackups(b, before)
             self.recover(b)
             if sort or END in journal:
@@ -674,6 +730,7 @@ class Runner:
                 h.wait()
             if rc != 1 or not err:
                 raise Failure("sort with a held listing ended with %d, %r" % (rc, err[-200:]))
+            self.cut += 1  # the run met the held listing and gave it up
             now = b.listings()
             if now.get(target) != before.get(target) or now.get(target + "G") != before.get(target + "G"):
                 raise Failure("held listing %s or its colour copy changed" % target)
@@ -697,13 +754,15 @@ class Runner:
             h.wait()
         if rc != 3:
             raise Failure("processing with a held file ended with %d" % rc)
+        journal = b.journal()
+        # Struck when the run had something to do with the held file.
+        self.cut += ("\\" + held).encode() in journal
         content = before["FILES/MAIN/D01/" + held]
         copies = [k for k, v in b.files().items() if v == content and k.startswith("FILES/")]
         if "FILES/MAIN/D01/" + held not in copies:
             raise Failure("held file %s left its place" % held)
         if len([k for k in copies if not k.startswith("FILES/C01/")]) != 1:
             raise Failure("held file %s duplicated: %s" % (held, copies))
-        journal = b.journal()
         self.undo(b)
         self.restored(b, before, journal)
 
@@ -884,9 +943,9 @@ class Runner:
         ref = self.userref(kind)
         prev, before, after, counts = ref
         b = self.usersboard()
-        r = self.rng.random()
-        if r < 0.4:
-            env = {"QVX_FAULTSTOP": str(self.rng.randint(1, max(1, counts["any"])))}
+        if i % 2 == 0:
+            # Every other trial stops at the next counted call of the run.
+            env = {"QVX_FAULTSTOP": str(self.step(i, counts["any"], 2))}
         else:
             what = self.rng.choice(["write", "flush", "rename"])
             err = "ENOSPC" if what == "write" and self.rng.random() < 0.5 else "EIO"
@@ -1124,6 +1183,7 @@ def main():
     rng = random.Random(a.seed)
     work = tempfile.mkdtemp(prefix="qvx-crash.")
     r = Runner(os.path.abspath(a.bindir), work, rng, a.keep)
+    r.trials = a.trials
     print("crashtest: seed %d, %d trials per kind" % (a.seed, a.trials), flush=True)
     total = 0
     try:

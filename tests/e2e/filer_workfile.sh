@@ -18,7 +18,10 @@ screen | grep -qF 'C:\QVX\MAIN\DIR1' || fail "the DIR file is not named"
 screen | grep -qi 'virtdisk' && fail "the work file is named"
 keys Enter
 wait_gone "Not enough memory to hold all of"
-sleep 0.3
+# Back on the File Maintenance screen, and still answering keys.
+wait_for "Enter Number of Main Board DIR to Edit"
+keys Escape
+wait_for "Main Board Directories"
 screen | grep -q '\[exit' && fail "the program ended"
 exec 3>&-
 wait

@@ -22,9 +22,11 @@ start() {
   tmux -S "$SOCK" kill-server >/dev/null 2>&1 || true
   STARTS=$((STARTS + 1))
   SOCK="$T/tmux.$STARTS.sock"
-  # The status line goes off before the program starts, so it sees all rows.
-  tmux -S "$SOCK" -f /dev/null new-session -d -s $SESSION -x "$cols" -y "$rows" \
-    "sleep 0.2; cd '$T' && $* ; echo \"[exit \$?]\"; sleep 600" \; set-option -g status off >/dev/null
+  # The status line is off from the server's start, so the program sees all
+  # rows from its first look.
+  printf 'set-option -g status off\n' >"$T/tmux.conf"
+  tmux -S "$SOCK" -f "$T/tmux.conf" new-session -d -s $SESSION -x "$cols" -y "$rows" \
+    "cd '$T' && $* ; echo \"[exit \$?]\"; sleep 600" >/dev/null
 }
 # hold PATH MODE [RANGE]: another program (qvx-lockholder) holds the file
 # until the test closes descriptor 3; returns once the hold is in place.

@@ -34,10 +34,9 @@ expect_row 23 "23  Available for CHAT     USER 23"
 keys Escape
 wait_for "[exit 0]"
 
-# (The pause lets tmux drop its status line before the monitor measures the terminal.)
 # 50 rows: 47 node lines of 99 nodes.
 fresh 2
-start 80 50 "sleep 0.3; '$QVX_BIN/qvxmoni' NODES99.DAT"
+start 80 50 "'$QVX_BIN/qvxmoni' NODES99.DAT"
 wait_for "USER 47"
 top_is 1
 expect_row 48 "47  Available for CHAT     USER 47"
@@ -49,13 +48,13 @@ wait_for "[exit 0]"
 
 # 50 rows, 30 nodes: all fit, the window ends below them; mm limits lines.
 fresh 3
-start 80 50 "sleep 0.3; '$QVX_BIN/qvxmoni' USERNET.DAT"
+start 80 50 "'$QVX_BIN/qvxmoni' USERNET.DAT"
 wait_for "USER 30"
 expect_row 32 "[ (Esc) to End ]"
 keys Escape
 wait_for "[exit 0]"
 fresh 4
-start 80 50 "sleep 0.3; '$QVX_BIN/qvxmoni' USERNET.DAT 30 10"
+start 80 50 "'$QVX_BIN/qvxmoni' USERNET.DAT 30 10"
 wait_for "USER 10"
 expect_row 11 "10  Available for CHAT     USER 10"
 expect_row 12 "[ (↑), (↓), (Esc) to End ]"

@@ -124,21 +124,30 @@ grep -q "LOCK FAILED" "$T/err" || fail "no LOCK FAILED for a held users file: $(
 same "$U" "$T/start" "a held users file was changed"
 [ "$(cat "$U.bak")" = "OLD BACKUP" ] || fail "a held users file was rotated"
 
-# Killed in the middle of a sort: the users file is either the old one or
-# the sorted one, never anything between, and no index is left half made.
+# Stopped dead in the middle of a sort, at its first, a middle and its last
+# changing call (counted on an unhurt run): the users file is either the old
+# one or the sorted one, never anything between.
 big="$T/big"
-"$QVX_BIN/qvx-mkboard" "$big" --conferences 1 --dirs 1 --entries 1 --users 20000 >/dev/null || fail "mkboard big"
-cp "$big/QVX/USERS" "$T/bigstart"
+"$QVX_BIN/qvx-mkboard" "$T/bigboard" --conferences 1 --dirs 1 --entries 1 --users 2000 >/dev/null || fail "mkboard big"
+cp "$T/bigboard/QVX/USERS" "$T/bigstart"
 python3 "$M" sortsecu "$T/bigstart" "$T/bigwant"
-for delay in 0.05 0.2 0.6; do
-  cp "$T/bigstart" "$big/QVX/USERS"
-  (cd "$big/QVX" && QVX_DRIVES="C=$big" exec "$S" "/SORT;SECU;PRIR" </dev/null >/dev/null 2>&1) &
-  pid=$!
-  sleep $delay
-  kill -9 $pid 2>/dev/null || true
-  wait $pid 2>/dev/null || true
+bigsort() {  # bigsort ENV...: the sort on a fresh copy of the big board; rc in $rc
+  rm -rf "$big"
+  cp -a "$T/bigboard" "$big"
+  set +e
+  (cd "$big/QVX" && env QVX_DRIVES="C=$big" "$@" "$S" "/SORT;SECU;PRIR" </dev/null >/dev/null 2>&1); rc=$?
+  set -e
+}
+bigsort QVX_FAULTCOUNT="$T/counted"
+[ $rc -eq 0 ] || fail "the counted sort ended with $rc"
+same "$big/QVX/USERS" "$T/bigwant" "the counted sort differs from the model"
+n=$(awk '$1 == "any" { print $2 }' "$T/counted")
+[ "${n:-0}" -gt 2 ] || fail "the sort made no changing call to stop at: $(cat "$T/counted")"
+for stop in 1 $(( (n + 1) / 2 )) "$n"; do
+  bigsort QVX_FAULTSTOP="$stop"
+  [ $rc -eq 137 ] || fail "the sort was not stopped at call $stop of $n: exit $rc"
   if ! cmp -s "$big/QVX/USERS" "$T/bigstart"; then
-    same "$big/QVX/USERS" "$T/bigwant" "killed after $delay s: the users file is neither old nor sorted"
+    same "$big/QVX/USERS" "$T/bigwant" "stopped at call $stop of $n: the users file is neither old nor sorted"
   fi
 done
 echo "qvxsm bulk: ok"

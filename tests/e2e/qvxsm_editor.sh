@@ -199,8 +199,9 @@ mkfifo "$T/hold"
 "$QVX_BIN/qvx-lockholder" "$U" 42 "$size:400" <"$T/hold" >"$T/held" &
 exec 3>"$T/hold"
 i=0; until grep -q holding "$T/held"; do i=$((i+1)); [ $i -gt 50 ] && fail "no lock holder"; sleep 0.1; done
-# The terminal must not keep the holder's input open.
-start 80 25 "$RUN" 3>&-
+# The terminal must not keep the holder's input open; the retry countdown
+# runs ten times as fast.
+start 80 25 "export QVX_TIME_SCALE=0.1; $RUN" 3>&-
 wait_for "Main Menu"
 keys a
 wait_for "Users File Maintenance"
@@ -212,7 +213,8 @@ text "LOCKED OUT"
 keys NPage
 wait_for "Add Record to Disk"
 keys Enter
-sleep 0.5
+# The add waits for the node's lock as for any held record.
+wait_for "Automatic retry in"
 [ "$(wc -c <"$U")" -eq "$size" ] || fail "written under the node's lock"
 { printf '%-25s' "NODE SECOND"; field 3 25 375; } >>"$U"
 exec 3>&-

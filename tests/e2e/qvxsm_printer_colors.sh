@@ -37,11 +37,11 @@ wait_for "press any key to continue"
 keys x
 wait_gone "press any key to continue"
 keys C-Home Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Right Down
-sleep 0.3
+wait_for "Headings and Screen Titles"
 keys Enter
-sleep 0.3
+wait_for "XXXXXXXXXXXXXXXX"
 keys Right Enter
-sleep 0.3
+wait_gone "XXXXXXXXXXXXXXXX"
 keys Escape
 wait_for "D  Customize Colors"
 keys Escape

@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   buffer.resize(recsize);
-  const char* kb = std::getenv("QVX_STORE_KB");
-  std::printf("store: %u records of %u bytes, budget %s KB\n", n, recsize, kb ? kb : "262144");
+  std::printf("store: %u records of %u bytes, budget %llu KB\n", n, recsize,
+              static_cast<unsigned long long>(storebudgetkb()));
 
   vopen(n, recsize);
   Timer t;
