@@ -7,6 +7,7 @@
 
 #include "lib/colors.h"
 #include "lib/keyboard.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "platform/terminal.h"
 
@@ -20,20 +21,20 @@ int clampcol(int col) { return col < 0 ? 0 : col > 79 ? 79 : col; }
 
 }  // namespace
 
-// Without a terminal or key script (a batch run from cron) nobody can answer:
-// the texts go to standard error and the box takes its default at once.
+// Nobody can answer in an unattended run: the texts go to the batch log and
+// the box takes its default at once.
 static void msgboxunattended(const MsgBox& b) {
   for (const char* t : {b.text1, b.text2, b.text3})
-    if (t && *t) std::fprintf(stderr, "%s\n", t);
+    if (t && *t) batcherror(t);
   if (b.promptrow) {
-    std::fprintf(stderr, "%s %s\n", b.prompttext ? b.prompttext : "", b.answer);
-    fieldexit = 3;
+    batcherrorf("%s %s", b.prompttext ? b.prompttext : "", b.answer);
+    fieldexit = FE_ENTER;
   }
 }
 
 void msgbox() {
   MsgBox& b = msgblock;
-  if (!term::haskeysource()) {
+  if (unattended()) {
     msgboxunattended(b);
     return;
   }
