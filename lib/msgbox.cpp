@@ -92,27 +92,3 @@ void msgbox() {
     setcursor(col, row);
   }
 }
-
-char msgask(const MsgLine* lines, int count, int promptrow, const char* prompt, char preset,
-            const CharSet* allowed) {
-  msgblock = MsgBox{};
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  int* rows[4] = {&msgblock.row1, &msgblock.row2, &msgblock.row3, &msgblock.row4};
-  const char** texts[4] = {&msgblock.text1, &msgblock.text2, &msgblock.text3, &msgblock.text4};
-  int* attrs[4] = {&msgblock.attr1, &msgblock.attr2, &msgblock.attr3, &msgblock.attr4};
-  int slot = 0;
-  for (int i = 0; i < count && slot < 4; ++i) {
-    if (lines[i].row == 0) continue;
-    *rows[slot] = lines[i].row;
-    *texts[slot] = lines[i].text;
-    *attrs[slot] = lines[i].attr;
-    ++slot;
-  }
-  msgblock.promptrow = promptrow;
-  msgblock.prompttext = prompt;
-  msgblock.answer[0] = preset;
-  msgblock.allowed = allowed;
-  msgbox();
-  return fieldexit == FE_ESC ? 0 : msgblock.answer[0];
-}

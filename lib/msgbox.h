@@ -30,9 +30,3 @@ struct MsgLine {
   const char* text;
   int attr;
 };
-
-// The usual question box: up to four lines in a box sized to them over a
-// saved screen, and a one-character question on promptrow with the preset
-// answer. Returns the answer, or 0 when it was left with ESC.
-char msgask(const MsgLine* lines, int count, int promptrow, const char* prompt, char preset,
-            const CharSet* allowed);

@@ -95,7 +95,7 @@ int printeropen() {
   if (printer.isopen) return 0;
   cleandestination(printer.destination);
   if (!printer.destination[0]) {
-    if (printer.batch || unattended() || !printer.define) {
+    if (unattended() || !printer.define) {
       nodestination();
       return -1;
     }
