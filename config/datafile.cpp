@@ -10,6 +10,7 @@
 #include "lib/fatal.h"
 #include "lib/field.h"
 #include "lib/fileutil.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "platform/terminal.h"
 
@@ -29,8 +30,8 @@ namespace {
 int askwithfield(char* name) {
   // An unattended run (a batch file from a scheduler) has nobody to type a
   // name: it says what is missing and goes on as ESC would.
-  if (!term::haskeysource()) {
-    fprintf(stderr, "Unable to open the Conference Data File %s\n", name);
+  if (unattended()) {
+    batcherrorf("Unable to open the Conference Data File %s", name);
     return FE_ESC;
   }
   char result[32] = {};

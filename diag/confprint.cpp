@@ -15,6 +15,7 @@
 #include "diag/diagstate.h"
 #include "diag/report.h"
 #include "lib/fileio.h"
+#include "lib/notice.h"
 #include "platform/dosfs.h"
 #include "platform/textutil.h"
 
@@ -160,8 +161,8 @@ int openforprint(const char* name, const char* label, int conf, BufFile* file) {
   }
   if (rc == -2) {
     rprintf("\r\n%s is not a regular file (a device, pipe or folder); not printed\r\n", upper.c_str());
-    if (diag.unattended) {
-      std::fprintf(stderr, "qvxdiag: %s is not a regular file; not printed\n", name);
+    if (unattended()) {
+      batcherrorf("qvxdiag: %s is not a regular file; not printed", name);
       diag.exitcode = 1;
     }
     return -1;

@@ -23,6 +23,7 @@
 #include "lib/form.h"
 #include "lib/help.h"
 #include "lib/keyboard.h"
+#include "lib/notice.h"
 #include "lib/pathsearch.h"
 #include "lib/screen.h"
 #include "lib/settings.h"
@@ -71,7 +72,7 @@ void readboard() {
 
 // An unattended run has nobody to type another conference file name.
 int noconffile(char* name) {
-  std::fprintf(stderr, "qvxdiag: unable to open the Conference Data File %s\n", name);
+  batcherrorf("qvxdiag: unable to open the Conference Data File %s", name);
   diag.exitcode = 1;
   return FE_ESC;
 }
@@ -182,14 +183,14 @@ int interactive() {
   return 0;
 }
 
-int unattended(const char* file) {
-  diag.unattended = true;
+int unattendedreport(const char* file) {
+  setunattended(true);
   // A host path from the command line is reached through the drive that maps it.
   std::string dest = file;
   if (dest[0] == '/') {
     dest = dospathof(dest);
     if (dest.empty()) {
-      std::fprintf(stderr, "qvxdiag: %s lies on no drive of QVX_DRIVES\n", file);
+      batcherrorf("qvxdiag: %s lies on no drive of QVX_DRIVES", file);
       return 1;
     }
   }
@@ -200,20 +201,20 @@ int unattended(const char* file) {
   // No report, not even an empty one, for a board that is not there.
   std::string why = boardunreachable(BOARD_CONFERENCES);
   if (!why.empty()) {
-    std::fprintf(stderr, "qvxdiag: %s\nqvxdiag: no report was written\n", why.c_str());
+    batcherrorf("qvxdiag: %s\nqvxdiag: no report was written", why.c_str());
     return 1;
   }
   readboard();
   diag.sharing = diag.sharesignature = detectsharing();
   installhandlers();
   if (reportopen(dest.c_str()) != 0) {
-    std::fprintf(stderr, "qvxdiag: cannot open %s: %s\n", file, errortext(nullptr));
+    batcherrorf("qvxdiag: cannot open %s: %s", file, errortext(nullptr));
     return 1;
   }
   RunOptions all;
   writereport(all);
   if (reportclose() != 0) {
-    std::fprintf(stderr, "qvxdiag: the report could not be written completely to %s\n", file);
+    batcherrorf("qvxdiag: the report could not be written completely to %s", file);
     return 1;
   }
   if (retry.retryabort) diag.exitcode = 1;
@@ -256,7 +257,7 @@ int diagmain(int argc, char** argv) {
     if (opt == "--report" && argc == 3 && argv[2][0]) {
       // A log reader that went away must not end the report halfway.
       proc::ignorebrokenpipe();
-      return unattended(argv[2]);
+      return unattendedreport(argv[2]);
     }
     if (opt != "--report" && opt != "--version") wrong = argv[1];
     if (opt == "--report" && argc > 3) wrong = argv[3];

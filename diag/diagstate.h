@@ -9,7 +9,6 @@
 struct DiagState {
   bool altprefix = false;   // our own name holds RAVIVIV: the manager is VORSM
   bool startsm = false;     // started with /QVXSM
-  bool unattended = false;  // --report: no terminal, no questions
   bool sharing = false;     // file sharing answered at start-up
   bool sharesignature = false;  // the sharing layer reports itself installed
   int exitcode = 0;

@@ -13,6 +13,7 @@
 #include "diag/diagstate.h"
 #include "diag/report.h"
 #include "lib/filetesting.h"
+#include "lib/notice.h"
 
 class DiagBoard : public ScratchDrive {
  protected:
@@ -24,7 +25,7 @@ class DiagBoard : public ScratchDrive {
     dos::reset();
     freeconfig();
     diag = DiagState{};
-    diag.unattended = true;  // no dialogue waits for a key in a test
+    setunattended(true);  // no dialogue waits for a key in a test
     retry = RetrySettings{};
     retry.retrylimit = 3;
     conferences(0);

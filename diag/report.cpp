@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/colors.h"
+#include "lib/notice.h"
 #include "lib/printer.h"
 #include "lib/screen.h"
 
@@ -44,7 +45,6 @@ int reportopen(const char* destination) {
     // Printers and NUL go through the suite's printer output.
     printclose();
     std::snprintf(printer.destination, sizeof printer.destination, "%s", report.destination);
-    printer.batch = 1;
     if (printeropen() != 0) return -1;
     report.device = true;
     report.open = true;

@@ -1,4 +1,5 @@
 // Files that are no regular files where a listing or list belongs.
+#include "lib/notice.h"
 #include "filer/boardcheck.h"
 
 #include <cstdio>
@@ -7,8 +8,8 @@
 
 std::string skippednotregular(const char* path) {
   std::string text = std::string("Not a regular file, skipped: ") + path;
-  if (filer.batchmode) {
-    std::fprintf(stderr, "qvxfiler: %s\n", text.c_str());
+  if (unattended()) {
+    batcherrorf("qvxfiler: %s", text.c_str());
     filer.exitcode = 1;
   }
   return text;

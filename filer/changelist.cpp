@@ -16,7 +16,7 @@
 #include "lib/fileio.h"
 #include "lib/fileutil.h"
 #include "lib/keyboard.h"
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
 #include "platform/flushgroup.h"
@@ -500,17 +500,9 @@ int rollbackinterrupted() {
   processlog.continuous = defaults.work.nonstop != 0;
   clearscreenattr(clr(0));
   screenframe(app.apptitle, app.appsubtitle);
-  if (!filer.batchmode) {
-    msgblock = MsgBox{};
-    msgblock.row1 = 16;
-    msgblock.text1 = "The last processing run was cut short before it completed.";
-    msgblock.attr1 = clr(2);
-    msgblock.row2 = 18;
-    msgblock.text2 = "Its changes to files and DIR listings will now be undone.";
-    msgblock.attr2 = clr(13);
-    msgblock.savescreen = 1;
-    msgblock.autosize = 1;
-    msgbox();
+  if (!unattended()) {
+    notice(Notice::info, {{16, "The last processing run was cut short before it completed.", clr(2)},
+                          {18, "Its changes to files and DIR listings will now be undone.", clr(13)}});
   }
   drawlogwindow();
   logline("Rollback  : the last processing run did not complete; undoing it", clr(2));
@@ -519,7 +511,7 @@ int rollbackinterrupted() {
   int rc = failures == 0 && markcomplete() == 0 ? 1 : -1;
   closechangelist();
   if (rc < 0) runfailed("Rollback  : the interrupted run could not be undone in full; run Undo again");
-  if (!filer.batchmode) {
+  if (!unattended()) {
     processlog.linecount = 99;
     logline("", clr(13));
   }
@@ -528,8 +520,8 @@ int rollbackinterrupted() {
 
 void runfailed(const char* reason) {
   logline(reason, clr(2));
-  if (!filer.batchmode) return;
-  std::fprintf(stderr, "qvxfiler: %s\n", reason);
+  if (!unattended()) return;
+  batcherrorf("qvxfiler: %s", reason);
   filer.exitcode = 1;
 }
 
@@ -537,15 +529,7 @@ void undochanges() {
   processlog.linecount = 0;
   processlog.continuous = defaults.work.nonstop != 0;
   processlog.abort = false;
-  msgblock = MsgBox{};
-  msgblock.promptrow = 20;
-  msgblock.prompttext = "Do you want to UNDO the last changes made";
-  msgblock.answer[0] = 'N';
-  msgblock.allowed = cs_yesno;
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
-  if (fieldexit == 5 || msgblock.answer[0] != 'Y') return;
+  if (ask({}, 20, "Do you want to UNDO the last changes made", 'N', cs_yesno) != 'Y') return;
   drawlogwindow();
   // Held while it is undone: no run starts over it meanwhile.
   bool held = fileexists(CHANGELISTNAME) && openlist(false) == 0;
@@ -582,7 +566,7 @@ void logstatus(const char* text) {
 void logline(const char* text, int attr) {
   processlog.linecount++;
   // An unattended run has nobody to press a key.
-  if (!processlog.continuous && !filer.batchmode && processlog.linecount >= 15) {
+  if (!processlog.continuous && !unattended() && processlog.linecount >= 15) {
     printxy(2, LOGBOTTOM, "press any key to continue", clr(20));
     if (processlog.linecount != 100) printxy(28, LOGBOTTOM, "(C = continuous)", clr(20));
     int ext = 0;
@@ -597,5 +581,5 @@ void logline(const char* text, int attr) {
   printxy(2, LOGBOTTOM, line, attr);
   scrollwindow(LOGLEFT, LOGTOP, LOGRIGHT, LOGBOTTOM, clr(13));
   setcursor(2, LOGBOTTOM);
-  if (filer.batchmode && text && text[0]) term::batchlog(text);
+  if (unattended() && text && text[0]) batchnote(text);
 }

@@ -9,6 +9,7 @@
 #include "lib/field_test.h"
 #include "lib/fileio.h"
 #include "lib/filetesting.h"
+#include "lib/notice.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ class ChangeList : public ScratchDrive {
     snprintf(defaults.work.backupdir, sizeof defaults.work.backupdir, "D:\\BAK\\");
     defaults.work.nonstop = 1;
     filer = FilerState{};
+    setunattended(false);
     processlog = LogState{};
     processlog.continuous = true;
   }
@@ -233,7 +235,7 @@ TEST_F(ChangeList, LogPausesEveryFifteenLines) {
 }
 
 TEST_F(ChangeList, BatchRunsLogToStandardOutput) {
-  filer.batchmode = true;
+  setunattended(true);
   processlog.continuous = false;
   testing::internal::CaptureStdout();
   for (int i = 0; i < 20; i++) logline("Backing up: D:\\A\\DIR1", clr(10));
@@ -317,7 +319,7 @@ TEST_F(ChangeList, UndoPassesOverChangesThatNeverHappened) {
 // Only a processing run's list that starts and never ends is rolled back,
 // and only when no run still holds it.
 TEST_F(ChangeList, RollbackAtStartOnlyForARunCutShort) {
-  filer.batchmode = true;
+  setunattended(true);
   const std::string start = std::string(RUNSTARTMARK) + "\r\n";
   const std::string body = "D:\\A\\DIR1 1\r\n== D:\\A\\F.ZIP to D:\\B\\F.ZIP\r\n";
   struct Case {

@@ -15,7 +15,7 @@
 #include "lib/fileio.h"
 #include "lib/fileutil.h"
 #include "lib/form.h"
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
 
@@ -293,18 +293,9 @@ int savedefaults() { return writedefaults(defaults.saved); }
 
 void leavedefaults() {
   if (std::memcmp(&defaults.work, &defaults.saved, sizeof(FilerDefaults)) == 0) return;
-  msgblock = MsgBox{};
-  msgblock.row1 = 18;
-  msgblock.text1 = "Exit QvxFiler Defaults Screen";
-  msgblock.attr1 = clr(10);
-  msgblock.promptrow = 20;
-  msgblock.prompttext = "Save the changes made (Yes; No-resume edit; Abort-exit, no save)";
-  msgblock.answer[0] = 'Y';
-  msgblock.allowed = cs_yna;
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
-  char answer = fieldexit == FE_ESC ? 'N' : msgblock.answer[0];
+  char answer = ask({{18, "Exit QvxFiler Defaults Screen", clr(10)}}, 20,
+                    "Save the changes made (Yes; No-resume edit; Abort-exit, no save)", 'Y', cs_yna);
+  if (answer == 0) answer = 'N';
   if (answer == 'A') {
     fieldexit = FE_ESC;
   } else if (answer == 'Y') {

@@ -21,7 +21,7 @@
 #include "lib/colors.h"
 #include "lib/fileio.h"
 #include "lib/fileutil.h"
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
@@ -219,21 +219,12 @@ int addunlisted(const char* subdir, int conf, int dir) {
 }
 
 void insertline(uint32_t index) {
-  msgblock = MsgBox{};
-  msgblock.row1 = 18;
-  msgblock.text1 = "Insert Text Line";
-  msgblock.attr1 = clr(2);
-  msgblock.promptrow = 20;
-  msgblock.prompttext = "Prefill with File, Size, Date & Description guidelines";
-  msgblock.answer[0] = 'N';
-  msgblock.allowed = cs_yesno;
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
+  char prefill = ask({{18, "Insert Text Line", clr(2)}}, 20, "Prefill with File, Size, Date & Description guidelines",
+                     'N', cs_yesno);
   DirLine rec;
   memset(&rec, 0, sizeof rec);
   rec.kind = LINE_TEXT;
-  if (msgblock.answer[0] == 'Y')
+  if (prefill == 'Y')
     copystring(rec.plain.text, sizeof rec.plain.text,
              "\xB3\xFA" "filename" "\xFA\xB3 \xB3\xFA" "size" "\xFA\xB3  \xB3\xFA" "date" "\xFA\xB3  \xB3"
              "\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA\xFA" "description for this file"
@@ -285,16 +276,7 @@ int checkconf(int number) {
   beep();
   char range[64];
   snprintf(range, sizeof range, "Valid conference numbers range from 0 to %d.", mainconfig.numconf);
-  msgblock = MsgBox{};
-  msgblock.row1 = 16;
-  msgblock.text1 = range;
-  msgblock.attr1 = clr(13);
-  msgblock.row2 = 18;
-  msgblock.text2 = "Also an `X' may be entered to move a file OFF-LINE.";
-  msgblock.attr2 = clr(13);
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
+  notice(Notice::error, {{16, range, clr(13)}, {18, "Also an `X' may be entered to move a file OFF-LINE.", clr(13)}});
   return -1;
 }
 
@@ -314,12 +296,6 @@ int checkdir(int conf, int number) {
   }
   if (number >= 0 && number <= highest) return 0;
   beep();
-  msgblock = MsgBox{};
-  msgblock.row1 = 18;
-  msgblock.text1 = range;
-  msgblock.attr1 = clr(13);
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
+  notice(Notice::error, {{18, range, clr(13)}});
   return -1;
 }

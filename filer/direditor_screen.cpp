@@ -17,7 +17,7 @@
 #include "lib/fileutil.h"
 #include "lib/keyboard.h"
 #include "lib/listmove.h"
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/scale.h"
 #include "lib/screen.h"
 #include "lib/virtual.h"
@@ -287,20 +287,10 @@ void casechange(DirLine& rec, bool upper) {
 
 // ESC with changes: 'Y' save, 'N' go on editing, 'A' leave without saving.
 char askexit() {
-  msgblock = MsgBox{};
-  msgblock.row1 = 18;
-  msgblock.text1 = "Exit DIR File Editor";
-  msgblock.attr1 = clr(2);
-  msgblock.promptrow = 20;
-  msgblock.prompttext = "Save the changes made (Yes; No-resume edit; Abort-exit, no save)";
-  msgblock.answer[0] = 'Y';
   static const CharSet yna[] = {3, 'Y', 'N', 'A'};
-  msgblock.allowed = yna;
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
-  if (fieldexit == FE_ESC) return 'N';
-  return msgblock.answer[0];
+  char answer = ask({{18, "Exit DIR File Editor", clr(2)}}, 20,
+                    "Save the changes made (Yes; No-resume edit; Abort-exit, no save)", 'Y', yna);
+  return answer ? answer : 'N';
 }
 
 void moveup() {

@@ -20,6 +20,7 @@
 #include "lib/field.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
+#include "lib/notice.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
 
@@ -44,6 +45,7 @@ class DirEditor : public FilerBoard {
     FilerBoard::SetUp();
     conferences(3)[3].privuploads = 1;
     filer = FilerState{};
+    setunattended(false);
     filer.dircount = {2, 3, 3, 0};
     memset(&defaults.work, 0, sizeof defaults.work);
     direditor = DirEditorState{};

@@ -17,6 +17,7 @@
 #include "filer/filertesting.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
+#include "lib/notice.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ class DirEntryLookup : public FilerBoard {
     mkfile("ODD.LST", std::string(96 * 2 + 50, ' '));
     defaults = DefaultsState{};
     filer = FilerState{};
+    setunattended(false);
     countalldirs();
   }
 };

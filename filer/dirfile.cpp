@@ -12,9 +12,9 @@
 #include "filer/filer.h"
 #include "filer/operations.h"
 #include "lib/colors.h"
-#include "lib/filedialog.h"
 #include "lib/fileio.h"
 #include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
@@ -28,19 +28,13 @@ void nofilename(int dir) {
   beep();
   char text[64];
   std::snprintf(text, sizeof text, "No filename found in DIR.LST for Directory #%d", dir);
-  msgblock = MsgBox{};
-  msgblock.row1 = 18;
-  msgblock.text1 = text;
-  msgblock.attr1 = clr(2);
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
+  notice(Notice::error, {{18, text, clr(2)}});
 }
 
 bool askcreate(const char* path) {
   beep();
-  const MsgLine lines[] = {{16, "Unable to open file", clr(2)}, {18, path, clr(13)}};
-  return msgask(lines, 2, 20, "Do you want to create it", 'N', cs_yesno) == 'Y';
+  return ask({{16, "Unable to open file", clr(2)}, {18, path, clr(13)}}, 20, "Do you want to create it", 'N',
+             cs_yesno) == 'Y';
 }
 
 int createdirfile(const char* path) {
@@ -83,8 +77,7 @@ void storefailed(const char* path) {
   beep();
   char where[300];
   std::snprintf(where, sizeof where, "(no work file can be made in %s)", dos::getcwd().c_str());
-  const MsgLine lines[] = {{15, "Not enough memory to hold all of", clr(2)}, {17, path, clr(13)}, {19, where, clr(13)}};
-  filedialog(lines, 3, nullptr, 0);
+  notice(Notice::error, {{15, "Not enough memory to hold all of", clr(2)}, {17, path, clr(13)}, {19, where, clr(13)}});
 }
 
 int readdirdata(const char* path, std::string* data) {

@@ -20,6 +20,7 @@
 #include "lib/filetesting.h"
 #include "lib/fileio.h"
 #include "lib/keyboard.h"
+#include "lib/notice.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
 
@@ -30,6 +31,7 @@ class DirFile : public FilerBoard {
   void SetUp() override {
     FilerBoard::SetUp();
     filer = FilerState{};
+    setunattended(false);
     activity = ActivityState{};
     vopen(1000, sizeof(DirLine));
   }

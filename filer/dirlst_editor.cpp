@@ -18,7 +18,7 @@
 #include "lib/fileutil.h"
 #include "lib/keyboard.h"
 #include "lib/listmove.h"
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/scale.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
@@ -135,13 +135,7 @@ int editcurrent(int i, int r) {
 int insertafter(int i, bool copy) {
   void* grown = std::realloc(dirlsted.entries, sizeof(DirEntry) * size_t(dirlsted.count + 1));
   if (!grown) {
-    msgblock = MsgBox{};
-    msgblock.row1 = 18;
-    msgblock.text1 = "Insufficient memory to insert a line";
-    msgblock.attr1 = clr(2);
-    msgblock.savescreen = 1;
-    msgblock.autosize = 1;
-    msgbox();
+    notice(Notice::error, {{18, "Insufficient memory to insert a line", clr(2)}});
     return -1;
   }
   dirlsted.entries = static_cast<DirEntry*>(grown);
@@ -180,19 +174,9 @@ void cursorup() {
 
 // ESC with changes: 'Y' save, 'N' go on editing, 'A' leave without saving.
 char askexit() {
-  msgblock = MsgBox{};
-  msgblock.row1 = 18;
-  msgblock.text1 = "Exit DIR.LST Editor";
-  msgblock.attr1 = clr(2);
-  msgblock.promptrow = 20;
-  msgblock.prompttext = "Save the changes made (Yes; No-resume edit; Abort-exit, no save)";
-  msgblock.answer[0] = 'Y';
-  msgblock.allowed = cs_yna;
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
-  if (fieldexit == FE_ESC) return 'N';
-  return msgblock.answer[0];
+  char answer = ask({{18, "Exit DIR.LST Editor", clr(2)}}, 20,
+                    "Save the changes made (Yes; No-resume edit; Abort-exit, no save)", 'Y', cs_yna);
+  return answer ? answer : 'N';
 }
 
 // Asks which conference to view; -1 on ESC. Only conferences that exist are
@@ -351,13 +335,7 @@ void editdirlst(int conf, int ask) {
   dirlsted = DirLstEditor{};
   dirlsted.entries = static_cast<DirEntry*>(std::calloc(size_t(count), sizeof(DirEntry)));
   if (!dirlsted.entries) {
-    msgblock = MsgBox{};
-    msgblock.row1 = 18;
-    msgblock.text1 = "Insufficient memory to perform requested operation";
-    msgblock.attr1 = clr(2);
-    msgblock.savescreen = 1;
-    msgblock.autosize = 1;
-    msgbox();
+    notice(Notice::error, {{18, "Insufficient memory to perform requested operation", clr(2)}});
     restore();
     return;
   }

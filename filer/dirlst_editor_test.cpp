@@ -22,6 +22,7 @@
 #include "lib/fileio.h"
 #include "lib/filetesting.h"
 #include "lib/keyboard.h"
+#include "lib/notice.h"
 #include "platform/dosfs.h"
 
 namespace {
@@ -54,6 +55,7 @@ class DirLst : public FilerBoard {
     }
     mkfile("GAMES/DIR.LST", five);
     filer = FilerState{};
+    setunattended(false);
     countalldirs();
   }
   std::vector<DirListRecord> records(const std::string& rel) {

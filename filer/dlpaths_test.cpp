@@ -13,6 +13,7 @@
 #include "filer/filertesting.h"
 #include "filer/operations.h"
 #include "filer/process.h"
+#include "lib/notice.h"
 #include "lib/virtual.h"
 
 namespace {
@@ -22,6 +23,7 @@ class DlPaths : public FilerBoard {
   void SetUp() override {
     FilerBoard::SetUp();
     filer = FilerState{};
+    setunattended(false);
     direditor = DirEditorState{};
     process = ProcessState{};
     folders = dlpathtest::hostfolders();

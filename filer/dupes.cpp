@@ -18,7 +18,7 @@
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/fileio.h"
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "lib/virtual.h"
 
@@ -87,8 +87,8 @@ int askduplicate(const DirLine& a, const DirLine& b) {
   char line1[128], line2[128];
   duplicateline(line1, sizeof line1, 1, a.file);
   duplicateline(line2, sizeof line2, 2, b.file);
-  const MsgLine lines[] = {{15, "Found Duplicate File Names!", clr(2)}, {17, line1, clr(13)}, {18, line2, clr(13)}};
-  char key = msgask(lines, 3, 20, "Keep which one?  (type 1 or 2, ESC to keep both)", '1', onetothree);
+  char key = ask({{15, "Found Duplicate File Names!", clr(2)}, {17, line1, clr(13)}, {18, line2, clr(13)}}, 20,
+                 "Keep which one?  (type 1 or 2, ESC to keep both)", '1', onetothree);
   if (key == 0) return 3;
   int answer = key - '0';
   return answer >= 1 && answer <= 3 ? answer : 3;

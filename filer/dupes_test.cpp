@@ -17,6 +17,7 @@
 #include "filer/filer.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
+#include "lib/notice.h"
 #include "lib/virtual.h"
 
 namespace {
@@ -42,6 +43,7 @@ class Dupes : public ScratchDrive {
     ScratchDrive::SetUp();
     ASSERT_EQ(::chdir(root.c_str()), 0);
     filer = FilerState{};
+    setunattended(false);
     activity = ActivityState{};
     defaultdefaults(&defaults.work);
     defaults.work.colorize = 0;

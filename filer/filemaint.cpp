@@ -18,7 +18,7 @@
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/keyboard.h"
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "lib/virtual.h"
 #include "platform/keys.h"
@@ -141,13 +141,7 @@ void offlinecycle() {
   // list (and offer to delete) the files of the current directory.
   if (!entry.subdirectory[0]) {
     beep();
-    msgblock = MsgBox{};
-    msgblock.row1 = 16;
-    msgblock.text1 = "No OFF-LINE directory is set in the defaults";
-    msgblock.attr1 = clr(2);
-    msgblock.savescreen = 1;
-    msgblock.autosize = 1;
-    msgbox();
+    notice(Notice::error, {{16, "No OFF-LINE directory is set in the defaults", clr(2)}});
     return;
   }
   vopen(defaults.work.maxeditorlines, sizeof(DirLine));

@@ -18,6 +18,7 @@
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
 #include "lib/keyboard.h"
+#include "lib/notice.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ class EditCycle : public FilerBoard {
     FilerBoard::SetUp();
     conferences(0);
     filer = FilerState{};
+    setunattended(false);
     filer.dircount = {1};
     defaults = DefaultsState{};
     defaultdefaults(&defaults.work);

@@ -22,6 +22,7 @@
 #include "lib/help.h"
 #include "lib/keyboard.h"
 #include "lib/menu.h"
+#include "lib/notice.h"
 #include "lib/scale.h"
 #include "lib/version.h"
 #include "lib/screen.h"
@@ -129,7 +130,7 @@ int filermain(int argc, char** argv) {
     return 2;
   }
   filer.altprefix = cmd.altprefix != 0;
-  filer.batchmode = cmd.batchmode != 0;
+  setunattended(cmd.batchmode != 0);
   filer.exitcode = 0;
   if (!cmd.batchmode) requireinteractive();
   // The batch log goes out a line at a time: cron's mail or a log file gets
@@ -145,7 +146,7 @@ int filermain(int argc, char** argv) {
   if (cmd.batchmode) {
     std::string why = boardunreachable(BOARD_CONFERENCES);
     if (!why.empty()) {
-      std::fprintf(stderr, "qvxfiler: %s; nothing was done\n", why.c_str());
+      batcherrorf("qvxfiler: %s; nothing was done", why.c_str());
       return 1;
     }
     askconffile = refuseconffile;
@@ -156,8 +157,8 @@ int filermain(int argc, char** argv) {
   if (readconfig(VERSION_FILER, CONFIG_CONFERENCES) != 0) missingconfig("qvxfiler");
   if (conffilelost) {
     leavescreen();
-    std::fprintf(stderr, "qvxfiler: %s; nothing was done\n",
-                 filenotreadable("conference data file", mainconfig.confdatafile).c_str());
+    batcherrorf("qvxfiler: %s; nothing was done",
+                filenotreadable("conference data file", mainconfig.confdatafile).c_str());
     return 1;
   }
   if (createsuitefiles(&files, &filersettings) != 0 && cmd.batchmode) filer.exitcode = 1;

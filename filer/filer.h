@@ -1,11 +1,10 @@
-/// Program-wide state of the filer: run mode, the per-conference DIR counts,
+/// Program-wide state of the filer: the per-conference DIR counts,
 /// the line store's count of DirLine records, and the exit code.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 struct FilerState {
-  bool batchmode = false;
   bool altprefix = false;
   std::vector<uint16_t> dircount;  // one per conference 0..highest
   int currentdir = 0;

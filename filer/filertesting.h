@@ -18,6 +18,7 @@
 #include "filer/filer.h"
 #include "lib/fileio.h"
 #include "lib/filetesting.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "lib/virtual.h"
 
@@ -83,7 +84,7 @@ class FilerBoard : public ScratchDrive {
     defaultdefaults(&defaults.work);
     defaults.work.nonstop = 1;
     filer = FilerState{};
-    filer.batchmode = true;
+    setunattended(true);
     retry = RetrySettings{};
   }
 };

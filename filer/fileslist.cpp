@@ -21,7 +21,7 @@
 #include "lib/fileio.h"
 #include "lib/fileutil.h"
 #include "lib/keyboard.h"
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/openfiles.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
@@ -51,31 +51,18 @@ namespace {
 
 // The window that says there is nothing selected; a batch run logs it.
 void noworkmessage() {
-  if (filer.batchmode) {
+  if (unattended()) {
     listline("Error!  I have no work to do!", clr(2));
     listline("Select the conferences for QVXFILES.LST on Defaults Page 2.", clr(2));
     delayhs(200);
     return;
   }
-  msgblock = MsgBox{};
-  msgblock.row1 = 15;
-  msgblock.text1 = "Error!  I have no work to do!";
-  msgblock.attr1 = clr(2);
-  msgblock.row2 = 17;
-  msgblock.text2 = "Return to the Main Menu, select Defaults Page 2 and enter a";
-  msgblock.attr2 = clr(11);
-  msgblock.row3 = 18;
-  msgblock.text3 = "list of conferences to scan when creating QVXFILES.LST.";
-  msgblock.attr3 = clr(11);
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
+  notice(Notice::error, {{15, "Error!  I have no work to do!", clr(2)},
+                         {17, "Return to the Main Menu, select Defaults Page 2 and enter a", clr(11)},
+                         {18, "list of conferences to scan when creating QVXFILES.LST.", clr(11)}});
 }
 
-bool confirmed() {
-  const MsgLine none[] = {{0, "", 0}};
-  return msgask(none, 0, 20, "Create QVXFILES.LST from DIR files", 'N', cs_yesno) == 'Y';
-}
+bool confirmed() { return ask({}, 20, "Create QVXFILES.LST from DIR files", 'N', cs_yesno) == 'Y'; }
 
 struct ListRun {
   std::string work;                     // the new list until it is complete
@@ -113,10 +100,10 @@ void createfileslist() {
   locate.aborted = false;
   if (confs.empty()) {
     noworkmessage();
-    if (filer.batchmode) filer.exitcode = 1;
+    if (unattended()) filer.exitcode = 1;
     return;
   }
-  if (!filer.batchmode && !confirmed()) return;
+  if (!unattended() && !confirmed()) return;
 
   clearscreenattr(clr(0));
   screenframe("Create list of files", "");
@@ -131,7 +118,7 @@ void createfileslist() {
   if (run.handle < 0) {
     untrackworkfile(run.work.c_str());
     listline("QVXFILES.LST is being made by another run or cannot be made: left as it was", clr(2));
-    if (filer.batchmode) filer.exitcode = 1;
+    if (unattended()) filer.exitcode = 1;
     return;
   }
 
@@ -177,8 +164,8 @@ void createfileslist() {
   bool escaped = locate.aborted;
   locate.aborted = false;
   listline(outcome, clr(stopped ? 2 : 13));
-  if (stopped && filer.batchmode) filer.exitcode = 1;
-  if (!filer.batchmode && !escaped) {
+  if (stopped && unattended()) filer.exitcode = 1;
+  if (!unattended() && !escaped) {
     locate.listcount = 99;
     listline("", 0);
   }

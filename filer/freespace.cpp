@@ -6,7 +6,7 @@
 #include "filer/operations.h"
 #include "lib/colors.h"
 #include "lib/field.h"
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
 
@@ -28,30 +28,16 @@ int drivespace(int letter, uint64_t* total, uint64_t* avail) {
 }
 
 void checkfreespace() {
-  msgblock = MsgBox{};
-  msgblock.promptrow = 20;
-  msgblock.prompttext = "Check Free Space on Drive";
-  msgblock.answer[0] = char('A' + dos::getdrive());
-  msgblock.allowed = cs_driveletter;
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
-  char letter = msgblock.answer[0];
-  if (fieldexit == FE_ESC || letter < 'A' || letter > 'Z') {
+  char letter = ask({}, 20, "Check Free Space on Drive", char('A' + dos::getdrive()), cs_driveletter);
+  if (letter < 'A' || letter > 'Z') {
     fieldexit = FE_NONE;
     return;
   }
   uint64_t total = 0, avail = 0;
   int rc = drivespace(letter, &total, &avail);
-  msgblock = MsgBox{};
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
   if (rc != 0) {
     beep();
-    msgblock.row1 = 18;
-    msgblock.text1 = "Invalid Drive!";
-    msgblock.attr1 = clr(2);
-    msgbox();
+    notice(Notice::error, {{18, "Invalid Drive!", clr(2)}});
     fieldexit = FE_NONE;
     return;
   }
@@ -59,16 +45,7 @@ void checkfreespace() {
   std::snprintf(title, sizeof title, "Drive Space Statistics for Drive %c:", letter);
   std::snprintf(totaltext, sizeof totaltext, "Total Disk Space: %10llu", (unsigned long long)total);
   std::snprintf(availtext, sizeof availtext, "Avail Disk Space: %10llu", (unsigned long long)avail);
-  msgblock.row1 = 14;
-  msgblock.text1 = title;
-  msgblock.attr1 = clr(13);
-  msgblock.row2 = 16;
-  msgblock.text2 = totaltext;
-  msgblock.attr2 = clr(13);
-  msgblock.row3 = 18;
-  msgblock.text3 = availtext;
-  msgblock.attr3 = clr(13);
-  msgbox();
+  notice(Notice::info, {{14, title, clr(13)}, {16, totaltext, clr(13)}, {18, availtext, clr(13)}});
   fieldexit = FE_NONE;
 }
 

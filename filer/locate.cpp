@@ -22,6 +22,7 @@
 #include "lib/fileio.h"
 #include "lib/fileutil.h"
 #include "lib/keyboard.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
@@ -145,7 +146,7 @@ int findinlisting(bool text, int doask, int* top, int* row) {
 // Lines of the board-wide searches also go to standard output in a batch
 // run (with a terminal, when it is given back).
 void echoline(const char* text) {
-  if (filer.batchmode) term::batchlog(text);
+  if (unattended()) batchnote(text);
 }
 
 void askwindow(const char* intro1, const char* intro2, const char* note) {

@@ -25,11 +25,11 @@
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/filecopy.h"
-#include "lib/filedialog.h"
 #include "lib/fileio.h"
 #include "lib/fileutil.h"
 #include "lib/keyboard.h"
 #include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/openfiles.h"
 #include "lib/screen.h"
 #include "lib/virtual.h"
@@ -169,8 +169,9 @@ bool clearway(const char* from, const char* destination) {
   char line[80];
   std::snprintf(line, sizeof line, "%s  %ld", findrecord.name, long(findrecord.size));
   beep();
-  FileDialogLine lines[2] = {{16, "File already exists!", clr(2)}, {18, line, clr(2)}};
-  if (filedialog(lines, 2, "Overwrite with new file", 'N') != 'Y') return false;
+  if (ask({{16, "File already exists!", clr(2)}, {18, line, clr(2)}}, 20, "Overwrite with new file", 'N', cs_yesno) !=
+      'Y')
+    return false;
   return dos::remove(destination) == 0;
 }
 
@@ -182,13 +183,11 @@ void movefailure(int rc, const char* from) {
 
 // The missing-subdirectory warning before a move to the root directory.
 bool rootmoveconfirmed() {
-  const MsgLine lines[] = {
-      {14, "You do not have a hard disk subdirectory attached to the", clr(2)},
-      {15, "Target DIR file.  If you continue now the file will instead be", clr(2)},
-      {16, "moved to the ROOT directory of the current drive.", clr(2)},
-      {20, "You can attach a subdirectory by pressing ESC once then F2 to edit", clr(13)},
-  };
-  return msgask(lines, 4, 18, "Do you want to continue", 'N', cs_yesno) == 'Y';
+  return ask({{14, "You do not have a hard disk subdirectory attached to the", clr(2)},
+              {15, "Target DIR file.  If you continue now the file will instead be", clr(2)},
+              {16, "moved to the ROOT directory of the current drive.", clr(2)},
+              {20, "You can attach a subdirectory by pressing ESC once then F2 to edit", clr(13)}},
+             18, "Do you want to continue", 'N', cs_yesno) == 'Y';
 }
 
 // What one file line hands on to the secondary lines below it.
@@ -473,21 +472,11 @@ void deferreddeletion() {
   if (!any) return;
   char answer = 'Y';
   if (defaults.work.deletefromdisk != 'A') {
-    msgblock = MsgBox{};
-    msgblock.row1 = 16;
-    msgblock.text1 = "There are files on disk marked for deletion";
-    msgblock.attr1 = clr(13);
-    msgblock.row2 = 18;
-    msgblock.text2 = "The entries in the DIR files have already been removed";
-    msgblock.attr2 = clr(13);
-    msgblock.promptrow = 20;
-    msgblock.prompttext = "Do you want to delete them (QvxFiler cannot UnErase files)";
-    msgblock.answer[0] = defaults.work.deletefromdisk == 'Y' ? 'Y' : 'N';
-    msgblock.allowed = cs_yesno;
-    msgblock.savescreen = 1;
-    msgblock.autosize = 1;
-    msgbox();
-    answer = fieldexit == FE_ESC ? 'N' : msgblock.answer[0];
+    answer = ask({{16, "There are files on disk marked for deletion", clr(13)},
+                  {18, "The entries in the DIR files have already been removed", clr(13)}},
+                 20, "Do you want to delete them (QvxFiler cannot UnErase files)",
+                 defaults.work.deletefromdisk == 'Y' ? 'Y' : 'N', cs_yesno);
+    if (answer == 0) answer = 'N';
   }
   if (answer != 'Y') return;
   for (const std::string& l : lines) {

@@ -23,6 +23,7 @@
 #include "lib/filetesting.h"
 #include "lib/ioretry.h"
 #include "lib/keyboard.h"
+#include "lib/notice.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
 
@@ -66,6 +67,7 @@ class Process : public ScratchDrive {
     mainconfig.numconf = 2;
     mainconfig.conftable = conferences;
     filer = FilerState{};
+    setunattended(false);
     filer.dircount = {0, 3, 1};
     memset(&defaults.work, 0, sizeof defaults.work);
     defaults.work.nonstop = 1;

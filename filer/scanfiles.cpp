@@ -30,7 +30,7 @@
 #include "lib/fileio.h"
 #include "lib/fileutil.h"
 #include "lib/keyboard.h"
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/openfiles.h"
 #include "lib/screen.h"
 #include "lib/sortarray.h"
@@ -132,7 +132,7 @@ void checkesc() {
 // Progress lines; a run without a terminal logs them.
 void progress(int row, const char* text) {
   printxy(3, row, text, clr(13));
-  if (filer.batchmode && !term::present()) std::printf("%s\n", text);
+  if (unattended() && !term::present()) batchnote(text);
 }
 
 // Says so whatever else stopped the scan: the log must not send the sysop to
@@ -432,44 +432,24 @@ void noworkmessage() {
   const char* line1 = "Error!  I have no work to do!";
   const char* line2 = "Return to the Main Menu, select Defaults Page 2 and enter a";
   const char* line3 = "list of conferences to scan for duplicate or missing files.";
-  if (filer.batchmode) {
+  if (unattended()) {
     logline(line1, clr(2));
     logline(line2, clr(11));
     logline(line3, clr(11));
     return;
   }
-  msgblock = MsgBox{};
-  msgblock.row1 = 15;
-  msgblock.text1 = line1;
-  msgblock.attr1 = clr(2);
-  msgblock.row2 = 17;
-  msgblock.text2 = line2;
-  msgblock.attr2 = clr(11);
-  msgblock.row3 = 18;
-  msgblock.text3 = line3;
-  msgblock.attr3 = clr(11);
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
+  notice(Notice::error, {{15, line1, clr(2)}, {17, line2, clr(11)}, {18, line3, clr(11)}});
 }
 
 // How the scan ended, in a window or, unattended, in the log.
 void outcome() {
   std::string text = stopping() ? "Scan incomplete: " + run.stopped : "Scan complete: report in ANALYSIS.RPT";
-  if (filer.batchmode) {
+  if (unattended()) {
     logline(text.c_str(), clr(stopping() ? 2 : 13));
     return;
   }
-  msgblock = MsgBox{};
-  msgblock.row1 = 16;
-  msgblock.text1 = text.c_str();
-  msgblock.attr1 = clr(stopping() ? 2 : 13);
-  msgblock.row4 = 18;
-  msgblock.text4 = "Press any key to continue...";
-  msgblock.attr4 = clr(13);
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
+  notice(stopping() ? Notice::error : Notice::info, {{16, text.c_str(), clr(stopping() ? 2 : 13)}},
+         {18, "Press any key to continue...", clr(13)});
 }
 
 void finish() {
@@ -493,7 +473,7 @@ void finish() {
   if (run.pathhandle > 0) dosclose(run.pathhandle);
   dos::remove(SCANPATHSNAME);
   untrackworkfile(SCANPATHSNAME);
-  if (stopping() && filer.batchmode) filer.exitcode = 1;
+  if (stopping() && unattended()) filer.exitcode = 1;
 }
 
 }  // namespace
@@ -503,7 +483,7 @@ void scanfiles() {
   if (mainconfig.conftable) run.confs = selectedconfs(defaults.work.scanconfs, mainconfig.numconf);
   if (run.confs.empty()) {
     noworkmessage();
-    if (filer.batchmode) filer.exitcode = 1;
+    if (unattended()) filer.exitcode = 1;
     return;
   }
   char selection[64];
@@ -517,7 +497,7 @@ void scanfiles() {
   run.pathhandle = createretry(SCANPATHSNAME, OPEN_RDWR | SH_DENYALL, 0);
   if (run.pathhandle < 0) {
     untrackworkfile(SCANPATHSNAME);
-    if (filer.batchmode) filer.exitcode = 1;
+    if (unattended()) filer.exitcode = 1;
     return;
   }
   run.work = workname(SCANREPORTNAME);
@@ -527,7 +507,7 @@ void scanfiles() {
     dos::remove(SCANPATHSNAME);
     untrackworkfile(SCANPATHSNAME);
     untrackworkfile(run.work.c_str());
-    if (filer.batchmode) filer.exitcode = 1;
+    if (unattended()) filer.exitcode = 1;
     return;
   }
   writef("%19.19sQuorvex Duplicate/Missing File Analysis\r\n%19.19s---------------------------------------\r\n",

@@ -30,7 +30,7 @@
 #include "lib/fileio.h"
 #include "lib/openfiles.h"
 #include "lib/keyboard.h"
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "lib/sortarray.h"
 #include "lib/virtual.h"
@@ -267,7 +267,7 @@ void passfailure(const char* format, const char* path) {
   char text[400];
   std::snprintf(text, sizeof text, format, path);
   logline(text, clr(2));
-  if (filer.batchmode) std::fprintf(stderr, "qvxfiler: %s\n", text);
+  if (unattended()) batcherrorf("qvxfiler: %s", text);
   filer.exitcode = 1;
 }
 
@@ -534,7 +534,7 @@ uint32_t passcapacity(const std::string& data) {
   // Unattended, a listing longer than the editor takes is sorted all the
   // same; the store holds every line.
   uint32_t capacity = defaults.work.maxeditorlines;
-  if (filer.batchmode) capacity = std::max<uint32_t>(capacity, countdirlines(data) + 1);
+  if (unattended()) capacity = std::max<uint32_t>(capacity, countdirlines(data) + 1);
   return capacity;
 }
 
@@ -763,17 +763,10 @@ int changedpass() {
 }
 
 void sortcolorizeall(int sort) {
-  if (!filer.batchmode) {
-    msgblock = MsgBox{};
-    msgblock.promptrow = 20;
-    msgblock.prompttext = "Sort DIR files before colorizing (ESC to abort)";
-    msgblock.answer[0] = 'N';
-    msgblock.allowed = cs_yesno;
-    msgblock.savescreen = 1;
-    msgblock.autosize = 1;
-    msgbox();
-    if (fieldexit == FE_ESC) return;
-    sort = msgblock.answer[0] == 'Y';
+  if (!unattended()) {
+    char answer = ask({}, 20, "Sort DIR files before colorizing (ESC to abort)", 'N', cs_yesno);
+    if (answer == 0) return;
+    sort = answer == 'Y';
   }
   defaults.work.colorize = 1;
   if (openchangelist() != 0) {
@@ -824,7 +817,7 @@ void sortcolorizeall(int sort) {
   // policy instead of emptying it and writing the same work files.
   if (!stopped) changedpass();
   closechangelist();
-  if (!filer.batchmode && !retry.retryabort) {
+  if (!unattended() && !retry.retryabort) {
     setloglinecount(99);
     logline("", clr(13));
   }
@@ -832,12 +825,10 @@ void sortcolorizeall(int sort) {
 
 int inmemorysort() {
   static const CharSet digits[] = {3, 0, '0', '9'};
-  const MsgLine lines[] = {
-      {15, "In-Memory Sort", clr(10)},
-      {17, "Sort orders:   1 = File Name (Ascending)    3 = File Name (Descending)", clr(13)},
-      {18, "0 = No Sort    2 = File Date (Ascending)    4 = File Date (Descending)", clr(13)},
-  };
-  char answer = msgask(lines, 3, 20, "Enter Sort Order (0 or ESC to cancel)", '0', digits);
+  char answer = ask({{15, "In-Memory Sort", clr(10)},
+                     {17, "Sort orders:   1 = File Name (Ascending)    3 = File Name (Descending)", clr(13)},
+                     {18, "0 = No Sort    2 = File Date (Ascending)    4 = File Date (Descending)", clr(13)}},
+                    20, "Enter Sort Order (0 or ESC to cancel)", '0', digits);
   if (answer == 0) return 0;
   int order = answer - '0';
   if (order < 1 || order > 4) return 0;

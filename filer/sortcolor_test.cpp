@@ -29,6 +29,7 @@
 #include "lib/field_test.h"
 #include "lib/fileio.h"
 #include "lib/filetesting.h"
+#include "lib/notice.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
 #include "platform/helperproc.h"
@@ -73,6 +74,7 @@ class SortColor : public ScratchDrive {
     videoinit();
     clearscreen();
     filer = FilerState{};
+    setunattended(false);
     activity = ActivityState{};
     defaultdefaults(&defaults.work);
     ansistate = AnsiState{};
@@ -525,7 +527,7 @@ TEST_F(ChangedPass, WithoutColourOnlySortedFilesAreWritten) {
 TEST_F(ChangedPass, LongListingsAreSortedAndFailuresEndTheRunWithOne) {
   defaults.work.colorize = 0;
   defaults.work.maxeditorlines = 3;
-  filer.batchmode = 1;
+  setunattended(true);
   std::string unsorted = std::string(DIRHEADING1) + "\r\n", sorted = unsorted;
   for (int k = 40; k > 0; k--) unsorted += entry(("F" + std::to_string(k + 100) + ".ZIP").c_str(), k, "01-01-90", "x") + "\r\n";
   for (int k = 1; k <= 40; k++) sorted += entry(("F" + std::to_string(k + 100) + ".ZIP").c_str(), k, "01-01-90", "x") + "\r\n";
@@ -569,7 +571,7 @@ TEST_F(ChangedPass, AHeldFileIsSkippedAndTheRetryLimitEndsThePass) {
 // why on standard error.
 TEST_F(ChangedPass, NoColourCopyWithoutItsListingAndTheBatchRunFails) {
   defaults.work.colorize = 1;
-  filer.batchmode = true;
+  setunattended(true);
   mkfile("DIR1", UNSORTED);
   mkfile("changed.lst", "D:\\DIR1 1\r\n");
   int h = dos::open("D:\\DIR1", OPEN_READ | SH_DENYWRITE);
@@ -585,6 +587,7 @@ TEST_F(ChangedPass, NoColourCopyWithoutItsListingAndTheBatchRunFails) {
   EXPECT_NE(err.find("qvxfiler: Unchanged : unable to write D:\\DIR1"), std::string::npos) << err;
   retry = RetrySettings{};
   filer = FilerState{};
+  setunattended(false);
 }
 
 // DIR files whose work files share a name ("GAMES.1" and "GAMES.2"; a
@@ -686,7 +689,7 @@ AheadBoard aheadboard() {
 // the pass alone makes, also when the helper dies at its first listing.
 TEST_F(ChangedPass, TheHelperProcessChangesNothing) {
   defaults.work.colorize = 1;
-  filer.batchmode = 1;
+  setunattended(true);
   AheadBoard b = aheadboard();
   auto run = [&](const char* ahead, const char* fault) {
     for (const auto& f : b.files) mkfile(f.first.c_str(), f.second);

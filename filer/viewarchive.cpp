@@ -17,7 +17,7 @@
 #include "lib/field.h"
 #include "lib/fileio.h"
 #include "lib/keyboard.h"
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
 #include "platform/exec.h"
@@ -93,20 +93,6 @@ bool viewline(const std::string& text) {
   printxy(2, view.row, line.c_str(), clr(10));
   view.row++;
   return true;
-}
-
-
-void showmessage(const char* name, const char* text) {
-  msgblock = MsgBox{};
-  msgblock.row1 = 16;
-  msgblock.text1 = name;
-  msgblock.attr1 = clr(2);
-  msgblock.row2 = 18;
-  msgblock.text2 = text;
-  msgblock.attr2 = clr(2);
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgbox();
 }
 
 // The outside viewer: its words, then the file.
@@ -287,20 +273,21 @@ void viewfile(const char* name, const char* subdir, const char* dlpathlist) {
   // A name from a listing is a name, never a path that leads elsewhere.
   if (!safefilename(name)) {
     beep();
-    showmessage(name, "not a plain file name: not viewed");
+    notice(Notice::error, {{16, name, clr(2)}, {18, "not a plain file name: not viewed", clr(2)}});
     return;
   }
   bool found = false;
   if (subdir && subdir[0]) {
     found = locatefile('Y', subdir, dlpathlist, name) != 0;
     if (!found) {
-      const MsgLine lines[] = {{16, name, clr(2)}, {18, "file not found", clr(2)}};
-      if (msgask(lines, 2, 20, "Search directories in download path", 'Y', cs_yesno) != 'Y') return;
+      if (ask({{16, name, clr(2)}, {18, "file not found", clr(2)}}, 20, "Search directories in download path", 'Y',
+              cs_yesno) != 'Y')
+        return;
     }
   }
   if (!found) found = locatefile('A', subdir ? subdir : "", dlpathlist, name) != 0;
   if (!found) {
-    showmessage(name, "file not found");
+    notice(Notice::error, {{16, name, clr(2)}, {18, "file not found", clr(2)}});
     return;
   }
   std::string path = process.foundpath;

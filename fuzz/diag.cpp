@@ -16,6 +16,7 @@
 #include "fuzz/fuzzing.h"
 #include "lib/field.h"
 #include "lib/fileio.h"
+#include "lib/notice.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void board() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::scratch();
   diag = DiagState{};
-  diag.unattended = true;  // nothing waits for a key
+  setunattended(true);  // nothing waits for a key
   retry = RetrySettings{};
   retry.retrylimit = 1;
   for (const char* f : files) fuzzing::writefile(f, data, size);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "lib/colors.h"
-#include "lib/filedialog.h"
 #include "lib/fileio.h"
+#include "lib/notice.h"
 #include "lib/pathcheck.h"
 #include "lib/pathsearch.h"
 #include "lib/screen.h"
@@ -31,8 +31,7 @@ bool samefile(const char* a, const char* b) {
 
 void memorymessage(const char* text, const char* source) {
   beep();
-  FileDialogLine lines[2] = {{16, text, clr(2)}, {18, source, clr(2)}};
-  filedialog(lines, 2, nullptr, 0);
+  notice(Notice::error, {{16, text, clr(2)}, {18, source, clr(2)}});
 }
 
 // Copies the data from one open handle to the other.
@@ -145,16 +144,14 @@ int movefile(const char* source, const char* destination) {
                        : r == PATH_BADDRIVE ? "Invalid disk drive!"
                                             : "Error, File not found!";
     beep();
-    FileDialogLine lines[2] = {{16, text, clr(2)}, {18, fullsrc, clr(2)}};
-    filedialog(lines, 2, nullptr, 0);
+    notice(Notice::error, {{16, text, clr(2)}, {18, fullsrc, clr(2)}});
     return r;
   }
 
   r = resolvepath(nullptr, dst, fulldst, sizeof fulldst, PATH_FILE);
   if (r == PATH_BADDRIVE) {
     beep();
-    FileDialogLine lines[2] = {{16, "Invalid disk drive!", clr(2)}, {18, fulldst, clr(2)}};
-    filedialog(lines, 2, nullptr, 0);
+    notice(Notice::error, {{16, "Invalid disk drive!", clr(2)}, {18, fulldst, clr(2)}});
     return r;
   }
   if (samefile(fullsrc, fulldst)) return 0;
@@ -164,8 +161,9 @@ int movefile(const char* source, const char* destination) {
     std::snprintf(line, sizeof line, "%s  %ld  %s", findrecord.name, static_cast<long>(findrecord.size),
                   listingdate(findrecord.date).c_str());
     beep();
-    FileDialogLine lines[2] = {{16, "File already exists!", clr(2)}, {18, line, clr(2)}};
-    if (filedialog(lines, 2, "Overwrite with new file", 'N') != 'Y') return -1;
+    if (ask({{16, "File already exists!", clr(2)}, {18, line, clr(2)}}, 20, "Overwrite with new file", 'N', cs_yesno) !=
+        'Y')
+      return -1;
     dos::remove(fulldst);
   }
 

@@ -3,16 +3,10 @@
 
 #include <cstdlib>
 
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 
 void* getmem(size_t size) {
   if (void* block = calloc(1, size ? size : 1)) return block;
-  msgblock = MsgBox{};
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgblock.row1 = 18;
-  msgblock.text1 = "Insufficient memory to perform requested operation";
-  msgblock.attr1 = 0x0F;
-  msgbox();
+  notice(Notice::error, {{18, "Insufficient memory to perform requested operation", 0x0F}});
   return nullptr;
 }

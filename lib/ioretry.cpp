@@ -13,6 +13,7 @@
 #include "lib/fileio.h"
 #include "lib/ioretry.h"
 #include "lib/keyboard.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "platform/clock.h"
 #include "platform/terminal.h"
@@ -30,7 +31,7 @@ int forcedabort() {
   clearscreen();
   setcursorshape(1);
   printxycursor(0, 0, ABORTTEXT, 0x0F);
-  if (!term::present()) std::fprintf(stderr, "%s\n", ABORTTEXT);
+  if (!term::present()) batcherror(ABORTTEXT);
   delayhs(200);
   retry.retryabort = 1;
   return -1;
@@ -56,8 +57,8 @@ void logwait(const char* filename) {
     unsigned n = retry.retrylimit - 3u;
     std::snprintf(how, sizeof how, "/RETRY:%u gives up after %u tries", n, n);
   }
-  std::fprintf(stderr, "Waiting: %s %s; trying again every 10 seconds (logged once a minute); %s.\n", name,
-               held ? "is held by another program" : "cannot be reached", how);
+  batcherrorf("Waiting: %s %s; trying again every 10 seconds (logged once a minute); %s.", name,
+              held ? "is held by another program" : "cannot be reached", how);
 }
 
 // The ten-second countdown; 0 when it ran out, -1 on ESC. Each step lasts
@@ -96,7 +97,8 @@ int errordialog(const char* filename, const char* operation, int automatic) {
   std::snprintf(line2, sizeof line2, "%s", filename ? filename : "");
   line1[MAXWIDTH] = '\0';
   if (!term::present() && !quietdialog) {
-    std::fprintf(stderr, "%s\n%s\n", line1, line2);
+    batcherror(line1);
+    batcherror(line2);
     if (waithint) logwait(filename);
   }
 

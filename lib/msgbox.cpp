@@ -7,6 +7,7 @@
 
 #include "lib/colors.h"
 #include "lib/keyboard.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "platform/terminal.h"
 
@@ -20,20 +21,20 @@ int clampcol(int col) { return col < 0 ? 0 : col > 79 ? 79 : col; }
 
 }  // namespace
 
-// Without a terminal or key script (a batch run from cron) nobody can answer:
-// the texts go to standard error and the box takes its default at once.
+// Nobody can answer in an unattended run: the texts go to the batch log and
+// the box takes its default at once.
 static void msgboxunattended(const MsgBox& b) {
   for (const char* t : {b.text1, b.text2, b.text3})
-    if (t && *t) std::fprintf(stderr, "%s\n", t);
+    if (t && *t) batcherror(t);
   if (b.promptrow) {
-    std::fprintf(stderr, "%s %s\n", b.prompttext ? b.prompttext : "", b.answer);
-    fieldexit = 3;
+    batcherrorf("%s %s", b.prompttext ? b.prompttext : "", b.answer);
+    fieldexit = FE_ENTER;
   }
 }
 
 void msgbox() {
   MsgBox& b = msgblock;
-  if (!term::haskeysource()) {
+  if (unattended()) {
     msgboxunattended(b);
     return;
   }
@@ -90,28 +91,4 @@ void msgbox() {
     restorescreen(screen);
     setcursor(col, row);
   }
-}
-
-char msgask(const MsgLine* lines, int count, int promptrow, const char* prompt, char preset,
-            const CharSet* allowed) {
-  msgblock = MsgBox{};
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  int* rows[4] = {&msgblock.row1, &msgblock.row2, &msgblock.row3, &msgblock.row4};
-  const char** texts[4] = {&msgblock.text1, &msgblock.text2, &msgblock.text3, &msgblock.text4};
-  int* attrs[4] = {&msgblock.attr1, &msgblock.attr2, &msgblock.attr3, &msgblock.attr4};
-  int slot = 0;
-  for (int i = 0; i < count && slot < 4; ++i) {
-    if (lines[i].row == 0) continue;
-    *rows[slot] = lines[i].row;
-    *texts[slot] = lines[i].text;
-    *attrs[slot] = lines[i].attr;
-    ++slot;
-  }
-  msgblock.promptrow = promptrow;
-  msgblock.prompttext = prompt;
-  msgblock.answer[0] = preset;
-  msgblock.allowed = allowed;
-  msgbox();
-  return fieldexit == FE_ESC ? 0 : msgblock.answer[0];
 }

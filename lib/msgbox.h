@@ -1,6 +1,6 @@
 /// Message boxes: the centred window that shows up to four lines and either
-/// waits for a key or asks a one-character question. Callers zero the one
-/// parameter block `msgblock`, fill it and call msgbox.
+/// waits for a key or asks a one-character question. Programs tell and ask
+/// through notice.h, which fills the one parameter block `msgblock`.
 #pragma once
 #include <cstdint>
 
@@ -30,8 +30,3 @@ struct MsgLine {
   const char* text;
   int attr;
 };
-// The usual question box: up to four lines in a box sized to them over a
-// saved screen, and a one-character question on promptrow with the preset
-// answer. Returns the answer, or 0 when it was left with ESC.
-char msgask(const MsgLine* lines, int count, int promptrow, const char* prompt, char preset,
-            const CharSet* allowed);

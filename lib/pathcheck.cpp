@@ -6,11 +6,10 @@
 #include <string>
 
 #include "lib/colors.h"
-#include "lib/filedialog.h"
 #include "lib/fileutil.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
-#include "platform/terminal.h"
 
 PathCheckState pathcheck;
 
@@ -126,20 +125,26 @@ int checkpath(char* path, int kind, int show) {
   for (;;) {
     if (r == PATH_OK || r == PATH_MISSING) return PATH_OK;
     std::string first = std::string("ERROR IN PATH: ") + path;
-    FileDialogLine lines[3] = {{15, first.c_str(), clr(2)}, {18, full, clr(13)}, {20, "", clr(2)}};
+    const char* why = "";
     switch (r) {
-      case PATH_FOUNDFILE: lines[2].text = "Expected to find a DIRECTORY but found a FILE instead!"; break;
-      case PATH_FOUNDDIR: lines[2].text = "Expected to find a FILE but found a DIRECTORY instead!"; break;
-      case PATH_BADDRIVE: lines[2].text = "Disk drive specified is INVALID!"; break;
+      case PATH_FOUNDFILE:
+        why = "Expected to find a DIRECTORY but found a FILE instead!";
+        break;
+      case PATH_FOUNDDIR:
+        why = "Expected to find a FILE but found a DIRECTORY instead!";
+        break;
+      case PATH_BADDRIVE:
+        why = "Disk drive specified is INVALID!";
+        break;
       default: break;
     }
     if (r != PATH_NODIR) {
-      filedialog(lines, 3, nullptr, 0);
+      notice(Notice::error, {{15, first.c_str(), clr(2)}, {18, full, clr(13)}, {20, why, clr(2)}});
       return r;
     }
-    lines[2].row = 0;
-    int answer = filedialog(lines, 2, "The above path does not exist, create it now (Y,N,ESC=stop checking)", 'Y');
-    if (answer == FILEDIALOG_ESC) {
+    char answer = ask({{15, first.c_str(), clr(2)}, {18, full, clr(13)}}, 20,
+                      "The above path does not exist, create it now (Y,N,ESC=stop checking)", 'Y', cs_yesno);
+    if (answer == 0) {
       pathcheck.checkpaths = 0;
       return PATH_NODIR;
     }
@@ -149,6 +154,6 @@ int checkpath(char* path, int kind, int show) {
     r = resolvepath(nullptr, path, full, sizeof full, again);
     // A batch run answers with the preset Y every time: a folder that cannot
     // be made would be asked about for ever.
-    if (r == PATH_NODIR && !term::haskeysource()) return r;
+    if (r == PATH_NODIR && unattended()) return r;
   }
 }

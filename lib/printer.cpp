@@ -10,6 +10,7 @@
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/fileio.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "platform/clock.h"
 #include "platform/printdest.h"
@@ -61,7 +62,7 @@ int opendestination() {
 
 void nodestination() {
   const char* text = "No printer destination defined: use Define Printer Port";
-  if (!term::present()) std::fprintf(stderr, "%s\n", text);
+  if (!term::present()) batcherror(text);
   printxy(3, 23, text, clr(14));
 }
 
@@ -91,7 +92,7 @@ int printeropen() {
   if (printer.isopen) return 0;
   cleandestination(printer.destination);
   if (!printer.destination[0]) {
-    if (printer.batch || !printer.define) {
+    if (unattended() || !printer.define) {
       nodestination();
       return -1;
     }

@@ -23,7 +23,6 @@ struct PrinterState {
   int linecount = 0;
   int headerdue = 0;        // the page is full: the next line starts a new one
   char title[61] = "";
-  uint8_t batch = 0;        // never ask for a destination
   uint8_t owneronly = 0;    // a new file is readable by its owner only
   // Asks for a destination and opens it (interactive programs set it); 0 or -1.
   int (*define)() = nullptr;

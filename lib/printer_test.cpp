@@ -5,6 +5,7 @@
 
 #include "lib/fileio.h"
 #include "lib/filetesting.h"
+#include "lib/notice.h"
 #include "platform/clock.h"
 
 namespace {
@@ -120,8 +121,9 @@ TEST_F(Printer, NulDiscardsAndNoDestinationFailsWithoutAsking) {
   EXPECT_FALSE(exists("NUL"));
 
   to("");
-  printer.batch = 1;
+  setunattended(true);
   EXPECT_EQ(printtext("x"), -1);
+  setunattended(false);
 }
 
 }  // namespace

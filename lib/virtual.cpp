@@ -14,8 +14,8 @@
 
 #include "lib/colors.h"
 #include "lib/fatal.h"
-#include "lib/filedialog.h"
 #include "lib/fileio.h"
+#include "lib/notice.h"
 #include "lib/openfiles.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
@@ -28,8 +28,7 @@ VirtualStore& vs = virtualstore;
 
 void storefullmessage() {
   beep();
-  FileDialogLine line = {18, "Error: reached maximum number of records", clr(2)};
-  filedialog(&line, 1, nullptr, 0);
+  notice(Notice::error, {{18, "Error: reached maximum number of records", clr(2)}});
 }
 
 constexpr size_t BLOCK = 512;  // entries per table block before it splits in two

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lib/colors.h"
 #include "lib/daynum.h"
 #include "lib/fileutil.h"
+#include "lib/notice.h"
 #include "sysmgr/sysmgr.h"
 
 std::vector<BatchParam> batchparams(const std::vector<std::string>& params, const char* keys) {
@@ -47,7 +49,7 @@ int batchnumber(const BatchParam& p, long max, long* value) {
     }
   }
   if (why) {
-    std::fprintf(stderr, "qvxsm: parameter %s %s (0 to %ld)\n", p.text.c_str(), why, max);
+    batcherrorf("qvxsm: parameter %s %s (0 to %ld)", p.text.c_str(), why, max);
     return -1;
   }
   *value = n;
@@ -67,7 +69,7 @@ int batchdate(const BatchParam& p, DayNum earliest, DayNum* days) {
   std::snprintf(shown, sizeof shown, "%s", text);
   fixdate(shown);
   if (d == 0 || std::strcmp(daystodate(d), shown) != 0) {
-    std::fprintf(stderr, "qvxsm: parameter %s needs a date MM-DD-YY\n", p.text.c_str());
+    batcherrorf("qvxsm: parameter %s needs a date MM-DD-YY", p.text.c_str());
     return -1;
   }
   *days = d < earliest ? earliest : d;
@@ -115,12 +117,12 @@ void bulkreport(const char* what, int result, const BulkCounts& counts, const ch
   else if (counts.leftalone > 0)
     std::snprintf(extra, sizeof extra, "%ld user%s left unchanged (see the log above)", counts.leftalone,
                   counts.leftalone == 1 ? "" : "s");
-  if (sm.batchmode) {
+  if (unattended()) {
     std::FILE* out = result < 0 ? stderr : stdout;
     std::fprintf(out, "%s\n", line);
     if (*extra) std::fprintf(out, "%s\n", extra);
     return;
   }
-  smmessage(line, *extra ? extra : nullptr);
+  notice(Notice::error, {{16, line, clr(2)}, {18, *extra ? extra : nullptr, clr(10)}});
 }
 

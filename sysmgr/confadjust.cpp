@@ -8,6 +8,7 @@
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/form.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "sysmgr/bulkparams.h"
 #include "sysmgr/sysmgr.h"
@@ -170,7 +171,7 @@ void groupmenu(int insert) {
     if (!go) return;
     const char* why = groupcheck(g, highestconference(), false);
     if (!why) break;
-    smmessage(why, "Nothing was changed");
+    notice(Notice::error, {{16, why, clr(2)}, {18, "Nothing was changed", clr(10)}});
   }
   long changed = 0;
   int result = rungroup(g, &changed);
@@ -206,7 +207,7 @@ void movemenu() {
     if (!go) return;
     const char* why = movecheck(m);
     if (!why) break;
-    smmessage(why, "Nothing was changed");
+    notice(Notice::error, {{16, why, clr(2)}, {18, "Nothing was changed", clr(10)}});
   }
   long changed = 0;
   int result = -1;
@@ -226,7 +227,7 @@ void groupbatch(const std::vector<std::string>& params) {
   if (groupparams(params, &g) != 0) why = "the parameters were refused";
   else why = groupcheck(g, highestconference(), true);
   if (why) {
-    std::fprintf(stderr, "qvxsm: /GROU: %s; the users file was not touched\n", why);
+    batcherrorf("qvxsm: /GROU: %s; the users file was not touched", why);
     smfailed();
     return;
   }

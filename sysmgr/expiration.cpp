@@ -9,6 +9,7 @@
 #include "lib/daynum.h"
 #include "lib/field.h"
 #include "lib/form.h"
+#include "lib/notice.h"
 #include "lib/printer.h"
 #include "lib/screen.h"
 #include "sysmgr/bulkparams.h"
@@ -33,7 +34,7 @@ int changeone(UserRecord* rec, long) {
     char text[120];
     std::snprintf(text, sizeof text, "Left alone: %s date %s (the result would be %s)", name, was.c_str(),
                   now.c_str());
-    if (sm.batchmode) std::printf("%s\n", text);
+    if (unattended()) batchnote(text);
     return 0;
   }
   if (o != EXP_CHANGED) return 0;
@@ -157,7 +158,8 @@ void expirymenu() {
   s.newdate = date == sm.earliest ? 0 : date;
   if (s.newdate == 0 && s.days == 0) return;
   if (s.low > 255 || s.high > 255 || s.low > s.high) {
-    smmessage("The security level range is not one from 0 to 255", "Nothing was changed");
+    notice(Notice::error,
+           {{16, "The security level range is not one from 0 to 255", clr(2)}, {18, "Nothing was changed", clr(10)}});
     return;
   }
   long changed = 0;
@@ -173,7 +175,7 @@ void expirybatch(const std::vector<std::string>& params) {
   else if (s.newdate == 0 && s.days == 0) why = "neither DATE nor DAYS given: nothing to do";
   else if (s.low > s.high) why = "LOWS is above HIGH";
   if (why) {
-    std::fprintf(stderr, "qvxsm: /EXPI: %s; the users file was not touched\n", why);
+    batcherrorf("qvxsm: /EXPI: %s; the users file was not touched", why);
     smfailed();
     return;
   }

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "lib/colors.h"
 #include "lib/fileio.h"
 #include "lib/help.h"
+#include "lib/notice.h"
 #include "lib/pathsearch.h"
 #include "lib/printer.h"
 #include "lib/screen.h"
@@ -21,7 +23,7 @@ void startsibling(const char* name) {
   if (findonpath(path, sizeof path) != 0 || !path[0]) {
     std::string bare = program.substr(0, program.find('.'));
     std::string text = bare + " not found in the current directory or PATH";
-    smmessage(text.c_str());
+    notice(Notice::error, {{16, text.c_str(), clr(2)}});
     return;
   }
   // exec replaces the process without running our exit procedures.

@@ -6,6 +6,7 @@
 #include "config/mainconfig.h"
 #include "lib/colors.h"
 #include "lib/fileio.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
 #include "sysmgr/stagedindex.h"
@@ -58,11 +59,11 @@ int rebuildindexes(const RegenFlags& flags) {
   long count = userrecordcount(dos::filelength(h));
   int result = rebuild(h, flags, indexprogress);
   dosclose(h);
-  if (sm.batchmode) {
+  if (unattended()) {
     if (result == 0)
-      std::printf("Users file indexes created: %ld users\n", count);
+      batchnotef("Users file indexes created: %ld users", count);
     else
-      std::fprintf(stderr, "Users file indexes: a letter's file could not be written\n");
+      batcherror("Users file indexes: a letter's file could not be written");
   }
   return result;
 }

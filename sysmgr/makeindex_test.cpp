@@ -1,3 +1,4 @@
+#include "lib/notice.h"
 #include "sysmgr/makeindex.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ class MakeIndex : public UsersBoard {
     UsersBoard::SetUp();
     indexfolder("D:\\NDX\\");
     mkdirs("NDX");
-    sm.batchmode = 1;
+    setunattended(true);
   }
 };
 

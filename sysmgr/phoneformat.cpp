@@ -9,6 +9,7 @@
 
 #include "lib/colors.h"
 #include "lib/field.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "sysmgr/bulkparams.h"
 #include "sysmgr/sysmgr.h"
@@ -32,7 +33,7 @@ void onefield(UserRecord* rec, int id) {
   std::snprintf(line, sizeof line, "%s: %s \"%s\" (%s)", usertext(*rec, U_NAME).c_str(),
                 id == U_BUSPHONE ? "B/D Phone" : "H/V Phone", f, why);
   leftalone.push_back(line);
-  if (sm.batchmode) std::printf("Left alone: %s\n", line);
+  if (unattended()) batchnotef("Left alone: %s", line);
 }
 
 int change(UserRecord* rec, long) {
@@ -54,7 +55,7 @@ void report(int result, long changed) {
   char tally[120];
   std::snprintf(tally, sizeof tally, "%ld user%s seen: %ld changed, %ld unchanged; %zu phone field%s left alone",
                 seen, seen == 1 ? "" : "s", changed, seen - changed, leftalone.size(), leftalone.size() == 1 ? "" : "s");
-  if (!sm.batchmode && !leftalone.empty()) {
+  if (!unattended() && !leftalone.empty()) {
     smscreen("Standardize Phone Number Format");
     printxy(3, 4, "Phone fields left as they were:", clr(13));
     const size_t rows = 10;
@@ -104,7 +105,7 @@ bool standardphone(char* f) {
 }
 
 void standardizephones() {
-  if (!sm.batchmode && !smconfirm()) return;
+  if (!unattended() && !smconfirm()) return;
   if (lockusers("Standardize Phone Number Format") < 0) {
     smfailed();
     return;

@@ -9,9 +9,10 @@
 #include "config/listfileio.h"
 #include "lib/colors.h"
 #include "lib/field.h"
-#include "lib/form.h"
-#include "lib/screen.h"
 #include "lib/fileio.h"
+#include "lib/form.h"
+#include "lib/notice.h"
+#include "lib/screen.h"
 #include "platform/dosfs.h"
 #include "sysmgr/bulkparams.h"
 #include "sysmgr/sysmgr.h"
@@ -183,7 +184,8 @@ bool askrange(const char* title, const char* levelname, bool newlevel, int help)
     for (int i = 0; i <= last; i++) std::free(q[i].buffer);
     if (!go) return false;
     if (low <= high && high <= 255 && level <= 255) break;
-    smmessage("Levels go from 0 to 255, the lowest not above the highest", "Nothing was changed");
+    notice(Notice::error, {{16, "Levels go from 0 to 255, the lowest not above the highest", clr(2)},
+                           {18, "Nothing was changed", clr(10)}});
   }
   job.low = low;
   job.high = high;
@@ -218,7 +220,7 @@ void bytable(int kind) {
   job.kind = kind;
   std::string why;
   if (loadtable(TABLEFILES[kind], &job.table, &why) != 0) {
-    smmessage(why.c_str(), "Nothing was changed");
+    notice(Notice::error, {{16, why.c_str(), clr(2)}, {18, "Nothing was changed", clr(10)}});
     return;
   }
   const char* title = ITEMS[2 + kind];
@@ -289,11 +291,11 @@ void createtable(int kind) {
     }
     if (!bad) bad = tablecheck(n);
     if (bad) {
-      smmessage(bad, "The table was not saved");
+      notice(Notice::error, {{16, bad, clr(2)}, {18, "The table was not saved", clr(10)}});
       continue;
     }
     if (savetable(TABLEFILES[kind], n) != 0) {
-      smmessage("The table file could not be written", TABLEFILES[kind]);
+      notice(Notice::error, {{16, "The table file could not be written", clr(2)}, {18, TABLEFILES[kind], clr(10)}});
       return;
     }
     return;

@@ -10,6 +10,7 @@
 #include "lib/colors.h"
 #include "lib/fileio.h"
 #include "lib/filetesting.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "sysmgr/sysmgr.h"
 
@@ -22,6 +23,7 @@ class UsersBoard : public ScratchDrive {
     std::snprintf(mainconfig.usersfile, sizeof mainconfig.usersfile, "D:\\USERS");
     indexfolder("D:\\");
     sm = SmState{};
+    setunattended(false);
     retry = RetrySettings{};
   }
   void TearDown() override {

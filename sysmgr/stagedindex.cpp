@@ -6,7 +6,9 @@
 #include <string>
 
 #include "config/mainconfig.h"
+#include "lib/colors.h"
 #include "lib/fileio.h"
+#include "lib/notice.h"
 #include "lib/openfiles.h"
 #include "platform/dosfs.h"
 #include "platform/safereplace.h"
@@ -55,7 +57,7 @@ int loadusers(StagedIndexes* s, int handle) {
   if (count > INDEXMAXRECORDS) {
     char text[100];
     std::snprintf(text, sizeof text, "The users file holds %ld records; an index can number only 65,535", count);
-    smmessage(text, "The indexes were not changed");
+    notice(Notice::error, {{16, text, clr(2)}, {18, "The indexes were not changed", clr(10)}});
     return -1;
   }
   if (size < 0 || dosseek(handle, 0, 0) < 0) return -1;

@@ -14,11 +14,11 @@
 #include "lib/colors.h"
 #include "lib/daynum.h"
 #include "lib/field.h"
-#include "lib/filedialog.h"
 #include "lib/fileio.h"
 #include "lib/help.h"
 #include "lib/keyboard.h"
 #include "lib/menu.h"
+#include "lib/notice.h"
 #include "lib/printer.h"
 #include "lib/screen.h"
 #include "lib/suiteframe.h"
@@ -122,7 +122,7 @@ void runbatch(const SmCommand& cmd) {
       default: {
         if (runbulkword(step)) break;
         const char* name = SMKEYWORDS + 4 * (step.word - 1);
-        std::fprintf(stderr, "qvxsm: /%.4s is not available in this version\n", name);
+        batcherrorf("qvxsm: /%.4s is not available in this version", name);
         sm.exitcode = 1;
         break;
       }
@@ -139,18 +139,8 @@ void smscreen(const char* subtitle) {
   screenframe(SMTITLE, subtitle ? subtitle : "");
 }
 
-void smmessage(const char* line1, const char* line2) {
-  if (sm.batchmode || !term::present()) {
-    std::fprintf(stderr, "%s\n", line1);
-    if (line2) std::fprintf(stderr, "%s\n", line2);
-    if (sm.batchmode) return;
-  }
-  FileDialogLine lines[2] = {{16, line1, clr(2)}, {18, line2, clr(10)}};
-  filedialog(lines, line2 ? 2 : 1, nullptr, 0);
-}
-
 void smfailed() {
-  if (sm.batchmode) sm.exitcode = 1;
+  if (unattended()) sm.exitcode = 1;
 }
 
 bool smconfirm() {
@@ -169,7 +159,7 @@ int smmain(int argc, char** argv) {
   clearexitkeys();
   SmCommand cmd = parsesmcommand(argc, argv);
   sm.altprefix = cmd.altprefix;
-  sm.batchmode = cmd.batchmode;
+  setunattended(cmd.batchmode != 0);
   sm.exitcode = 0;
   if (!cmd.batchmode) requireinteractive();
   if (cmd.batchmode) {
@@ -177,14 +167,13 @@ int smmain(int argc, char** argv) {
     // Nothing is written, not even the settings file, for a board not there.
     std::string why = boardunreachable(BOARD_CONFERENCES | BOARD_USERS);
     if (!why.empty()) {
-      std::fprintf(stderr, "qvxsm: %s\nqvxsm: nothing was done\n", why.c_str());
+      batcherrorf("qvxsm: %s\nqvxsm: nothing was done", why.c_str());
       return 1;
     }
   }
 
   startframe(&sm.files, SMTITLE, "", &sm.settings);
   std::snprintf(printer.destination, sizeof printer.destination, "%s", sm.settings.printer);
-  printer.batch = static_cast<uint8_t>(sm.batchmode);
   printer.owneronly = 1;  // listings of the users file hold passwords
   printer.define = askprinter;
   std::atexit(closeprinter);

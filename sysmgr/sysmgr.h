@@ -8,7 +8,6 @@
 #include "lib/suiteframe.h"
 
 struct SmState {
-  int batchmode = 0;
   int altprefix = 0;
   DayNum today = 0;
   DayNum todayplus30 = 0;
@@ -26,10 +25,6 @@ int smmain(int argc, char** argv);
 
 // Clears the screen in role 0 and draws the title with a subtitle.
 void smscreen(const char* subtitle);
-
-// A message for the sysop: standard error without a terminal (batch runs),
-// else a box that waits for a key.
-void smmessage(const char* line1, const char* line2 = nullptr);
 
 // An operation failed: in a batch run the exit code becomes 1.
 void smfailed();

@@ -17,7 +17,7 @@
 #include "lib/fileio.h"
 #include "lib/form.h"
 #include "lib/keyboard.h"
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/printer.h"
 #include "lib/scale.h"
 #include "lib/screen.h"
@@ -422,17 +422,6 @@ bool asknumber(int left, int right, const char* prompt, int width, long* value, 
   return parsefieldnumber(buf, 99999, value) == 0;
 }
 
-char ask(const char* line1, const char* line2, const char* prompt, char preset) {
-  MsgLine lines[2] = {{16, line1, clr(13)}, {line2 ? 17 : 0, line2, clr(2)}};
-  return msgask(lines, 2, 19, prompt, preset, cs_yesno);
-}
-
-void tell(const char* line1, const char* line2 = nullptr) {
-  beep();
-  MsgLine lines[2] = {{16, line1, clr(2)}, {line2 ? 18 : 0, line2, clr(13)}};
-  msgask(lines, 2, 0, nullptr, 0, nullptr);
-}
-
 // ---- saving ----
 
 enum SaveResult { SAVED, NOTSAVED, RELOAD, STAY };
@@ -447,7 +436,9 @@ SaveResult saverecord() {
   if (r.namechanged) {
     std::string name = trimmed(ed.view.name);
     if (!name.empty() && findname(name.c_str(), ed.cur) != 0) {
-      tell("ERROR!  Name already exists in the index", "The record was not saved");
+      beep();
+      notice(Notice::error,
+             {{16, "ERROR!  Name already exists in the index", clr(2)}, {18, "The record was not saved", clr(13)}});
       return STAY;
     }
   }
@@ -459,17 +450,17 @@ SaveResult saverecord() {
     else
       std::snprintf(note, sizeof note, "NOTE: the name changed, both the %c and %c indexes must be regenerated", o, n);
   }
-  if (ask("The information for this record has changed.", r.namechanged ? note : nullptr, "Save Record to Disk",
-          'Y') != 'Y')
+  if (ask({{16, "The information for this record has changed.", clr(13)}, {17, r.namechanged ? note : nullptr, clr(2)}},
+          19, "Save Record to Disk", 'Y', cs_yesno) != 'Y')
     return NOTSAVED;
   UserRecord now;
   if (readrecord(ed.cur, &now) != 0) return NOTSAVED;
   if (std::memcmp(now.raw, ed.raw.raw, USERRECSIZE) != 0) {
     static const CharSet cs_or[] = {2, 'O', 'R'};
-    MsgLine lines[3] = {{15, "A node changed this record since it was shown.", clr(2)},
-                        {16, "O = write your changes over it (the node's other fields stay)", clr(13)},
-                        {17, "R = drop your changes and show the node's record", clr(13)}};
-    char c = msgask(lines, 3, 19, "Overwrite or Reload", 'R', cs_or);
+    char c = ask({{15, "A node changed this record since it was shown.", clr(2)},
+                  {16, "O = write your changes over it (the node's other fields stay)", clr(13)},
+                  {17, "R = drop your changes and show the node's record", clr(13)}},
+                 19, "Overwrite or Reload", 'R', cs_or);
     if (c != 'O') return RELOAD;
   }
   // A new name: both letters' indexes are held from before the record
@@ -521,10 +512,11 @@ bool finishadd(int key) {
     return false;
   }
   if (findname(name.c_str(), 0) != 0) {
-    tell("ERROR!  Name already exists in the index");
+    beep();
+    notice(Notice::error, {{16, "ERROR!  Name already exists in the index", clr(2)}});
     return false;  // the entered data stays for correction
   }
-  if (ask("", nullptr, "Add Record to Disk", 'Y') != 'Y') {
+  if (ask({{16, "", clr(13)}}, 19, "Add Record to Disk", 'Y', cs_yesno) != 'Y') {
     ed.adding = false;
     return false;
   }
@@ -662,8 +654,11 @@ void deleterecord() {
   if (written != 0) return;
   if (isdeleted && levelback) ed.deletedlevels.erase(ed.cur);
   if (isdeleted && !levelback && getuserbyte(now, U_SECURITY) == 0)
-    tell("Undeleted: the level it had before its delete was not kept",
-         "The user stays locked out (level 0) until you set a level");
+  {
+    beep();
+    notice(Notice::error, {{16, "Undeleted: the level it had before its delete was not kept", clr(2)},
+                           {18, "The user stays locked out (level 0) until you set a level", clr(13)}});
+  }
 }
 
 void printrecord() {

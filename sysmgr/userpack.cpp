@@ -12,6 +12,7 @@
 #include "lib/fileio.h"
 #include "lib/form.h"
 #include "lib/keyboard.h"
+#include "lib/notice.h"
 #include "lib/printer.h"
 #include "lib/screen.h"
 #include "sysmgr/bulkparams.h"
@@ -132,16 +133,16 @@ int packusers(const PackCriteria& c, long* removed) {
       getusertext(rec, U_NAME, name);
       printxy(5, 19, name, clr(13));
       PackDecision d = packdecision(rec, c);
-      if (d.baddate && sm.batchmode)
-        std::printf("Kept, last-on date is no date: %s \"%.6s\"\n", name,
-                    reinterpret_cast<const char*>(rec.raw + userfield(U_LASTDATEON).offset));
+      if (d.baddate && unattended())
+        batchnotef("Kept, last-on date is no date: %s \"%.6s\"", name,
+                   reinterpret_cast<const char*>(rec.raw + userfield(U_LASTDATEON).offset));
       if (d.verdict == PACK_COPIED) {
         printxy(29, 19, "Copied.", clr(13));
       } else {
         if (d.verdict == PACK_REMOVED) {
           printxy(29, 19, "Deleted:", clr(2));
           printxy(38, 19, d.reasons.substr(0, 36).c_str(), clr(13));
-          if (sm.batchmode) std::printf("Deleted: %s %s\n", name, d.reasons.c_str());
+          if (unattended()) batchnotef("Deleted: %s %s", name, d.reasons.c_str());
         } else {
           printxy(29, 19, d.verdict == PACK_KEPT_LOCKED ? "Copied : Kept because user is Locked Out"
                                                         : "Copied : Kept because of security level",
@@ -269,7 +270,7 @@ void packmenu() {
 void packbatch(const std::vector<std::string>& params) {
   PackCriteria c;
   if (packparams(params, sm.today, sm.earliest, &c) != 0) {
-    std::fprintf(stderr, "qvxsm: /PACK refused; the users file was not touched\n");
+    batcherror("qvxsm: /PACK refused; the users file was not touched");
     smfailed();
     return;
   }

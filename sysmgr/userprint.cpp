@@ -13,6 +13,7 @@
 #include "lib/fileio.h"
 #include "lib/form.h"
 #include "lib/keyboard.h"
+#include "lib/notice.h"
 #include "lib/printer.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
@@ -117,7 +118,7 @@ int printlisting(const ListingRequest& req, DayNum today) {
           default: ok = printline(shortformline(v).c_str(), 1) == 0; break;
         }
       }
-      if (ok && !sm.batchmode && escpressed()) ok = 0;
+      if (ok && !unattended() && escpressed()) ok = 0;
     }
     n += part;
   }

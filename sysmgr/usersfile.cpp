@@ -14,6 +14,7 @@
 #include "lib/fileio.h"
 #include "lib/keyboard.h"
 #include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/openfiles.h"
 #include "lib/pathsearch.h"
 #include "lib/printer.h"
@@ -68,7 +69,8 @@ void shownote(const std::string& note) {
     at = cut + 1;
   }
   for (size_t i = 0; i < lines.size(); i += 2)
-    smmessage(lines[i].c_str(), i + 1 < lines.size() ? lines[i + 1].c_str() : nullptr);
+    notice(Notice::error,
+           {{16, lines[i].c_str(), clr(2)}, {18, i + 1 < lines.size() ? lines[i + 1].c_str() : nullptr, clr(10)}});
 }
 
 // Exchanges two names, or says (error 1) that the file system cannot; a
@@ -107,7 +109,7 @@ int exchangerotate() {
     // The users file is the new one; the mark stays so that the next start
     // names the old one the backup.
     std::string text = std::string("The old users file is still named ") + mainconfig.userstmp;
-    smmessage(text.c_str(), "It becomes the backup at the next start");
+    notice(Notice::error, {{16, text.c_str(), clr(2)}, {18, "It becomes the backup at the next start", clr(10)}});
     smfailed();
     return 0;
   }
@@ -138,7 +140,7 @@ int copyrotate() {
   proc::faultpoint("rotate-placed");
   if (dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
     std::string text = std::string("The old users file is still named ") + copy;
-    smmessage(text.c_str(), "It becomes the backup at the next start");
+    notice(Notice::error, {{16, text.c_str(), clr(2)}, {18, "It becomes the backup at the next start", clr(10)}});
     smfailed();
     return 0;
   }
@@ -202,7 +204,7 @@ long lockusers(const char* title) {
   int h = openretry(mainconfig.usersname, OPEN_READ | SH_DENYALL);
   if (h < 0) {
     printxy(3, 7, "LOCK FAILED:  All nodes must be down before proceeding", clr(2));
-    if (sm.batchmode) std::fprintf(stderr, "LOCK FAILED:  All nodes must be down before proceeding\n");
+    if (unattended()) batcherror("LOCK FAILED:  All nodes must be down before proceeding");
     delayhs(400);
     return -1;
   }
@@ -255,7 +257,8 @@ int finishusers(int success, StagedIndexes* staged) {
   // file turns; the work file stays open (held) so that the new users file
   // is kept from the nodes until its indexes have their names.
   if (success && staged && static_cast<long>(staged->entries.size()) > INDEXMAXRECORDS) {
-    smmessage("The users file is too long for the name indexes (65,535 users)", "Nothing was changed");
+    notice(Notice::error, {{16, "The users file is too long for the name indexes (65,535 users)", clr(2)},
+                           {18, "Nothing was changed", clr(10)}});
     success = 0;
   }
   if (success && staged) {
@@ -352,7 +355,8 @@ int copyswap() {
   if (dos::replaceheld(copy.c_str(), mainconfig.usersbak) != 0) {
     // The backup is the users file now; the old one waits under its own
     // name for the next start.
-    smmessage("The old users file could not be named the backup;", "it becomes the backup at the next start");
+    notice(Notice::error, {{16, "The old users file could not be named the backup;", clr(2)},
+                           {18, "it becomes the backup at the next start", clr(10)}});
     smfailed();
   }
   return 0;
@@ -515,7 +519,7 @@ void undousers() {
   // What would come back: the backup's date, time and size.
   char info[80];
   if (findfile(mainconfig.usersbak) < 0) {
-    smmessage("There is no backup of the users file to restore");
+    notice(Notice::error, {{16, "There is no backup of the users file to restore", clr(2)}});
     return;
   }
   {
@@ -543,7 +547,7 @@ void undousers() {
   int result = swapbackup(&why, indexprogress);
   unlockusers();
   if (result != 0) {
-    smmessage(why);
+    notice(Notice::error, {{16, why, clr(2)}});
     smfailed();
   }
 }

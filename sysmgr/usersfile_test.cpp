@@ -15,6 +15,7 @@
 #include "lib/colors.h"
 #include "lib/fileio.h"
 #include "sysmgr/smtesting.h"
+#include "lib/notice.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
 #include "platform/faultpoint.h"
@@ -255,7 +256,7 @@ TEST_F(UsersFile, AStopAtAnyStepOfARotationOrUndoLeavesTwoFilesThatTheNextLockPu
     pid_t pid = ::fork();
     if (pid == 0) {
       ::setenv("QVX_FAULTPOINT", s.points, 1);
-      sm.batchmode = 1;
+      setunattended(true);
       const char* why = nullptr;
       if (lockusers("") != n) ::_exit(2);
       ::_exit((s.undo ? swapbackup(&why) : rewriteusers(0, 0, nextgeneration)) == 0 ? 0 : 1);
@@ -281,7 +282,7 @@ TEST_F(UsersFile, AStopAtAnyStepOfARotationOrUndoLeavesTwoFilesThatTheNextLockPu
       }
     };
     check(s.users, s.backup, "after the stop");
-    sm.batchmode = 1;
+    setunattended(true);
     ASSERT_EQ(lockusers(""), n) << what;
     unlockusers();
     check(s.usershealed, s.backuphealed, "after the next lock");
@@ -295,7 +296,7 @@ TEST_F(UsersFile, ABackupThatIsASecondNameOfTheUsersFileBecomesACopyAtStart) {
   const std::string a = users(4, 'a');
   mkfile("USERS", a);
   ASSERT_EQ(::link((root + "/USERS").c_str(), (root + "/USERS.bak").c_str()), 0);
-  sm.batchmode = 1;
+  setunattended(true);
   // Even while a node holds the users file: only the backup is touched.
   int node = dos::open("D:\\USERS", 0x42);
   ASSERT_GE(node, 0);

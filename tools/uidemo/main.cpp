@@ -12,7 +12,7 @@
 #include "lib/getmem.h"
 #include "lib/help.h"
 #include "lib/menu.h"
-#include "lib/msgbox.h"
+#include "lib/notice.h"
 #include "lib/qvxlib.h"
 
 namespace {
@@ -28,18 +28,7 @@ struct DemoValues {
 } values;
 
 void notice(const char* line1, const char* line2) {
-  msgblock = MsgBox{};
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgblock.row1 = 17;
-  msgblock.text1 = line1;
-  msgblock.attr1 = clr(2);
-  if (line2) {
-    msgblock.row2 = 18;
-    msgblock.text2 = line2;
-    msgblock.attr2 = clr(10);
-  }
-  msgbox();
+  ::notice(Notice::info, {{17, line1, clr(2)}, {18, line2, clr(10)}});
 }
 
 void runquestionform() {
@@ -69,22 +58,12 @@ void conferencechosen() {
 void runconferencegrid() { runmenu(GRIDMENU, 0, LAYOUT_GRID); }
 
 void runquestionbox() {
-  msgblock = MsgBox{};
-  msgblock.savescreen = 1;
-  msgblock.autosize = 1;
-  msgblock.row1 = 18;
-  msgblock.text1 = "A one-character question";
-  msgblock.attr1 = clr(2);
-  msgblock.promptrow = 20;
-  msgblock.prompttext = "Delete this record";
-  msgblock.answer[0] = 'N';
-  msgblock.allowed = cs_yesno;
-  msgbox();
+  char answer = ask({{18, "A one-character question", clr(2)}}, 20, "Delete this record", 'N', cs_yesno);
   char text[40];
-  if (fieldexit == FE_ESC)
+  if (answer == 0)
     snprintf(text, sizeof text, "Answer: none (ESC)");
   else
-    snprintf(text, sizeof text, "Answer: %c", msgblock.answer[0]);
+    snprintf(text, sizeof text, "Answer: %c", answer);
   notice(text, nullptr);
 }
 
