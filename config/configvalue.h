@@ -32,9 +32,6 @@ struct ConfigField {
   const char* label;
 };
 
-// Longest line the readers take in one piece.
-constexpr int CONFIGLINESIZE = 2048;
-
 // Decimal conversion: leading blanks, an optional sign, digits up to the first
 // other character; nothing usable gives 0. Wraps like a 32-bit register.
 int32_t confignumber(const char* text);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/listfileio.h"
 #include "lib/colors.h"
 #include "lib/fatal.h"
 #include "lib/field.h"
@@ -63,27 +64,20 @@ int openconferences(MainConfig* config, BufFile* file) {
 
 int (*askconffile)(char* name) = askwithfield;
 
-int readconfigline(BufFile* file, char* line) {
-  if (breadline(line, CONFIGLINESIZE, file) != 0) {
-    line[0] = 0;
+int readconfigline(BufFile* file, std::string* line) {
+  if (readwholeline(file, line) != 0) {
+    line->clear();
     return -1;
-  }
-  // A piece that filled the buffer leaves the rest of its line (maybe only the
-  // line end) for the next call: skip it, or every later field would shift.
-  if (strlen(line) == CONFIGLINESIZE - 1) {
-    char rest[CONFIGLINESIZE];
-    while (breadline(rest, CONFIGLINESIZE, file) == 0 && strlen(rest) == CONFIGLINESIZE - 1) {
-    }
   }
   return 0;
 }
 
 void read140file(BufFile* file, MainConfig* config) {
   const ConfigField* fields = mainconfigfields();
-  char line[CONFIGLINESIZE];
+  std::string line;
   for (int i = 1; i < MAINCONFIGLINES; i++) {
-    readconfigline(file, line);
-    parsefield(fields[i], config, line);
+    readconfigline(file, &line);
+    parsefield(fields[i], config, line.c_str());
     fixconfigline(i + 1, config);
   }
 }
@@ -102,12 +96,12 @@ int loadconferences(MainConfig* config, std::string* why) {
     return 0;
   }
   const ConfigField* fields = conferencefields();
-  char line[CONFIGLINESIZE];
+  std::string line;
   int blocks = 0;
   for (int c = 0; c <= config->numconf; c++) {
-    if (readconfigline(&file, line) != 0) break;
+    if (readconfigline(&file, &line) != 0) break;
     ConferenceEntry* e = &config->conftable[c];
-    parsefield(fields[0], e, line);
+    parsefield(fields[0], e, line.c_str());
     if (c == 0 && strcmp(e->confname, MAINBOARDNAME) != 0) {
       if (e->confname[0] != 0) {
         bclose(&file);
@@ -118,8 +112,8 @@ int loadconferences(MainConfig* config, std::string* why) {
       copyfield(e->confname, sizeof e->confname, MAINBOARDNAME);
     }
     for (int i = 1; i < CONFBLOCKLINES; i++) {
-      readconfigline(&file, line);
-      parsefield(fields[i], e, line);
+      readconfigline(&file, &line);
+      parsefield(fields[i], e, line.c_str());
     }
     blocks++;
   }
@@ -148,9 +142,9 @@ int loadconfig(const char* version, int mode, std::string* why) {
   freeconfig();
   BufFile file = {};
   if (bopen("quorvex.dat", OPEN_READ | SH_DENYNONE, &file) != 0) return fileerror.errcode == 2 ? -1 : -3;
-  char line[CONFIGLINESIZE];
-  readconfigline(&file, line);
-  parsefield(mainconfigfields()[0], config, line);
+  std::string line;
+  readconfigline(&file, &line);
+  parsefield(mainconfigfields()[0], config, line.c_str());
   if (!strstr(config->versionline, version)) {
     bclose(&file);
     *why = std::string("Quorvex Data : ") + config->versionline + "\nSearching for: " + version +

@@ -41,7 +41,6 @@ extern int (*askconffile)(char* name);
 // that read a second board).
 void freeconfig();
 
-// The next line of a data file into line (CONFIGLINESIZE bytes): 0, or -1 at
-// the end of the file, which leaves line empty. A longer line is taken up to
-// its end, so the next value always starts on the next line.
-int readconfigline(BufFile* file, char* line);
+// The next line of a data file, whole however long, through the suite's line
+// reader: 0, or -1 at the end of the file, which leaves line empty.
+int readconfigline(BufFile* file, std::string* line);

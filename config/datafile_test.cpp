@@ -261,6 +261,21 @@ TEST_F(DataFile, MainBoardName) {
   EXPECT_EQ(out, "QUORVEX.DAT is formatted for v14.0 however CNAMES is not!\nAborting...\n");
 }
 
+TEST_F(DataFile, ConferenceLinesAreReadWhole) {
+  // A value past the first 2047 characters of its line, and a file whose
+  // lines end in a lone CR: the block reads the same as the editor's.
+  writeconfig(0, "", 1);
+  std::vector<std::string> ls = lines(formatconferences(blocks(2).data(), 2));
+  ls[33 + 6] = std::string(3000, ' ') + "1001";
+  std::string cr;
+  for (const std::string& l : ls) cr += l + "\r";
+  write("CNAMES", cr);
+  ASSERT_EQ(readconfig(VERSION_FILER, CONFIG_CONFERENCES), 0);
+  ASSERT_EQ(mainconfig.numconf, 1);
+  EXPECT_EQ(memcmp(&mainconfig.conftable[1], &blocks(2)[1], sizeof(ConferenceEntry)), 0);
+  EXPECT_STREQ(mainconfig.conftable[1].dlpathlist, "C:\\QVX\\DLPATH.1");
+}
+
 TEST_F(DataFile, MissingConferenceFileAsksForAnother) {
   writeconfig(0, "", 2);
   write("OTHER", formatconferences(blocks(3).data(), 3));

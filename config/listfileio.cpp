@@ -1,6 +1,7 @@
 // List files read through BufFile.
 #include "config/listfileio.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -15,16 +16,25 @@ int openboardfile(const char* path, BufFile* file) {
   return bopen(path, OPEN_READ | SH_DENYNONE, file) == 0 ? 0 : -1;
 }
 
-int readwholeline(BufFile* file, std::string* line) {
+int readwholeline(BufFile* file, std::string* line, size_t keep) {
   char piece[256];
   if (breadline(piece, sizeof piece, file) < 0) return -1;
-  line->assign(piece);
+  line->assign(piece, std::min(std::strlen(piece), keep));
   while (std::strlen(piece) == sizeof piece - 1) {
     // A full piece: the next one is either the rest or, empty, its line end.
     if (breadline(piece, sizeof piece, file) < 0 || !piece[0]) break;
-    line->append(piece);
+    if (line->size() < keep) line->append(piece, std::min(std::strlen(piece), keep - line->size()));
   }
   return 0;
+}
+
+void readlistrecords(BufFile* file, int recsize, const std::function<bool(const uint8_t*, int)>& each) {
+  uint8_t raw[128];
+  if (recsize <= 0 || recsize > int(sizeof raw)) return;
+  for (;;) {
+    int n = bread(raw, static_cast<unsigned>(recsize), file);
+    if (n <= 0 || !each(raw, n) || n < recsize) return;
+  }
 }
 
 namespace {
@@ -34,12 +44,13 @@ int readrecords(const char* path, int recsize, std::vector<Record>* out, Unpack 
   out->clear();
   BufFile file = {};
   if (openboardfile(path, &file) != 0) return -1;
-  uint8_t raw[128];
-  while (bread(raw, static_cast<unsigned>(recsize), &file) == recsize) {
+  readlistrecords(&file, recsize, [&](const uint8_t* raw, int n) {
+    if (n < recsize) return false;
     Record rec = {};
     unpack(raw, &rec);
     out->push_back(rec);
-  }
+    return true;
+  });
   bclose(&file);
   return 0;
 }
@@ -90,4 +101,10 @@ int readdlpaths(const char* path, std::vector<std::string>* out) {
   return 0;
 }
 
-int readdoors(const char* path, std::vector<std::string>* out) { return readlines(path, out, doorfromline); }
+int readdoors(const char* path, std::vector<std::string>* out, std::vector<bool>* withfields) {
+  if (withfields) withfields->clear();
+  return readlines(path, out, [withfields](const char* line) {
+    if (withfields) withfields->push_back(std::strchr(line, ',') != nullptr);
+    return doorfromline(line);
+  });
+}

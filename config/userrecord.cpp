@@ -143,6 +143,12 @@ bool getuserconf(const UserRecord& rec, int id, int conf) {
   return (rec.raw[fields[id].offset + conf / 8] >> (conf % 8)) & 1;
 }
 
+uint64_t getuserconfs(const UserRecord& rec, int id) {
+  uint64_t set = 0;
+  for (int b = 0; b < CONFSETCONFS / 8; b++) set |= uint64_t(rec.raw[fields[id].offset + b]) << (8 * b);
+  return set;
+}
+
 void setuserconf(UserRecord& rec, int id, int conf, bool on) {
   if (conf < 0 || conf >= CONFSETCONFS) return;  // conferences 40 and up cannot be recorded
   uint8_t& b = rec.raw[fields[id].offset + conf / 8];

@@ -74,6 +74,8 @@ void setlastmsgread(UserRecord& rec, int conf, int32_t value);
 
 // Conference sets: conference c is bit (c mod 8) of byte (c div 8).
 bool getuserconf(const UserRecord& rec, int id, int conf);
+// The whole set, conference c as bit c.
+uint64_t getuserconfs(const UserRecord& rec, int id);
 void setuserconf(UserRecord& rec, int id, int conf, bool on);
 
 // Microsoft Binary Format: bytes is 4 (single) or 8 (double). Whole numbers,

@@ -73,6 +73,8 @@ TEST(UserRecord, FieldsAndConferenceSets) {
   EXPECT_EQ(u.raw[198], 0);
   EXPECT_TRUE(getuserconf(u, U_REGCONFS, 9));
   EXPECT_FALSE(getuserconf(u, U_REGCONFS, 8));
+  setuserconf(u, U_REGCONFS, 39, true);
+  EXPECT_EQ(getuserconfs(u, U_REGCONFS), (uint64_t(1) << 39) | (1u << 9) | 1u);
 
   setlastmsgread(u, 39, 1);
   EXPECT_EQ(u.raw[225 + 39 * 4 + 3], 0x81);

@@ -231,11 +231,9 @@ void printtext(BufFile* file, const char* name) {
 // A file with passwords is printed line by line through the suite's line
 // reader, so that a line ending in a lone CR is masked like any other.
 void printmasked(BufFile* file, const char* name, int field) {
-  std::vector<char> line(size_t(PRINTLIMIT) + 1);
   long total = 0;
-  while (total < PRINTLIMIT && breadline(line.data(), int(line.size()), file) == 0) {
-    std::string text = line.data();
-    if (total + long(text.size()) > PRINTLIMIT) text.resize(size_t(PRINTLIMIT - total));
+  std::string text;
+  while (total < PRINTLIMIT && readwholeline(file, &text, size_t(PRINTLIMIT - total)) == 0) {
     total += long(text.size()) + 2;
     std::string masked = maskfield(text, field) + "\r\n";
     rputclean(masked.data(), masked.size());
@@ -243,48 +241,42 @@ void printmasked(BufFile* file, const char* name, int field) {
   if (total >= PRINTLIMIT) cutnote(file, name);
 }
 
+// Each record up to its first NUL; a partial last one is printed too.
 void printblt(BufFile* file, const char* name) {
-  char rec[BLTLISTRECSIZE];
-  int n;
   long total = 0;
-  while ((n = bread(rec, sizeof rec, file)) > 0) {
-    size_t len = strnlen(rec, size_t(n));
-    rputclean(rec, withouteof(rec, len));
+  bool cut = false;
+  readlistrecords(file, BLTLISTRECSIZE, [&](const uint8_t* raw, int n) {
+    const char* rec = reinterpret_cast<const char*>(raw);
+    rputclean(rec, withouteof(rec, strnlen(rec, size_t(n))));
     rputs("\r\n");
-    if (n < int(sizeof rec)) return;
     total += n;
-    if (total >= PRINTLIMIT) {
-      cutnote(file, name);
-      return;
-    }
-  }
+    cut = n == BLTLISTRECSIZE && total >= PRINTLIMIT;
+    return !cut;
+  });
+  if (cut) cutnote(file, name);
 }
 
+// Questionnaire and answers file; a final half record is printed alone.
 void printscripts(BufFile* file, const char* name) {
-  char rec[SCRIPTLISTRECSIZE];
-  int n;
   long total = 0;
-  while ((n = bread(rec, sizeof rec, file)) > 0) {
-    int first = n < 30 ? n : 30;
-    std::string questions(rec, strnlen(rec, size_t(first)));
-    if (n < SCRIPTLISTRECSIZE) {
-      if (n <= 30) {
-        rputclean(questions.data(), questions.size());
-        rputs("\r\n");
-        break;
-      }
+  bool cut = false;
+  readlistrecords(file, SCRIPTLISTRECSIZE, [&](const uint8_t* raw, int n) {
+    const char* rec = reinterpret_cast<const char*>(raw);
+    std::string questions(rec, strnlen(rec, size_t(n < 30 ? n : 30)));
+    if (n <= 30) {
+      rputclean(questions.data(), questions.size());
+      rputs("\r\n");
+      return false;
     }
     std::string answers(rec + 30, strnlen(rec + 30, size_t(n - 30)));
     char line[80];
     std::snprintf(line, sizeof line, "%-30.30s  %s\r\n", questions.c_str(), answers.c_str());
     rputclean(line, std::strlen(line));
-    if (n < SCRIPTLISTRECSIZE) break;
     total += n;
-    if (total >= PRINTLIMIT) {
-      cutnote(file, name);
-      return;
-    }
-  }
+    cut = n == SCRIPTLISTRECSIZE && total >= PRINTLIMIT;
+    return !cut;
+  });
+  if (cut) cutnote(file, name);
 }
 
 void printdirlist(BufFile* file, const char* name) {
@@ -322,21 +314,12 @@ void printfile(const char* name, const char* label, int conf, FileKind kind) {
 
 // Each door named in the doors listing, printed from the current directory.
 void printdoors(const char* doorslist, int conf) {
-  BufFile list = {};
-  if (!doorslist[0] || openboardfile(doorslist, &list) != 0) return;
+  std::vector<std::string> doors;
+  std::vector<bool> withfields;
+  if (!doorslist[0] || readdoors(doorslist, &doors, &withfields) != 0) return;
   rheading("DOOR FILES");
-  char line[80];
-  while (breadline(line, sizeof line, &list) == 0) {
-    std::string text = line;
-    size_t a = text.find_first_not_of(' ');
-    size_t b = text.find_last_not_of(' ');
-    text = a == std::string::npos ? "" : text.substr(a, b - a + 1);
-    size_t comma = text.find(',');
-    if (comma == std::string::npos) continue;
-    std::string door = text.substr(0, comma);
-    printfile(door.c_str(), "DOOR FILE", conf, KIND_TEXT);
-  }
-  bclose(&list);
+  for (size_t i = 0; i < doors.size(); i++)
+    if (withfields[i]) printfile(doors[i].c_str(), "DOOR FILE", conf, KIND_TEXT);
 }
 
 }  // namespace

@@ -165,6 +165,17 @@ TEST_F(ConfPrint, PasswordsAreMaskedWhateverTheLineEnds) {
   EXPECT_TRUE(contains(r, "POKER,********\r\n"));
 }
 
+// A doors listing line of any length is one door: the rest of a long line
+// never reads as a door of its own.
+TEST_F(ConfPrint, LongDoorLinesNameOneDoor) {
+  set(mainconfig.conftable[0].doorslist, "DOORS.LST");
+  mkfile("DOORS.LST", "GAME,PW," + std::string(300, 'x') + ",HIDDEN,10\rCHAT,,20\r");
+  mkfile("GAME", "game\r\n");
+  std::string r = print();
+  EXPECT_TRUE(contains(r, "\r\nDOOR FILES:\r\n-----------\r\n\r\nGAME:\r\n-----\r\ngame\r\n\r\nCHAT is missing!\r\n"));
+  EXPECT_FALSE(contains(r, "XXX"));
+}
+
 // Names from quorvex.dat and the conference file go into the report with
 // their control bytes shown as ".".
 TEST_F(ConfPrint, ControlBytesOfConfigurationFieldsAreShownAsDots) {

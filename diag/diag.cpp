@@ -23,8 +23,10 @@
 #include "lib/form.h"
 #include "lib/help.h"
 #include "lib/keyboard.h"
+#include "lib/msgbox.h"
 #include "lib/notice.h"
 #include "lib/pathsearch.h"
+#include "lib/printer.h"
 #include "lib/screen.h"
 #include "lib/settings.h"
 #include "lib/suiteframe.h"
@@ -154,6 +156,34 @@ DestinationResult askdestination() {
   return DEST_OPENED;
 }
 
+// Says where the report went: the name typed is a DOS one, and the sysop
+// looks for the file on the host. Waits for a key, so the box is read
+// before the screen goes (or the system manager takes it over).
+void showdestination(const std::string& dest, bool device, bool complete) {
+  std::string what, where;
+  if (!device) {
+    what = (complete ? "Report written to " : "Report incomplete in ") + dest;
+    where = dos::hostpath(dest.c_str());
+    if (where.size() > 74) where = "..." + where.substr(where.size() - 71);
+  } else if (printerkind(dest.c_str()) == PK_NUL) {
+    what = "Report discarded (NUL)";
+  } else {
+    what = (complete ? "Report sent to the printer " : "Report not printed completely on ") + dest;
+  }
+  msgblock = MsgBox{};
+  msgblock.row1 = 16;
+  msgblock.text1 = what.c_str();
+  msgblock.attr1 = clr(complete ? 13 : 2);
+  if (!where.empty()) {
+    msgblock.row2 = 18;
+    msgblock.text2 = where.c_str();
+    msgblock.attr2 = clr(10);
+  }
+  msgblock.savescreen = 1;
+  msgblock.autosize = 1;
+  msgbox();
+}
+
 int interactive() {
   requireinteractive();
   startframe(&files, TITLE, "", &settings);
@@ -174,7 +204,10 @@ int interactive() {
     printxy(5, 20, "Printing...", clr(13));
     writereport(options);
     std::string dest = report.destination;
-    if (reportclose() != 0) errordialog(dest.c_str(), "Writing", 0);
+    bool device = report.device;
+    bool complete = reportclose() == 0;
+    if (!complete) errordialog(dest.c_str(), "Writing", 0);
+    showdestination(dest, device, complete);
     break;
   }
   restorehandlers();

@@ -194,9 +194,8 @@ void checkpathlist(const char* file) {
   BufFile list = {};
   if (name.empty() || diagopen(name.c_str(), &list) != 0) return;
   rprintf("\r\nChecking for existence of paths in %s:\r\n", name.c_str());
-  char line[256];
-  while (breadline(line, sizeof line, &list) == 0) {
-    std::string path = line;
+  std::string path;
+  while (readwholeline(&list, &path) == 0) {
     path = path.substr(0, path.find(','));
     if (path.empty()) continue;
     for (char& c : path) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -228,9 +227,8 @@ void checkprotocols() {
     return;
   }
   rputs("\r\n");
-  char line[256];
-  while (breadline(line, sizeof line, &file) == 0) {
-    std::string text = line;
+  std::string text;
+  while (readwholeline(&file, &text) == 0) {
     size_t comma = text.find(',');
     char letter = text.empty() || comma == 0 ? ' ' : text[0];
     char type = comma == std::string::npos || comma + 1 >= text.size() ? ' ' : text[comma + 1];

@@ -80,6 +80,13 @@ TEST_F(PathChecks, PathListFile) {
             "\r\n");
   // A list that cannot be opened writes nothing, not even its heading.
   EXPECT_EQ(capture([] { checkpathlist("NOFSEC"); }), "");
+  // A line of any length is one path, and a lone CR ends a line.
+  mkfile("USEC", "D:\\FILES,10," + std::string(300, 'x') + ",D:\\GONE\rD:\\AFILE,5");
+  EXPECT_EQ(capture([] { checkpathlist("USEC"); }),
+            "\r\nChecking for existence of paths in USEC:\r\n"
+            "Path: D:\\FILES              exists\r\n"
+            "Path: D:\\AFILE              ERROR found a file instead of a path!\r\n"
+            "\r\n");
 }
 
 TEST_F(PathChecks, Protocols) {

@@ -91,6 +91,19 @@ TEST_F(UserScan, LevelsAndConferenceRegistrations) {
   EXPECT_FALSE(contains(r, "No un-matched"));
 }
 
+// A PWRD line of any length gives one level, its second field: nothing
+// further along the line reads as another.
+TEST_F(UserScan, LongPwrdLinesGiveOneLevel) {
+  existing(0);
+  mkfile("PWRD", "PW1,10," + std::string(300, 'x') + ",77\rPW2,20");
+  user("ALICE", 77);
+  user("BOB", 20);
+  writeboard();
+  std::string r = analyze();
+  EXPECT_TRUE(contains(r, "ALICE                     sec level  77 has no matching entry in PWRD file\r\n"));
+  EXPECT_FALSE(contains(r, "BOB "));
+}
+
 TEST_F(UserScan, UsersTheIndexesDoNotFind) {
   existing(0);
   mkfile("PWRD", "X,10\r\n");
@@ -136,6 +149,40 @@ TEST_F(UserScan, EmptyAndMissingUsersFiles) {
 
   set(mainconfig.usersfile, "NOUSERS");
   EXPECT_EQ(analyze(), "\r\n\r\nScanning Users File:\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The report's quick search finds exactly what the bisection finds: in a
+// sorted index with a name held three times, and in one out of order.
+TEST(IndexSearchTest, FindsWhatTheBisectionFinds) {
+  auto entries = [](std::vector<std::pair<const char*, int>> list) {
+    std::string index;
+    for (auto& [name, recno] : list) {
+      UserIndexEntry e = {};
+      e.recno = uint16_t(recno);
+      std::memset(e.name, ' ', USERNAMESIZE);
+      std::memcpy(e.name, name, std::strlen(name));
+      uint8_t raw[USERINDEXSIZE];
+      packindexentry(e, raw);
+      index.append(reinterpret_cast<const char*>(raw), USERINDEXSIZE);
+    }
+    return index;
+  };
+  const std::string indexes[] = {
+      entries({{"ADAMS", 1}, {"BROWN", 2}, {"BROWN", 3}, {"BROWN", 4}, {"CLARK", 5}, {"ZED", 6}}),
+      entries({{"ZED", 6}, {"ADAMS", 1}, {"CLARK", 5}, {"BROWN", 2}}),
+      ""};
+  for (const std::string& index : indexes) {
+    const IndexSearch search(index);
+    for (const char* name : {"ADAMS", "BROWN", "CLARK", "ZED", "NOBODY", "1ST", ""}) {
+      char name25[USERNAMESIZE + 1];
+      std::snprintf(name25, sizeof name25, "%-25s", name);
+      EXPECT_EQ(search.find(name25), findinindex(index, name25)) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -45,6 +45,15 @@ NodeRecord noderecord(const NodeTable& table, int node) {
   return rec;
 }
 
+void packnoderecord(const NodeRecord& rec, uint8_t* raw) {
+  std::memset(raw, ' ', NODERECSIZE);
+  raw[NR_STATUS] = rec.status;
+  raw[NR_STATUS2] = rec.status2;
+  raw[NR_NODEUP] = rec.nodeup;
+  std::memcpy(raw + NR_USERNAME, rec.username, strnlen(rec.username, USERNAMELEN));
+  std::memcpy(raw + NR_USERCITY, rec.usercity, strnlen(rec.usercity, USERCITYLEN));
+}
+
 const char* statuscodetext(uint8_t status) {
   for (const StatusCode& s : STATUSCODES)
     if (s.code == status) return s.text;

@@ -44,6 +44,9 @@ struct NodeTable {
 
 // Decodes record `node` (from 1) of the table.
 NodeRecord noderecord(const NodeTable& table, int node);
+// The record as the nodes write it: texts blank-padded (cut to their width),
+// the unused byte blank. raw has room for NODERECSIZE bytes.
+void packnoderecord(const NodeRecord& rec, uint8_t* raw);
 
 // Text of a one-letter status code, or null when the byte is no code.
 const char* statuscodetext(uint8_t status);

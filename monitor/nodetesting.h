@@ -1,5 +1,6 @@
 /// Building USERNET.DAT records in memory for the monitor's tests.
 #pragma once
+#include <cstdio>
 #include <cstring>
 
 #include "monitor/noderecord.h"
@@ -14,11 +15,11 @@ inline NodeTable blanktable(int count) {
 
 inline void putnode(NodeTable& t, int node, char status, char status2, char nodeup,
                     const char* user, const char* city) {
-  uint8_t* r = t.data + (node - 1) * NODERECSIZE;
-  std::memset(r, ' ', NODERECSIZE);
-  r[NR_STATUS] = static_cast<uint8_t>(status);
-  r[NR_STATUS2] = static_cast<uint8_t>(status2);
-  r[NR_NODEUP] = static_cast<uint8_t>(nodeup);
-  std::memcpy(r + NR_USERNAME, user, std::strlen(user) < USERNAMELEN ? std::strlen(user) : USERNAMELEN);
-  std::memcpy(r + NR_USERCITY, city, std::strlen(city) < USERCITYLEN ? std::strlen(city) : USERCITYLEN);
+  NodeRecord rec{};
+  rec.status = static_cast<uint8_t>(status);
+  rec.status2 = static_cast<uint8_t>(status2);
+  rec.nodeup = static_cast<uint8_t>(nodeup);
+  std::snprintf(rec.username, sizeof rec.username, "%s", user);
+  std::snprintf(rec.usercity, sizeof rec.usercity, "%s", city);
+  packnoderecord(rec, t.data + (node - 1) * NODERECSIZE);
 }

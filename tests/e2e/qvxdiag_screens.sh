@@ -1,7 +1,8 @@
 #!/bin/sh
 # qvxdiag in a terminal: the main screen with its three options, ESC at each
 # step, the destination question, a report appended to an existing DIAG.TXT,
-# and the hand-back to the system manager after /QVXSM.
+# the closing box naming the report file and its host path, and the
+# hand-back to the system manager after /QVXSM.
 . "$QVX_E2E_LIB"
 "$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 2 --users 10 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
@@ -58,7 +59,13 @@ text "diag.txt:"
 keys Enter
 wait_for "Save printer definition to disk ? Y"
 keys Enter
-wait_for "[exit 0]" 30
+# The run ends by saying where the report went, and waits until it is read.
+wait_for "Report written to diag.txt" 30
+wait_for "$H/DIAG.TXT"
+wait_for "press any key to continue"
+screen | grep -q "\[exit" && fail "ended without waiting for the box to be read"
+keys Enter
+wait_for "[exit 0]"
 [ "$(head -1 "$H/DIAG.TXT")" = "$(printf 'EARLIER REPORT\r')" ] || fail "the earlier report was not kept"
 grep -q "Analysis Section:" "$H/DIAG.TXT" || fail "no analysis section"
 ! grep -q "Version of QUORVEX.DAT" "$H/DIAG.TXT" || fail "configuration printed though not asked for"
@@ -103,7 +110,10 @@ keys Enter
 wait_for "Save printer definition to disk ? Y"
 text "N"
 keys Enter
-wait_for "Quorvex System Manager" 30
+wait_for "Report written to SM.TXT" 30
+wait_for "$H/SM.TXT"
+keys Enter
+wait_for "Quorvex System Manager"
 wait_for "Analyze System Configuration"
 grep -q "Indexes appear\|Indexes are out" "$H/SM.TXT" || fail "no complete report from the run started by qvxsm"
 keys Escape

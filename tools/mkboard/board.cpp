@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "config/userrecord.h"
+#include "monitor/noderecord.h"
 #include "tools/mkboard/archive.h"
 #include "tools/mkboard/content.h"
 #include "tools/mkboard/names.h"
@@ -515,12 +516,6 @@ void makeconference(DirContext& x, int c) {
   s.doors.push_back(doors);
 }
 
-std::string padded(const std::string& s, size_t width) {
-  std::string p = s.substr(0, width);
-  p.resize(width, ' ');
-  return p;
-}
-
 // Minutes a day of each level of PWRD; levels it does not know get the least.
 int dailyminutes(int security) {
   for (int i = 0; i < 6; i++) {
@@ -691,16 +686,17 @@ void makeanswers(const BoardOptions& o, Writer& w, const BoardSummary& s, const 
   }
 }
 
-// One USERNET.DAT record: status, second digit, node up, unused, name, city.
-std::string noderecord(char status, char status2, char up, const std::string& name, const std::string& city) {
-  std::string rec;
-  rec += status;
-  rec += status2;
-  rec += up;
-  rec += ' ';
-  rec += padded(name, 25);
-  rec += padded(city, 24);
-  return rec;
+// One USERNET.DAT record, through the monitor's layout.
+std::string usernetrecord(char status, char status2, char up, const std::string& name, const std::string& city) {
+  NodeRecord rec{};
+  rec.status = static_cast<uint8_t>(status);
+  rec.status2 = static_cast<uint8_t>(status2);
+  rec.nodeup = static_cast<uint8_t>(up);
+  snprintf(rec.username, sizeof rec.username, "%s", name.c_str());
+  snprintf(rec.usercity, sizeof rec.usercity, "%s", city.c_str());
+  uint8_t raw[NODERECSIZE];
+  packnoderecord(rec, raw);
+  return std::string(reinterpret_cast<const char*>(raw), sizeof raw);
 }
 
 // The nodes and today's callers: every caller on a node is a user of the
@@ -767,7 +763,7 @@ void makenodes(const BoardOptions& o, Writer& w, BoardSummary& s, std::vector<Us
       name = usertext(users[static_cast<size_t>(caller[k])], U_NAME);
       city = usertext(users[static_cast<size_t>(caller[k])], U_CITY);
     }
-    data += noderecord(n.status, n.status2, n.up, name, city);
+    data += usernetrecord(n.status, n.status2, n.up, name, city);
   }
   w.file(s.config.usernetfile, data);
   s.nodes = o.nodes;
