@@ -30,7 +30,7 @@ UsersLock userslock;
 
 namespace {
 
-constexpr int BUFRECORDS = 64;  // records read and written at a time
+constexpr int BUFRECORDS = 2560;  // records read and written at a time: large blocks
 
 // A copy of the users file on its way to becoming the backup (where the file
 // system cannot exchange two names); never the only copy of anything.
@@ -242,13 +242,11 @@ int creatework(int extend) {
 }
 
 int finishusers(int success, StagedIndexes* staged) {
+  // The work file is set on its way to the disk while the indexes are
+  // written; it is flushed with them, before anything is renamed.
   if (userslock.work > 0 && success) {
     if (copytail() != 0) success = 0;
-    if (success && dos::commit(userslock.work) != 0) {
-      doserror();
-      retrygiveup(mainconfig.userstmp, "Writing");
-      success = 0;
-    }
+    if (success) dos::startwriteback(userslock.work);
   }
   // The new indexes are written, and every letter held, before the users
   // file turns; the work file stays open (held) so that the new users file
@@ -260,10 +258,14 @@ int finishusers(int success, StagedIndexes* staged) {
   if (success && staged) {
     RegenFlags all;
     all.all();
-    if (holdletters(staged, all) != 0 || writestaged(staged) != 0) {
+    if (holdletters(staged, all) != 0 || writestaged(staged, userslock.work > 0 ? mainconfig.userstmp : nullptr) != 0) {
       dropletters(staged);
       success = 0;
     }
+  } else if (userslock.work > 0 && success && dos::commit(userslock.work) != 0) {
+    doserror();
+    retrygiveup(mainconfig.userstmp, "Writing");
+    success = 0;
   }
   int result = -1;
   if (success) {
