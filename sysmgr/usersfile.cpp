@@ -432,6 +432,11 @@ int namebackup(const std::string& left, bool reached, const char* done, std::str
 int healrotation(std::string* note) {
   const char* users = mainconfig.usersname;
   std::string mark = workmarkname(), copy = newbackupname(), undo = undocopyname();
+  // Nothing left by an earlier run: nothing to finish, nor a folder to flush.
+  bool left = false;
+  for (const std::string& name : {std::string(mainconfig.userstmp), mark, copy, undo})
+    left = left || dos::getattr(name.c_str()) >= 0;
+  if (!left) return 0;
   if (dos::isfile(mark.c_str())) {
     // The mark names the users file once the exchange has happened; the
     // work file's name then holds the old users file, the backup to be.
