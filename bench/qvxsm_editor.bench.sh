@@ -4,9 +4,10 @@
 # (record read, view drawn, shown on the terminal). The program runs on a
 # key script twice, once opening the editor and leaving, once with 1,000 PgDn
 # between; the difference in CPU is the keys'. Opening is measured in turn
-# with "LC_ALL=C sort" of the users file's 400-byte records; the CPU per key
-# is shown for information. Each run must end with exit 0 and the users
-# file as it was, and the PgDn must have cost CPU (the editor was reached).
+# with the CPU of "LC_ALL=C sort" of the users file's 400-byte records; the
+# CPU per key is shown for information. Each run must end with exit 0 and
+# the users file as it was, and the PgDn must have cost CPU (the editor was
+# reached).
 set -eu
 . "$QVX_BENCH_LIB"
 KEYS=1000
@@ -40,9 +41,9 @@ pages=$(awk -v n=$KEYS 'BEGIN { for (i = 0; i < n; i++) printf "PGDN " }')
 i=0
 while [ $i -lt "$RUNS" ]; do
   i=$((i + 1))
-  start=$(now)
-  fold -w 400 "$H/USERS" | LC_ALL=C sort > "$T/sorted"
-  echo "$(since "$start")" >> "$T/sort"
+  # Its CPU too, so that the ratio does not follow the machine's load.
+  /usr/bin/time -f '%U %S' -o "$T/sort.last" sh -c 'fold -w 400 "$1" | LC_ALL=C sort > "$2"' sh "$H/USERS" "$T/sorted"
+  awk '{ printf "%.3f\n", $1 + $2 }' "$T/sort.last" >> "$T/sort"
   open=$(run open$i '"a" "a" ESC ESC ESC')
   full=$(run keys$i "\"a\" \"a\" $pages ESC ESC ESC")
   [ -n "$open" ] && [ -n "$full" ] || { echo "qvxsm_editor: the benchmark did not run"; exit 1; }
@@ -54,6 +55,6 @@ while [ $i -lt "$RUNS" ]; do
 done
 note "CPU s to open: $(echo $(cat "$T/open")); us per PgDn: $(echo $(cat "$T/key"))"
 row "qvxsm users editor: open, 65000 users (CPU)" "$(median $(cat "$T/open"))" "$(median $(cat "$T/sort"))" s \
-  "sort of the records" - 0.0065
+  "sort of the records (CPU)" - 0.042
 row "qvxsm users editor: CPU per PgDn drawn" "$(median $(cat "$T/key"))" - us "" - -
 exit $BENCH_STATUS
