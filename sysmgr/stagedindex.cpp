@@ -126,10 +126,17 @@ int writestaged(StagedIndexes* s, const char* withfile) {
     if (h < 0) return -1;
     int written = writeall(h, packentries(first, count));
     s->staged[k] = dos::park(h);
-    return written == 0 ? dos::flushadd(&group, stagename(c).c_str()) : -1;
+    if (written != 0) return -1;
+    std::string path = stagename(c);
+    if (dos::flushadd(&group, path.c_str()) == 0) return 0;
+    failedon(path, "a new file could not be flushed");
+    return -1;
   };
   int result = forletterruns(s->letters, s->entries, write);
-  if (result == 0 && withfile && dos::flushadd(&group, withfile) != 0) result = -1;
+  if (result == 0 && withfile && dos::flushadd(&group, withfile) != 0) {
+    failedon(withfile, "a new file could not be flushed");
+    result = -1;
+  }
   // Every file is written first, then all are flushed together: one flush of
   // the disk for the group instead of one for each file.
   if (result == 0 && dos::flushall(group) != 0) {
