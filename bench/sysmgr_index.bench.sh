@@ -1,41 +1,39 @@
 #!/bin/sh
 # Making the 26 name indexes for 65,000 users (near the 65,535 the record
-# numbers allow) with qvxsm /INDE, beside cp of the same users file: time
-# (best of three), the ratio to cp, and qvxsm's peak memory. The indexes
-# are also counted against the users file, so a fast wrong answer fails.
+# numbers allow) with qvxsm /INDE, in turn with a copy of the users file
+# flushed to disk (the indexes are flushed before they take their names):
+# the ratio and qvxsm's peak memory. Every run is checked, or the row fails:
+# each entry leads to a record of that name, each file in name order, every
+# indexable user in it, and the users file untouched.
 set -eu
-: "${QVX_BIN:?QVX_BIN must name the folder of the binaries}"
+. "$QVX_BENCH_LIB"
+E2E=$(cd "$(dirname "$QVX_BENCH_LIB")/../tests/e2e" && pwd)
 USERS=${QVX_BENCH_USERS:-65000}
 T=$(mktemp -d /tmp/qvx-bench-index.XXXXXX)
 trap 'rm -rf "$T"' EXIT INT TERM
 "$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 1 --users "$USERS" >/dev/null
 H="$T/board/QVX"
+cp "$H/USERS" "$T/start"
 
-best() {  # best CMD...: the fastest of three runs, in seconds
-  b=""
-  for i in 1 2 3; do
-    s=$(date +%s.%N)
-    "$@" >/dev/null
-    e=$(date +%s.%N)
-    b=$(awk -v s="$s" -v e="$e" -v b="$b" 'BEGIN { t = e - s; if (b == "" || t < b) b = t; printf "%.4f", b }')
-  done
-  echo "$b"
-}
-inde() { (cd "$H" && QVX_DRIVES="C=$T/board" "$QVX_BIN/qvxsm" /INDE); }
-copy() { cp "$H/USERS" "$T/users.copy"; }
-
-t_inde=$(best inde)
-t_cp=$(best copy)
-peak=$( (cd "$H" && QVX_DRIVES="C=$T/board" /usr/bin/time -f %M "$QVX_BIN/qvxsm" /INDE) 2>&1 >/dev/null | tail -1)
+i=0
+while [ $i -lt "$RUNS" ]; do
+  i=$((i + 1))
+  rm -f "$T/copy"
+  sync
+  start=$(now)
+  cp "$T/start" "$T/copy" && sync "$T/copy"
+  echo "$(since "$start")" >> "$T/cpsync"
+  # From no indexes at all, so that a run that writes nothing cannot pass.
+  rm -f "$H/INDEX/"*
+  sync
+  (cd "$H" && QVX_DRIVES="C=$T/board" timed "$T/sm" "$QVX_BIN/qvxsm" /INDE </dev/null >/dev/null 2>"$T/err") ||
+    { echo "qvxsm /INDE failed: $(cat "$T/err")"; exit 1; }
+  cmp -s "$H/USERS" "$T/start" || { echo "qvxsm /INDE changed the users file"; exit 1; }
+  python3 "$E2E/userindex.py" --complete "$H/USERS" "$H/INDEX" >"$T/check" ||
+    { echo "qvxsm /INDE: the indexes disagree with the users file: $(head -3 "$T/check")"; exit 1; }
+done
 entries=$(cat "$H/INDEX/"qvxndx.? | wc -c)
-entries=$((entries / 27))
-size=$(wc -c < "$H/USERS")
-
-# Every user whose name begins with A-Z has an entry (the order is checked
-# entry by entry by the end-to-end test).
-named=$(perl -e 'open(my $f, "<:raw", $ARGV[0]) or die; my $n = 0;
-  while (read($f, my $r, 400) == 400) { $n++ if $r =~ /^[A-Z]/ } print $n' "$H/USERS")
-[ "$entries" -eq "$named" ] || { echo "index: $entries entries for $named indexable names; FAIL"; exit 1; }
-
-ratio=$(awk -v a="$t_inde" -v b="$t_cp" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')
-echo "index: $USERS users ($size bytes), $entries entries: qvxsm /INDE ${t_inde}s, cp ${t_cp}s (x$ratio), peak ${peak} KB"
+note "index: $USERS users, $((entries / 27)) entries; runs of qvxsm /INDE: $(echo $(col "$T/sm" 1)) s"
+row "qvxsm /INDE, $USERS users" "$(median $(col "$T/sm" 1))" "$(median $(cat "$T/cpsync"))" s "cp and sync" \
+  "$(median $(col "$T/sm" 2))" 2
+exit $BENCH_STATUS

@@ -12,6 +12,7 @@
 
 #include "platform/doserrors.h"
 #include "platform/dosfs.h"
+#include "platform/faultpoint.h"
 
 namespace dos {
 
@@ -56,6 +57,7 @@ int flushadd(FlushGroup* group, const char* path) {
 
 int flushall(const FlushGroup& group) {
   if (group.files.empty()) return 0;
+  if (int e = proc::faultcall("flush")) return failerrno(e, "");
   // A folder of each file system stands for it. syncfs reports a failed
   // write-back of any file in it since the last call, ours included.
   for (const std::string& folder : group.folders) {

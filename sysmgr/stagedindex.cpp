@@ -11,6 +11,7 @@
 #include "lib/notice.h"
 #include "lib/openfiles.h"
 #include "platform/dosfs.h"
+#include "platform/flushgroup.h"
 #include "platform/safereplace.h"
 #include "sysmgr/sysmgr.h"
 
@@ -117,21 +118,34 @@ int holdletters(StagedIndexes* s, const RegenFlags& letters) {
   return 0;
 }
 
-int writestaged(StagedIndexes* s) {
+int writestaged(StagedIndexes* s, const char* withfile) {
   std::sort(s->entries.begin(), s->entries.end(), indexorder);
-  return forletterruns(s->letters, s->entries, [s](char c, int nth, const UserIndexEntry* first, size_t count) {
+  dos::FlushGroup group;
+  auto write = [s, &group](char c, int nth, const UserIndexEntry* first, size_t count) {
     if (s->progress) s->progress(c, nth);
     int k = c - 'A';
     int h = dos::unpark(s->staged[k]);
     if (h < 0) return -1;
-    int result = writeall(h, packentries(first, count));
-    if (result == 0 && dos::commit(h) != 0) {
-      failedon(stagename(c), "a new file could not be flushed");
-      result = -1;
-    }
+    int written = writeall(h, packentries(first, count));
     s->staged[k] = dos::park(h);
-    return result;
-  });
+    if (written != 0) return -1;
+    std::string path = stagename(c);
+    if (dos::flushadd(&group, path.c_str()) == 0) return 0;
+    failedon(path, "a new file could not be flushed");
+    return -1;
+  };
+  int result = forletterruns(s->letters, s->entries, write);
+  if (result == 0 && withfile && dos::flushadd(&group, withfile) != 0) {
+    failedon(withfile, "a new file could not be flushed");
+    result = -1;
+  }
+  // Every file is written first, then all are flushed together: one flush of
+  // the disk for the group instead of one for each file.
+  if (result == 0 && dos::flushall(group) != 0) {
+    failedon(mainconfig.userindexdir, "the new files could not be flushed");
+    result = -1;
+  }
+  return result;
 }
 
 int placestaged(StagedIndexes* s) {

@@ -37,9 +37,10 @@ int loadusers(StagedIndexes* s, int handle);
 // or -1 with everything let go again.
 int holdletters(StagedIndexes* s, const RegenFlags& letters);
 
-// Writes the entries into the staging files and flushes them. 0, or -1
-// (the reason shown; the holds stay for dropletters).
-int writestaged(StagedIndexes* s);
+// Writes the entries into the staging files, then flushes them, with
+// withfile (a DOS path, the users work file, say) when given, as one group.
+// 0, or -1 (the reason shown; the holds stay for dropletters).
+int writestaged(StagedIndexes* s, const char* withfile = nullptr);
 
 // Every staging file takes its letter's name; the folder is flushed. 0, or
 // -1 with the reason shown: the letters not yet placed keep their staging

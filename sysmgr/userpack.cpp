@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr long BUFRECORDS = 64;
+constexpr long BUFRECORDS = 2560;  // records read and written at a time
 
 bool isdeleted(const UserRecord& rec) { return rec.raw[userfield(U_DELETED).offset] == 'Y'; }
 
@@ -113,6 +113,8 @@ int packusers(const PackCriteria& c, long* removed) {
   StagedIndexes staged;
   long written = 0;
   long r = 1;
+  // The batch log of a block goes out in one piece, not a call per user.
+  std::string log;
   if (ok && dosseek(userslock.handle, 0, 0) < 0) ok = 0;
   while (ok && r <= n) {
     long part = std::min(BUFRECORDS, n - r + 1);
@@ -133,16 +135,19 @@ int packusers(const PackCriteria& c, long* removed) {
       getusertext(rec, U_NAME, name);
       printxy(5, 19, name, clr(13));
       PackDecision d = packdecision(rec, c);
-      if (d.baddate && unattended())
-        batchnotef("Kept, last-on date is no date: %s \"%.6s\"", name,
-                   reinterpret_cast<const char*>(rec.raw + userfield(U_LASTDATEON).offset));
+      if (d.baddate && unattended()) {
+        char line[80];
+        std::snprintf(line, sizeof line, "Kept, last-on date is no date: %s \"%.6s\"\n", name,
+                      reinterpret_cast<const char*>(rec.raw + userfield(U_LASTDATEON).offset));
+        log += line;
+      }
       if (d.verdict == PACK_COPIED) {
         printxy(29, 19, "Copied.", clr(13));
       } else {
         if (d.verdict == PACK_REMOVED) {
           printxy(29, 19, "Deleted:", clr(2));
           printxy(38, 19, d.reasons.substr(0, 36).c_str(), clr(13));
-          if (unattended()) batchnotef("Deleted: %s %s", name, d.reasons.c_str());
+          if (unattended()) log += std::string("Deleted: ") + name + " " + d.reasons + "\n";
         } else {
           printxy(29, 19, d.verdict == PACK_KEPT_LOCKED ? "Copied : Kept because user is Locked Out"
                                                         : "Copied : Kept because of security level",
@@ -160,6 +165,11 @@ int packusers(const PackCriteria& c, long* removed) {
         stageuser(&staged, ++written, rec);
         out[static_cast<size_t>(kept++)] = rec;
       }
+    }
+    if (!log.empty()) {
+      log.pop_back();  // the log adds the last line end itself
+      batchnote(log.c_str());
+      log.clear();
     }
     if (ok && kept > 0 && writeretry(userslock.work, out[0].raw, static_cast<unsigned>(kept * USERRECSIZE)) != 0)
       ok = 0;

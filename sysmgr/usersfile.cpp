@@ -32,7 +32,7 @@ UsersLock userslock;
 
 namespace {
 
-constexpr int BUFRECORDS = 64;  // records read and written at a time
+constexpr int BUFRECORDS = 2560;  // records read and written at a time: large blocks
 
 // A copy of the users file on its way to becoming the backup (where the file
 // system cannot exchange two names); never the only copy of anything.
@@ -245,13 +245,11 @@ int creatework(int extend) {
 }
 
 int finishusers(int success, StagedIndexes* staged) {
+  // The work file is set on its way to the disk while the indexes are
+  // written; it is flushed with them, before anything is renamed.
   if (userslock.work > 0 && success) {
     if (copytail() != 0) success = 0;
-    if (success && dos::commit(userslock.work) != 0) {
-      doserror();
-      retrygiveup(mainconfig.userstmp, "Writing");
-      success = 0;
-    }
+    if (success) dos::startwriteback(userslock.work);
   }
   // The new indexes are written, and every letter held, before the users
   // file turns; the work file stays open (held) so that the new users file
@@ -264,10 +262,14 @@ int finishusers(int success, StagedIndexes* staged) {
   if (success && staged) {
     RegenFlags all;
     all.all();
-    if (holdletters(staged, all) != 0 || writestaged(staged) != 0) {
+    if (holdletters(staged, all) != 0 || writestaged(staged, userslock.work > 0 ? mainconfig.userstmp : nullptr) != 0) {
       dropletters(staged);
       success = 0;
     }
+  } else if (userslock.work > 0 && success && dos::commit(userslock.work) != 0) {
+    doserror();
+    retrygiveup(mainconfig.userstmp, "Writing");
+    success = 0;
   }
   int result = -1;
   if (success) {
@@ -433,6 +435,11 @@ int namebackup(const std::string& left, bool reached, const char* done, std::str
 int healrotation(std::string* note) {
   const char* users = mainconfig.usersname;
   std::string mark = workmarkname(), copy = newbackupname(), undo = undocopyname();
+  // Nothing left by an earlier run: nothing to finish, nor a folder to flush.
+  bool left = false;
+  for (const std::string& name : {std::string(mainconfig.userstmp), mark, copy, undo})
+    left = left || dos::getattr(name.c_str()) >= 0;
+  if (!left) return 0;
   if (dos::isfile(mark.c_str())) {
     // The mark names the users file once the exchange has happened; the
     // work file's name then holds the old users file, the backup to be.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "config/mainconfig.h"
@@ -20,7 +21,10 @@
 
 namespace {
 
-constexpr long BUFRECORDS = 64;
+// Records read and written at a time: large blocks, few calls.
+constexpr long BUFRECORDS = 2560;
+// The most records sorted in memory (100 MB); the index numbers only 65,535.
+constexpr long MEMRECORDS = 262144;
 
 const char* const SORTTEXTS[SORTCHOICES] = {
     "Name:", "Password:", "Business/Data Phone:", "Home/Voice Phone:", "Registration Expiration Date:",
@@ -132,16 +136,23 @@ int sortusers(const SortOptions& o, long* moved) {
   printxy(3, 12, "Loading user records into memory...", clr(13));
   std::vector<SortKey> keys;
   keys.reserve(static_cast<size_t>(std::max<long>(n - 1, 0)));
-  std::vector<UserRecord> buf(BUFRECORDS);
-  int ok = dosseek(userslock.handle, userrecordoffset(2), 0) >= 0 || n < 2;
-  for (long r = 2; ok && r <= n;) {
+  // Every record is kept from the one read when the file fits in memory (26
+  // MB for 65,000 users): the new order is then written without reading a
+  // record twice. A larger file is read again record by record.
+  // Left unset until read: all of it is read before any of it is used.
+  std::unique_ptr<UserRecord[]> all(n <= MEMRECORDS ? new UserRecord[static_cast<size_t>(n) + 1] : nullptr);
+  std::vector<UserRecord> buf(all ? 0 : BUFRECORDS);
+  int ok = dosseek(userslock.handle, 0, 0) >= 0;
+  for (long r = 1; ok && r <= n;) {
     long part = std::min(BUFRECORDS, n - r + 1);
+    UserRecord* at = all ? &all[static_cast<size_t>(r - 1)] : buf.data();
     unsigned bytes = static_cast<unsigned>(part * USERRECSIZE);
-    if (readretry(userslock.handle, buf[0].raw, bytes) != static_cast<int>(bytes)) {
+    if (readretry(userslock.handle, at->raw, bytes) != static_cast<int>(bytes)) {
       ok = 0;
       break;
     }
-    for (long i = 0; i < part; i++) keys.push_back(makesortkey(buf[i], static_cast<uint32_t>(r + i), o.choice));
+    for (long i = 0; i < part; i++)
+      if (r + i >= 2) keys.push_back(makesortkey(at[i], static_cast<uint32_t>(r + i), o.choice));
     r += part;
     if (escpressed()) ok = 0;
   }
@@ -163,28 +174,34 @@ int sortusers(const SortOptions& o, long* moved) {
     finishusers(0);
     return -1;
   }
-  // Record 1 first, then the others in their new order, a buffer at a time.
+  // Record 1 first, then the others in their new order, a block at a time.
+  std::vector<UserRecord> out(BUFRECORDS);
   long filled = 0;
-  auto readone = [&](uint32_t recno) {
+  auto fetch = [&](uint32_t recno) {
+    UserRecord* to = &out[static_cast<size_t>(filled)];
+    if (all) {
+      *to = all[recno - 1];
+      return true;
+    }
     return dosseek(userslock.handle, userrecordoffset(recno), 0) >= 0 &&
-           readretry(userslock.handle, buf[static_cast<size_t>(filled)].raw, USERRECSIZE) == USERRECSIZE;
+           readretry(userslock.handle, to->raw, USERRECSIZE) == USERRECSIZE;
   };
   auto flush = [&]() {
     unsigned bytes = static_cast<unsigned>(filled * USERRECSIZE);
-    bool good = filled == 0 || writeretry(userslock.work, buf[0].raw, bytes) == 0;
+    bool good = filled == 0 || writeretry(userslock.work, out[0].raw, bytes) == 0;
     filled = 0;
     return good && !escpressed();
   };
   StagedIndexes staged;
   staged.entries.reserve(keys.size() + 1);
-  ok = readone(1);
-  if (ok) stageuser(&staged, 1, buf[0]);
+  ok = fetch(1);
+  if (ok) stageuser(&staged, 1, out[0]);
   if (ok) filled = 1;
   for (size_t i = 0; ok && i < keys.size(); i++) {
-    if (!readone(keys[i].recno)) {
+    if (!fetch(keys[i].recno)) {
       ok = 0;
     } else {
-      stageuser(&staged, static_cast<long>(i) + 2, buf[static_cast<size_t>(filled)]);
+      stageuser(&staged, static_cast<long>(i) + 2, out[static_cast<size_t>(filled)]);
       if (++filled == BUFRECORDS && !flush()) ok = 0;
     }
   }
