@@ -6,7 +6,7 @@
 # it ends with a message that names the report.
 . "$QVX_E2E_LIB"
 F="$QVX_BIN/qvxfiler"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 B="$T/board/FILES"
 export QVX_DRIVES="C=$T/board"

@@ -6,7 +6,7 @@
 . "$QVX_E2E_LIB"
 S="$QVX_BIN/qvxsm"
 M="$(dirname "$QVX_E2E_LIB")/qvxsm_model.py"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 9 --dirs 1 --entries 1 --users 120 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 9 --dirs 1 --entries 1 --users 120 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 U="$H/USERS"
 export QVX_DRIVES="C=$T/board"
@@ -127,7 +127,7 @@ same "$U" "$T/start" "a held users file was changed"
 # Killed in the middle of a sort: the users file is either the old one or
 # the sorted one, never anything between, and no index is left half made.
 big="$T/big"
-"$QVX_BIN/qvx-mkboard" "$big" --conferences 1 --dirs 1 --entries 1 --users 20000 >/dev/null || fail "mkboard big"
+"$QVX_BIN/qvx-mkboard" "$big" --today 2026-12-12 --conferences 1 --dirs 1 --entries 1 --users 20000 >/dev/null || fail "mkboard big"
 cp "$big/QVX/USERS" "$T/bigstart"
 python3 "$M" sortsecu "$T/bigstart" "$T/bigwant"
 for delay in 0.05 0.2 0.6; do
