@@ -35,7 +35,7 @@ fresh() {  # fresh [FOLDER]: a copy of the pristine board (default $T/b)
 # backups and the change list; the files list; the scan report.
 outputs() {
   case $1 in
-    /COLOR*) echo '/DIR[0-9]+G?$|changed\.lst$|\.(BAK|B[0-9][0-9]|[0-9][0-9][0-9])$' ;;
+    /COLOR*) echo '/(DIR[0-9]+|UPLOAD|PRIVUPLD)G?$|changed\.lst$|\.(BAK|B[0-9][0-9]|[0-9][0-9][0-9])$' ;;
     /LIST) echo '/QVXFILES\.LST$' ;;
     /SCAN) echo '/ANALYSIS\.RPT$' ;;
     *) echo '^$' ;;
