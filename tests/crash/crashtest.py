@@ -222,7 +222,7 @@ class Runner:
         root = os.path.join(self.work, "pristine%d%d%d" % key)
         size = ["2", "6", "150"] if large else ["1", "2", "14"]
         subprocess.run([self.mkboard, root, "--conferences", size[0], "--dirs", size[1], "--entries", size[2],
-                        "--users", "5"], check=True, stdout=subprocess.DEVNULL)
+                        "--users", "5", "--today", "2026-12-12"], check=True, stdout=subprocess.DEVNULL)
         b = Board(root)
         os.makedirs(os.path.join(b.home, "BAK"), exist_ok=True)
         os.makedirs(os.path.join(root, "FILES", "OFFLINE"), exist_ok=True)
@@ -774,7 +774,7 @@ class Runner:
         if "users" not in self.pristine:
             root = os.path.join(self.work, "pristineusers")
             subprocess.run([self.mkboard, root, "--conferences", "1", "--dirs", "1", "--entries", "1",
-                            "--users", "400"], check=True, stdout=subprocess.DEVNULL)
+                            "--users", "400", "--today", "2026-12-12"], check=True, stdout=subprocess.DEVNULL)
             b = Board(root)
             rc, _, err = self.runsm(b, ["/SORT;CITY"])
             if rc != 0:

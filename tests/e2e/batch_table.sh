@@ -9,7 +9,7 @@ D="$QVX_BIN/qvxdiag"
 export QVX_TIME_SCALE=0
 export QVX_COM1="$T/no-such-port" QVX_COM2="$T/no-such-port"
 
-"$QVX_BIN/qvx-mkboard" "$T/clean" --conferences 2 --dirs 2 --entries 3 --users 40 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/clean" --today 2026-12-12 --conferences 2 --dirs 2 --entries 3 --users 40 >/dev/null || fail "mkboard"
 
 # The runs: a name, the arguments, and what the run writes when it works.
 WORDS="sort pack inde grou expi stan diag"

@@ -3,7 +3,7 @@
 # leaves its log in the terminal when it ends, the same lines a run without
 # a terminal writes to standard output.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 2 --entries 3 --users 5 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 2 --entries 3 --users 5 >/dev/null || fail "mkboard"
 cp -r "$T/board" "$T/board2"
 export QVX_DRIVES="C=$T/board2"
 (cd "$T/board2/QVX" && "$QVX_BIN/qvxfiler" "/COLOR;SORT" </dev/null >"$T/cron.log" 2>&1) || fail "run without a terminal"

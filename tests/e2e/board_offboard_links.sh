@@ -4,7 +4,7 @@
 # writes it reports the link, leaves the file outside byte for byte as it
 # was and the link a link, and ends with exit 1.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/pristine" --conferences 0 --dirs 2 --entries 12 --users 5 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/pristine" --today 2026-12-12 --conferences 0 --dirs 2 --entries 12 --users 5 >/dev/null || fail "mkboard"
 B="$T/board"
 H="$B/QVX"
 mkdir "$T/outside"

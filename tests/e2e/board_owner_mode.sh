@@ -4,7 +4,7 @@
 # replaces with the owner, group and mode it had.
 . "$QVX_E2E_LIB"
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root"; exit 0; }
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 2 --entries 12 --users 40 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 2 --entries 12 --users 40 >/dev/null || fail "mkboard"
 B="$T/board"
 H="$B/QVX"
 export QVX_DRIVES="C=$B" QVX_TIME_SCALE=0

@@ -2,7 +2,7 @@
 # Every program's --help, -h and --version on standard output with exit 0,
 # and words that do nothing named on standard error while the run goes on.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 2 --users 5 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 1 --entries 2 --users 5 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 export QVX_DRIVES="C=$T/board"
 

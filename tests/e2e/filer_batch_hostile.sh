@@ -5,7 +5,7 @@
 . "$QVX_E2E_LIB"
 F="$QVX_BIN/qvxfiler"
 for b in crlf lf; do
-  "$QVX_BIN/qvx-mkboard" "$T/$b" --conferences 0 --dirs 2 --entries 20 >/dev/null || fail "mkboard"
+  "$QVX_BIN/qvx-mkboard" "$T/$b" --today 2026-12-12 --conferences 0 --dirs 2 --entries 20 >/dev/null || fail "mkboard"
 done
 # MAIN\DIR2 sorts by name; in one board it has LF line ends only.
 tr -d '\r' < "$T/lf/QVX/MAIN/DIR2" > "$T/dir2" && mv "$T/dir2" "$T/lf/QVX/MAIN/DIR2"

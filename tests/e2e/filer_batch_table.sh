@@ -11,7 +11,7 @@ M="$QVX_BIN/qvxmoni"
 P="$T/pristine"
 # Retries and pauses without their waits.
 export QVX_TIME_SCALE=0
-"$QVX_BIN/qvx-mkboard" "$P" --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$P" --today 2026-12-12 --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 # The first run writes the suite's own colour and settings files; earlier
 # outputs must survive every failed run.
 (cd "$P/QVX" && QVX_DRIVES="C=$P" "$F" /RETRY:1 </dev/null >/dev/null 2>&1) || fail "first run"
@@ -35,7 +35,7 @@ fresh() {  # fresh [FOLDER]: a copy of the pristine board (default $T/b)
 # backups and the change list; the files list; the scan report.
 outputs() {
   case $1 in
-    /COLOR*) echo '/DIR[0-9]+G?$|changed\.lst$|\.(BAK|B[0-9][0-9]|[0-9][0-9][0-9])$' ;;
+    /COLOR*) echo '/(DIR[0-9]+|UPLOAD|PRIVUPLD)G?$|changed\.lst$|\.(BAK|B[0-9][0-9]|[0-9][0-9][0-9])$' ;;
     /LIST) echo '/QVXFILES\.LST$' ;;
     /SCAN) echo '/ANALYSIS\.RPT$' ;;
     *) echo '^$' ;;

@@ -4,7 +4,7 @@
 # (under its VOR name for a ZOVUDODU copy).
 . "$QVX_E2E_LIB"
 F="$QVX_BIN/qvxfiler"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 cp "$QVX_BIN/QVXSM.HLP" "$H/"
 export QVX_DRIVES="C=$T/board"
@@ -90,7 +90,7 @@ keys Escape
 wait_for "[exit 0]"
 
 # A board with 40 conferences: the grid offers 1 to 39; typing 40 opens none.
-"$QVX_BIN/qvx-mkboard" "$T/b40" --conferences 40 --dirs 1 --entries 1 --users 5 >/dev/null || fail "mkboard 40"
+"$QVX_BIN/qvx-mkboard" "$T/b40" --today 2026-12-12 --conferences 40 --dirs 1 --entries 1 --users 5 >/dev/null || fail "mkboard 40"
 cp "$QVX_BIN/QVXSM.HLP" "$T/b40/QVX/"
 name39=$(tr -d '\r' < "$T/b40/QVX/CNAMES" | awk 'NR == 39 * 33 + 1')
 tmux -S "$SOCK" kill-server >/dev/null 2>&1 || true

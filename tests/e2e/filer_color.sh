@@ -9,7 +9,7 @@
 # DIR file as it was.
 . "$QVX_E2E_LIB"
 F="$QVX_BIN/qvxfiler"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 2 --entries 6 --users 5 --disk-files 0 \
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 2 --entries 6 --users 5 --disk-files 0 \
   >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 export QVX_DRIVES="C=$T/board"

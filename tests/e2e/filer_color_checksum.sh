@@ -12,8 +12,8 @@
 # sh tests/e2e/filer_color_checksum.sh). BOARD_SUM guards the generated board
 # itself: if only it moved, qvx-mkboard changed, not the filer.
 . "$QVX_E2E_LIB"
-BOARD_SUM=03ff681abea929723fbb22e2db1bbea5208be385478e45a82034dd1cdcdc5613
-RESULT_SUM=4cc70764156fe8b3cdbf7c4d6f7b10951300c05865164dbb4c0d46e1688c5a51
+BOARD_SUM=45db64b162f917670907d9f31a45740b5b7732d80ed967aeaa7ecc5d36b7c291
+RESULT_SUM=63965b17439860226f390fd7c38bcea8938ac0e0bf37413b84703858bbe59ddb
 
 export QVX_TIME_SCALE=0 QVX_NOW=2026-12-12T10:00:00
 # sums: one checksum over the names and contents of all DIR files and colour copies.

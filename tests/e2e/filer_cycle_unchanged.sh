@@ -4,7 +4,7 @@
 # not over the rows of the listing just left (nor over the Process DIR Files
 # questions when the edit was dropped there).
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 
 # The last run changed DIR 2, which sorts by name.

@@ -4,7 +4,7 @@
 # directory with its separator, Esc without changes asking nothing, the
 # values read back at the next start, and a 267-byte file upgraded.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 DEF="$H/QVXFILER.DEF"
 RUN="cd '$H' && QVX_DRIVES='C=$T/board' '$QVX_BIN/qvxfiler'"

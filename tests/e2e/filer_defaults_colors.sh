@@ -3,7 +3,7 @@
 # instructions, the palette opened on the secondary text, a colour picked,
 # and the save prompt writing it into QVXFILER.DEF.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 1 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 DEF="$H/QVXFILER.DEF"
 word() { od -An -tu2 -j "$1" -N2 "$DEF" | tr -d ' '; }

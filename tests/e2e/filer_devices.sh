@@ -8,7 +8,7 @@
 . "$QVX_E2E_LIB"
 [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null || { echo "SKIP: needs root and unshare"; exit 0; }
 F="$QVX_BIN/qvxfiler"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 2 --entries 6 --users 5 --disk-files 0 \
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 2 --entries 6 --users 5 --disk-files 0 \
   >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 

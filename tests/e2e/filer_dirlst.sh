@@ -4,7 +4,7 @@
 # description typed, an inserted line deleted again, the save prompt, and the
 # new DIR count on the File Maintenance screen.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 3 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 3 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 LST="$H/MAIN/DIR.LST"
 [ "$(wc -c < "$LST")" -eq 288 ] || fail "the board's DIR.LST is not 3 records"

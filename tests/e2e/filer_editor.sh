@@ -4,7 +4,7 @@
 # disk marks, every navigation key, the fields, marks, line insertion and
 # deletion, conversions, sorting, the searches and the exit question.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 D="$T/board/FILES/MAIN/D01"
 

@@ -4,7 +4,7 @@
 # every 20 lines with ESC ending the search, and a file spec along the
 # download paths (a path written without its closing "\" included).
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 D="$T/board/FILES/MAIN/D01"
 

@@ -6,7 +6,7 @@
 # does a run killed half way; a second run gives up while the first works.
 . "$QVX_E2E_LIB"
 F="$QVX_BIN/qvxfiler"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 export QVX_DRIVES="C=$T/board"
 printf 'C:\\QVX\\MAIN\\DIR1 1\r\n' > "$H/changed.lst"

@@ -4,7 +4,7 @@
 # Maintenance screen with its messages and DIR number checks, F2, the two
 # questions, and the DIR file reaching the editor.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 3 --dirs 3 --entries 5 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 3 --dirs 3 --entries 5 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 cp "$QVX_BIN/QVXSM.HLP" "$H/"
 # Conference 1: all uploads private and no DIR.LST; conference 3 the same and

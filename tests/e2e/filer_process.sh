@@ -5,7 +5,7 @@
 # DIR files, the files on disk, "changed.lst" and the backups are checked,
 # then "Undo last change" brings every DIR file and file back byte for byte.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 D="$T/board/FILES/MAIN/D01"
 mkdir "$H/BAK"

@@ -3,7 +3,7 @@
 # N changes the listings only, A finds a file in a download path, and Esc
 # at the first pause of the log undoes the run at once.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 D="$T/board/FILES/MAIN/D01"
 S="$T/board/FILES/SHARED"

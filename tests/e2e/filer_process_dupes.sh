@@ -5,7 +5,7 @@
 # leaves with its secondary line, the sort by name and the colour copy
 # follow, and "Undo last change" brings the DIR file back byte for byte.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 mkdir "$H/BAK"
 

@@ -5,7 +5,7 @@
 # so and rolls the run back; a terminal that simply goes away ends the run
 # the same way, with 129.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 0 --dirs 2 --entries 40 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 0 --dirs 2 --entries 40 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 cp "$QVX_BIN/QVXSM.HLP" "$H/"
 cp "$H/MAIN/DIR2" "$T/DIR2.before"

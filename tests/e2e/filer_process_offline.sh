@@ -4,7 +4,7 @@
 # from "Off-Line Directory"; the 0-byte file makes way for it, the entry is
 # added to DIR 1 and no DIR file is written for the off-line directory.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 D="$T/board/FILES/MAIN/D01"
 O="$T/board/FILES/OFFLINE"

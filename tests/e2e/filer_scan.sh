@@ -6,7 +6,7 @@
 # it ends with a message that names the report.
 . "$QVX_E2E_LIB"
 F="$QVX_BIN/qvxfiler"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 2 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 B="$T/board/FILES"
 export QVX_DRIVES="C=$T/board"
@@ -28,8 +28,11 @@ rm "$B/MAIN/D01/$gone"
 printf 'stray' > "$B/MAIN/D02/STRAY.BIN"
 touch -t 199501020304 "$B/MAIN/D02/STRAY.BIN"
 cp -p "$B/MAIN/D02/STRAY.BIN" "$B/C02/D01/STRAY.BIN"
-# The first entry of conference 1 also listed in conference 2's DIR 2.
-tr -d '\r' < "$H/CONF01/DIR1" | awk -v n="$twice" '$1 == n { printf "%s\r\n", $0; exit }' >> "$H/CONF02/DIR2"
+# The first entry of conference 1 also listed in conference 2's DIR 2, before
+# the ^Z a listing may end with.
+tr -d '\032' < "$H/CONF02/DIR2" > "$T/dir2"
+tr -d '\r' < "$H/CONF01/DIR1" | awk -v n="$twice" '$1 == n { printf "%s\r\n", $0; exit }' >> "$T/dir2"
+cat "$T/dir2" > "$H/CONF02/DIR2"
 
 run 0 /SCAN
 R="$H/ANALYSIS.RPT"

@@ -5,7 +5,7 @@
 # pipe-pane, so the check does not depend on catching the screen at the
 # right moment).
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 0 --dirs 1 --entries 3000 --disk-files 2000 --users 5 \
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 0 --dirs 1 --entries 3000 --disk-files 2000 --users 5 \
   --no-zip-tool >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 # The defaults file the first start writes, then room for 30,000 lines.

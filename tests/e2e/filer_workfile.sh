@@ -4,7 +4,7 @@
 # in terms of the DIR file, and the program goes back to its menu instead of
 # ending without a word. With memory enough, no work file is made at all.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 2 --entries 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 printf '' > "$H/virtdisk.\$\$\$"
 hold "$H/virtdisk.\$\$\$" 12

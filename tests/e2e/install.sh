@@ -17,7 +17,7 @@ set -e
 [ $rc -ne 0 ] || fail "install from an empty folder succeeded"
 
 # The board, made by the installed generator, with no help file of its own.
-"$I/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 2 --users 5 > "$T/mk" || fail "mkboard"
+"$I/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 1 --entries 2 --users 5 > "$T/mk" || fail "mkboard"
 [ ! -e "$T/board/QVX/QVXSM.HLP" ] || fail "the board has a help file"
 grep -qE "&& $I/(qvxsm|qvxfiler)$" "$T/mk" || fail "start line does not name the installed program: $(cat "$T/mk")"
 

@@ -22,7 +22,7 @@ done
 rm -rf "$T/t"
 set -e
 
-"$mk" "$T/a" --seed 5 --conferences 2 --dirs 2 --entries 12 --users 50 >"$T/out" || fail "generation failed"
+"$mk" "$T/a" --seed 5 --today 2026-12-12 --conferences 2 --dirs 2 --entries 12 --users 50 >"$T/out" || fail "generation failed"
 [ -f "$T/a/QVX/quorvex.dat" ] || fail "no quorvex.dat"
 grep -qF "export QVX_DRIVES=C=$(cd "$T/a" && pwd)" "$T/out" || fail "environment line missing"
 # The start lines name programs that exist (here: the ones built beside it).
@@ -52,7 +52,7 @@ set +e
 grep -q "is not empty" "$T/err" || fail "not-empty message missing"
 set -e
 
-"$mk" "$T/b" --seed 5 --conferences 2 --dirs 2 --entries 12 --users 50 >/dev/null || fail "second run failed"
+"$mk" "$T/b" --seed 5 --today 2026-12-12 --conferences 2 --dirs 2 --entries 12 --users 50 >/dev/null || fail "second run failed"
 diff -r "$T/a" "$T/b" >/dev/null || fail "same options gave different boards"
 
 # The node monitor reads the generated node file.
@@ -64,4 +64,13 @@ if [ -x "$QVX_BIN/qvxmoni" ]; then
   grep -q "^8 *Waiting for Node 01" "$T/nodes" || fail "node 8 does not wait for node 1: $(cat "$T/nodes")"
   grep -q "^1 *Transferring a File *[A-Z]" "$T/nodes" || fail "node 1 has no caller: $(cat "$T/nodes")"
 fi
+# Without --today the board's today is the real date, or the day of QVX_NOW:
+# today's callers are logged on it.
+before=$(date +%m-%d-%y)
+env -u QVX_NOW "$mk" "$T/now" --conferences 0 --dirs 1 --entries 1 --users 20 >/dev/null || fail "board of today"
+after=$(date +%m-%d-%y)
+day=$(head -c 8 "$T/now/QVX/CALLERS")
+[ "$day" = "$before" ] || [ "$day" = "$after" ] || fail "callers log dated $day, not today ($before)"
+QVX_NOW=2031-05-06T10:00:00 "$mk" "$T/fixed" --conferences 0 --dirs 1 --entries 1 --users 20 >/dev/null || fail "QVX_NOW board"
+[ "$(head -c 8 "$T/fixed/QVX/CALLERS")" = "05-06-31" ] || fail "QVX_NOW not the board's today: $(head -c 8 "$T/fixed/QVX/CALLERS")"
 echo "mkboard: ok"

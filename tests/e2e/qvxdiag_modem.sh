@@ -3,7 +3,7 @@
 # in for COM1: the test line arrives at the other end; a port another
 # program holds is reported in use and nothing is sent to it.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 0 --dirs 1 --entries 1 --users 3 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 0 --dirs 1 --entries 1 --users 3 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 export QVX_DRIVES="C=$T/board"
 grep -q "^COM1" "$H/quorvex.dat" || fail "the sample board's port is not COM1"

@@ -5,7 +5,7 @@
 # and no password reaches the report.
 . "$QVX_E2E_LIB"
 D="$QVX_BIN/qvxdiag"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 2 --dirs 2 --entries 3 --users 40 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 2 --dirs 2 --entries 3 --users 40 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 export QVX_DRIVES="C=$T/board"
 export QVX_COM1="$T/no-such-port" QVX_COM2="$T/no-such-port"

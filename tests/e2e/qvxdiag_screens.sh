@@ -4,7 +4,7 @@
 # the closing box naming the report file and its host path, and the
 # hand-back to the system manager after /QVXSM.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 2 --users 10 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 1 --entries 2 --users 10 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 cp "$QVX_BIN/QVXSM.HLP" "$H/"
 RUN="cd '$H' && QVX_DRIVES='C=$T/board' QVX_COM1='$T/none' QVX_COM2='$T/none' '$QVX_BIN/qvxdiag'"

@@ -6,7 +6,7 @@
 . "$QVX_E2E_LIB"
 S="$QVX_BIN/qvxsm"
 M="$(dirname "$QVX_E2E_LIB")/qvxsm_model.py"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 9 --dirs 1 --entries 1 --users 120 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 9 --dirs 1 --entries 1 --users 120 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 U="$H/USERS"
 export QVX_DRIVES="C=$T/board"
@@ -128,7 +128,7 @@ same "$U" "$T/start" "a held users file was changed"
 # changing call (counted on an unhurt run): the users file is either the old
 # one or the sorted one, never anything between.
 big="$T/big"
-"$QVX_BIN/qvx-mkboard" "$T/bigboard" --conferences 1 --dirs 1 --entries 1 --users 2000 >/dev/null || fail "mkboard big"
+"$QVX_BIN/qvx-mkboard" "$T/bigboard" --today 2026-12-12 --conferences 1 --dirs 1 --entries 1 --users 2000 >/dev/null || fail "mkboard big"
 cp "$T/bigboard/QVX/USERS" "$T/bigstart"
 python3 "$M" sortsecu "$T/bigstart" "$T/bigwant"
 bigsort() {  # bigsort ENV...: the sort on a fresh copy of the big board; rc in $rc

@@ -4,7 +4,7 @@
 # items once, a ratio table made and used, and Undo bringing back the users
 # file as it was before the last operation, byte for byte.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 9 --dirs 1 --entries 1 --users 40 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 9 --dirs 1 --entries 1 --users 40 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 U="$H/USERS"
 cp "$QVX_BIN/QVXSM.HLP" "$H/"

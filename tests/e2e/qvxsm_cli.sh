@@ -35,7 +35,7 @@ expected_indexes() {
 
 for users in 200 65000; do
   B="$T/b$users"
-  "$QVX_BIN/qvx-mkboard" "$B" --conferences 1 --dirs 1 --entries 1 --users $users >/dev/null || fail "mkboard"
+  "$QVX_BIN/qvx-mkboard" "$B" --today 2026-12-12 --conferences 1 --dirs 1 --entries 1 --users $users >/dev/null || fail "mkboard"
   rm -f "$B/QVX/INDEX/"*
   (cd "$B/QVX" && QVX_DRIVES="C=$B" "$SM" /INDE >"$T/out" 2>"$T/err") || fail "/INDE ($users): $(cat "$T/err")"
   grep -q "Users file indexes created: $users users" "$T/out" || fail "/INDE ($users) said: $(cat "$T/out")"

@@ -6,7 +6,7 @@
 # a node reading an index is waited for), and nodes writing and appending
 # meanwhile.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 2 --dirs 1 --entries 1 --users 20 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 2 --dirs 1 --entries 1 --users 20 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 U="$H/USERS"
 cp "$U" "$T/before"

@@ -5,7 +5,7 @@
 # or as too wide, count as no change, and keep their bytes when another field
 # of the record is saved. An undelete gives back the level the record had.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 2 --dirs 1 --entries 1 --users 8 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 2 --dirs 1 --entries 1 --users 8 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 U="$H/USERS"
 RUN="cd '$H' && QVX_DRIVES='C=$T/board' '$QVX_BIN/qvxsm'"

@@ -3,7 +3,7 @@
 # under it with their help, qvxfiler started and left back to the Main
 # Menu, QVXSETUP not found, the editors form and the end with exit code 0.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 2 --users 20 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 1 --entries 2 --users 20 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 cp "$QVX_BIN/QVXSM.HLP" "$H/"
 

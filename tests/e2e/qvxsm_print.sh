@@ -4,7 +4,7 @@
 # the expiration listing of expired and expiring users, and a start record
 # after the end record printing nothing but the heading.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 2 --dirs 1 --entries 1 --users 200 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 2 --dirs 1 --entries 1 --users 200 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 U="$H/USERS"
 cp "$U" "$T/before"

@@ -4,7 +4,7 @@
 # saved in QVXSM.CNF; ESC keeps the old one; a colour picked in the editor's
 # palette is saved in QVXSM.CLR, and N leaves the file as it was.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 1 --users 5 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 1 --entries 1 --users 5 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 cp "$QVX_BIN/QVXSM.HLP" "$H/"
 start 80 25 "cd '$H' && QVX_DRIVES='C=$T/board' '$QVX_BIN/qvxsm'"

@@ -5,7 +5,7 @@
 # of the users file is made a copy of its own at the start, so that an edit
 # of the users file no longer reaches it.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 1 --users 40 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 1 --entries 1 --users 40 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 U="$H/USERS"
 cp "$QVX_BIN/QVXSM.HLP" "$H/"

@@ -4,7 +4,7 @@
 # the start; a node holding the users file makes the lock count down and,
 # after ESC, fail with nothing changed; no backup is said so.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 1 --users 30 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 1 --entries 1 --users 30 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
 cp "$QVX_BIN/QVXSM.HLP" "$H/"
 # The backup: the first ten users, one renamed so the indexes must change.

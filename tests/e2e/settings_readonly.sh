@@ -9,7 +9,7 @@
 # - a start refused for want of quorvex.dat leaves its folder empty.
 . "$QVX_E2E_LIB"
 [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null || { echo "SKIP: needs root and unshare"; exit 0; }
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 1 --users 5 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 1 --entries 1 --users 5 >/dev/null || fail "mkboard"
 cp "$QVX_BIN/QVXSM.HLP" "$T/board/QVX/"
 export QVX_TIME_SCALE=0
 

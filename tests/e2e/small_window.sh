@@ -3,7 +3,7 @@
 # nothing (no menu opened unseen, ESC does not end the program); once the
 # window is large enough the program goes on as it was.
 . "$QVX_E2E_LIB"
-"$QVX_BIN/qvx-mkboard" "$T/board" --conferences 1 --dirs 1 --entries 2 --users 5 >/dev/null || fail "mkboard"
+"$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 1 --entries 2 --users 5 >/dev/null || fail "mkboard"
 start 70 20 "cd '$T/board/QVX' && QVX_DRIVES='C=$T/board' '$QVX_BIN/qvxfiler'"
 wait_for "Please enlarge the window to at least 80 columns and 25 rows"
 # Each key is read before the next is sent (an ESC with a key close behind

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <unordered_set>
 
@@ -270,13 +271,48 @@ std::string entryline(const std::string& name, long size, const std::string& dat
   return line;
 }
 
-// A file of the given DIR subject under a name nobody else on the board uses.
-BoardFile uniquefile(DirContext& x, Prng& r, const std::string& dirtitle, int year) {
+// The versions of each program, and the yearly editions of each text, a DIR
+// lists; full once the subject has nothing new to offer (a crowded board).
+struct Versions {
+  std::map<std::string, std::set<std::string>> of;
+  bool full = false;
+};
+
+std::string versionkey(const BoardFile& f) {
+  if (!f.version.empty()) return f.version;
+  if (f.kind == K_TEXT) return std::to_string(civilfromdays(f.day).year);
+  return "";
+}
+
+// Whether the DIR can take this file and still list one or two versions of
+// each program; takes it when so.
+bool takeversion(Versions* v, const BoardFile& f) {
+  std::string key = versionkey(f);
+  if (!v || key.empty()) return true;
+  std::set<std::string>& have = v->of[f.stem];
+  if (!v->full && have.size() >= 2 && !have.count(key)) return false;
+  have.insert(key);
+  return true;
+}
+
+// A file of the given DIR subject under a name nobody else on the board uses;
+// with versions, one or two versions of a program to a DIR while the subject
+// has other programs to offer.
+BoardFile uniquefile(DirContext& x, Prng& r, const std::string& dirtitle, int64_t day, Versions* versions) {
   for (int tries = 0;; tries++) {
-    BoardFile f = makeboardfile(r, dirtitle, year);
+    BoardFile f = makeboardfile(r, dirtitle, day);
+    if (versions && tries == 30) versions->full = true;
+    std::string key = versionkey(f);
+    if (versions && !versions->full && !key.empty()) {
+      const std::set<std::string>& v = versions->of[f.stem];
+      if (v.size() >= 2 && !v.count(key)) continue;
+    }
     // Crowded boards run out of short names: a short stem and a number.
-    if (tries >= 3) f.name = crowdedname(r, f);
-    if (x.usednames.insert(f.name).second) return f;
+    if (tries >= 34) f.name = crowdedname(r, f);
+    if (x.usednames.insert(f.name).second) {
+      takeversion(versions, f);
+      return f;
+    }
   }
 }
 
@@ -328,18 +364,29 @@ void makedir(DirContext& x, int c, int d, const std::string& dirfile, const std:
   int ondisk = 0;
   bool marker = false;
   bool firstzip = true;
+  Versions versions;
   for (int i = 0; i < x.o.entries; i++) {
     if (i > 0 && r.chance(5)) text += (r.chance(50) ? "\r\n" : "") + makesubtitle(r) + "\r\n";
     int kind = r.range(0, 99);
-    Ymd day = fileday(r, x.lastday);
+    int64_t upload = daysfromcivil(fileday(r, x.lastday));
     BoardFile f;
+    bool copied = false;
     if (kind < 2 && !here.empty()) {
       f = here[r.next() % here.size()];  // listed twice in this DIR
+      copied = true;
     } else if (kind < 4 && !x.listed.empty()) {
-      f = x.listed[r.next() % x.listed.size()];  // also in another DIR
-    } else {
-      f = uniquefile(x, r, desc, day.year);
+      // Also in another DIR where it belongs as well, when that keeps this
+      // DIR to two versions of a program.
+      size_t k = r.next() % x.listed.size();
+      for (size_t n = 0; n < x.listed.size() && !copied; n++, k = (k + 1) % x.listed.size()) {
+        const BoardFile& g = x.listed[k];
+        if (!fitsdir(g, desc) || !takeversion(&versions, g)) continue;
+        f = g;
+        copied = true;
+      }
     }
+    if (!copied) f = uniquefile(x, r, desc, upload, &versions);
+    Ymd day = civilfromdays(f.day);
     std::string description = f.description;
     bool offline = kind >= 90 && kind < 94;
     bool deleted = kind >= 94 && kind < 97;
@@ -385,7 +432,7 @@ void makedir(DirContext& x, int c, int d, const std::string& dirfile, const std:
   int unlisted = x.o.diskfiles == 0 ? 0 : r.range(0, 2);
   for (int i = 0; i < unlisted; i++) {
     Ymd day = randomday(r, x.lastday - 60, x.lastday);
-    BoardFile f = uniquefile(x, r, desc, day.year);
+    BoardFile f = uniquefile(x, r, desc, daysfromcivil(day), &versions);
     long size = 0;
     bool bytool = false;
     std::string content = filecontent(x, r, f, day, false, &size, &bytool);
@@ -401,6 +448,7 @@ void makedir(DirContext& x, int c, int d, const std::string& dirfile, const std:
 
 void makeuploads(DirContext& x, int c, const ConferenceEntry& e) {
   Prng r(x.o.seed, S_DIR * 1000 + static_cast<uint64_t>(c), 999);
+  int subjects = std::min(x.o.dirs, 8);
   x.w.mkdirs(e.pubuploaddir);
   x.w.mkdirs(e.privuploaddir);
   std::string pub = std::string(heading1) + "\r\n" + heading2 + "\r\n";
@@ -409,7 +457,8 @@ void makeuploads(DirContext& x, int c, const ConferenceEntry& e) {
     bool isprivate = i == 2;
     // New uploads waiting for the sysop: from the last month.
     Ymd day = randomday(r, x.lastday - 30, x.lastday);
-    BoardFile f = uniquefile(x, r, "New Uploads", day.year);
+    // Of one of the conference's subjects.
+    BoardFile f = uniquefile(x, r, dirdescription(c, r.range(1, subjects)), daysfromcivil(day), nullptr);
     long size = 0;
     bool bytool = false;
     std::string content = filecontent(x, r, f, day, false, &size, &bytool);
@@ -452,7 +501,7 @@ void makeconference(DirContext& x, int c) {
     SET(rec, dirfile, buf);
     snprintf(buf, sizeof buf, "%sD%02d\\", f.c_str(), k);
     SET(rec, dirpath, buf);
-    SET(rec, dirdesc, dirdescription(r, k));
+    SET(rec, dirdesc, dirdescription(c, k));
     rec.dirsort = static_cast<uint8_t>(r.range(0, 4));
     uint8_t raw[DIRLISTRECSIZE];
     packdirlist(rec, raw);
@@ -575,10 +624,12 @@ std::vector<UserRecord> makeusers(const BoardOptions& o, const MainConfig& m) {
     // The last file listing was read on the last call or before, never
     // before the board opened.
     setusertext(u, U_LASTDIRDATE, yymmdd(civilfromdays(std::max(first, lastday - r.range(0, 90)))).c_str());
+    bool deleted = n > 1 && r.chance(3);
     int security = r.pick(levels);
     if (n == 1) security = 110;
     else if (r.chance(2)) security = 0;       // locked out
     else if (r.chance(1)) security = 15;      // a level PWRD does not know
+    if (deleted) security = 0;                // the sysop took the access away
     setuserbyte(u, U_SECURITY, security);
     int timeson = r.range(1, 3000);
     setuserword(u, U_TIMESON, timeson);
@@ -590,11 +641,14 @@ std::vector<UserRecord> makeusers(const BoardOptions& o, const MainConfig& m) {
     setusertext(u, U_COMMENT1, r.chance(30) ? "Verified by voice call" : "");
     setusertext(u, U_COMMENT2, r.chance(10) ? "Registered at the user meeting" : "");
     setuserword(u, U_ELAPSEDTIME, r.range(0, dailyminutes(security)));
+    // A registration was bought while the user called: it runs a year or
+    // two from a call, so only callers of the last years still hold one.
     int exp = r.range(0, 99);
     std::string regexp = "000000";
-    if (exp >= 60 && exp < 80) regexp = yymmdd(civilfromdays(today + r.range(31, 1500)));
-    else if (exp >= 80 && exp < 90) regexp = yymmdd(civilfromdays(today - r.range(1, 2000)));  // expired
-    else if (exp >= 90) regexp = yymmdd(civilfromdays(today + r.range(0, 30)));               // expiring soon
+    if (exp >= 60 && exp < 80) regexp = yymmdd(civilfromdays(lastday + r.range(31, 730)));
+    else if (exp >= 80 && exp < 90) regexp = yymmdd(civilfromdays(std::max(first, lastday - r.range(1, 700))));  // expired
+    else if (exp >= 90 && lastday >= today - 365) regexp = yymmdd(civilfromdays(today + r.range(0, 30)));  // expiring soon
+    else if (exp >= 90) regexp = yymmdd(civilfromdays(lastday + r.range(0, 30)));
     setusertext(u, U_REGEXPDATE, regexp.c_str());
     setuserbyte(u, U_EXPIREDSEC, 10);
     int lastconf = 0;
@@ -613,7 +667,7 @@ std::vector<UserRecord> makeusers(const BoardOptions& o, const MainConfig& m) {
     setuserlong(u, U_TOTALUPBYTES, uploads * r.range(1000, 90000));
     // What was downloaded on the last day on: part of the total.
     setuserlong(u, U_DAILYDNBYTES, totaldn > 0 && r.chance(30) ? r.range(1, std::min(totaldn, 2000000)) : 0);
-    setusertext(u, U_DELETED, n > 1 && r.chance(3) ? "Y" : "N");
+    setusertext(u, U_DELETED, deleted ? "Y" : "N");
     users.push_back(u);
   }
   return users;

@@ -21,7 +21,7 @@ struct BoardOptions {
   int users = 200;
   int nodes = 8;
   uint64_t seed = 1;
-  Ymd today = {2026, 12, 12}; // the board's "today": expirations are set around it
+  Ymd today = {2026, 12, 12}; // the board's "today" (qvx-mkboard: the real date unless given)
   int diskfiles = -1;         // entries per DIR that get a file on disk; -1 all
   bool ziptool = true;        // use the system's zip program when it is there
 };

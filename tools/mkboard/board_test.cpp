@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <set>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "config/datafile.h"
@@ -23,6 +26,7 @@
 #include "tools/mkboard/archive.h"
 #include "tools/mkboard/dosdate.h"
 #include "tools/mkboard/gif.h"
+#include "tools/mkboard/names.h"
 
 namespace {
 
@@ -366,6 +370,7 @@ void checkboard(const BoardOptions& o) {
   int64_t today = dayof(o.today);
   std::vector<std::string> dirfiles;
   std::vector<std::string> dirpaths;
+  std::set<std::string> uploads;  // new uploads: all of the last month
   for (int c = 0; c <= mainconfig.numconf; c++) {
     const ConferenceEntry& e = mainconfig.conftable[c];
     std::vector<DirListRecord> dirs;
@@ -373,6 +378,7 @@ void checkboard(const BoardOptions& o) {
     for (const DirListRecord& d : dirs) dirfiles.push_back(d.dirfile), dirpaths.push_back(d.dirpath);
     dirfiles.push_back(e.pubdirfile), dirpaths.push_back(e.pubuploaddir);
     dirfiles.push_back(e.privdirfile), dirpaths.push_back(e.privuploaddir);
+    uploads.insert(e.pubdirfile), uploads.insert(e.privdirfile);
   }
 
   // Listings: what each entry says, by the host path of its file.
@@ -407,7 +413,7 @@ void checkboard(const BoardOptions& o) {
         int64_t day = dayof(ymdof(f.date));
         EXPECT_LE(day, today) << text;
         EXPECT_GE(ymdof(f.date).year, 1987) << text;
-        (ymdof(f.date).year <= 1999 ? era : recent)++;
+        if (!uploads.count(dirfiles[k])) (ymdof(f.date).year <= 1999 ? era : recent)++;
       }
       if (f.date == DATE_OFFLINE || f.date == DATE_DELETED || text.size() <= 33) continue;
       std::vector<Listed>& v = listed[dos::resolve((dirpaths[k] + name).c_str()).host];
@@ -622,6 +628,114 @@ void checkboard(const BoardOptions& o) {
   }
 }
 
+// A program's version in a description: "DCOPY v1.45 - ..." or "Manual for
+// DCOPY v1.45 ...", in hundredths; a text's edition: "Area code list, 1991".
+bool versionof(const std::string& d, std::string* stem, int* version) {
+  static const std::regex program(R"(^(?:Manual for )?([A-Z0-9]+) v(\d+)\.(\d\d)\b)");
+  static const std::regex edition(R"(^(.+), (\d{4})\b)");
+  std::smatch m;
+  if (std::regex_search(d, m, program)) {
+    *stem = m[1];
+    *version = std::stoi(m[2]) * 100 + std::stoi(m[3]);
+    return true;
+  }
+  if (std::regex_search(d, m, edition)) {
+    *stem = m[1];
+    *version = std::stoi(m[2]);
+    return true;
+  }
+  return false;
+}
+
+// The rules that make the board look like one of its era, each broken rule
+// named once: DIRs of their conference's subjects, one or two versions of a
+// program to a DIR, versions rising with dates, no file format older than
+// itself, descriptions of their time, registrations of the user's history
+// and deleted users without access.
+std::set<std::string> eraproblems(const BoardOptions& o) {
+  std::set<std::string> found;
+  struct Seen {
+    int64_t day;
+    int version;
+  };
+  std::map<std::string, std::vector<Seen>> history;
+  for (int c = 0; c <= mainconfig.numconf; c++) {
+    const ConferenceEntry& e = mainconfig.conftable[c];
+    std::vector<DirListRecord> dirs;
+    if (readdirlist(e.dirlist, &dirs) != 0) return {"DIR.LST unreadable"};
+    std::vector<std::pair<std::string, std::vector<std::string>>> listings;  // file and what may be in it
+    std::vector<std::string> conferencewords;
+    for (const DirListRecord& d : dirs) {
+      std::vector<std::string> words = subjectwords(d.dirdesc);
+      if (words.empty()) found.insert("a DIR of no known subject");
+      listings.push_back({d.dirfile, words});
+      conferencewords.insert(conferencewords.end(), words.begin(), words.end());
+    }
+    listings.push_back({e.pubdirfile, conferencewords});
+    listings.push_back({e.privdirfile, conferencewords});
+    for (const auto& [file, words] : listings) {
+      std::vector<std::string> lines = crlflines(slurp(dos::resolve(file.c_str()).host));
+      DirLineReader reader;
+      std::map<std::string, std::set<int>> versions;
+      for (size_t i = 0; i < lines.size(); i++) {
+        DirLine line;
+        memset(&line, 0, sizeof line);
+        classifydirline(reader, lines[i], static_cast<uint32_t>(i), &line);
+        if (line.kind != LINE_FILE || line.file.date == DATE_OFFLINE || line.file.date == DATE_DELETED) continue;
+        std::string name = line.file.name, ext = name.substr(name.find('.') + 1);
+        std::string d = lines[i].size() > 33 ? lines[i].substr(33) : "";
+        Ymd when = ymdof(line.file.date);
+        if (ext == "ZIP" && when.year < 1989) found.insert("a ZIP file before 1989");
+        if ((ext == "GIF" || d.find(" GIF") != std::string::npos) && when.year < 1987) found.insert("a GIF before 1987");
+        if (d.empty()) continue;
+        bool fits = false;
+        for (const std::string& w : words) fits = fits || d.find(w) != std::string::npos;
+        if (!fits) found.insert("a file outside its DIR's subject");
+        static const struct {
+          const char* words;
+          int since;
+        } era[] = {{"Windows 3.0", 1990}, {"OS/2", 1988}, {"EGA/VGA", 1988}, {"Sound Blaster", 1989}, {"14400", 1991}};
+        for (const auto& x : era) {
+          if (d.find(x.words) != std::string::npos && when.year < x.since) found.insert("a description before its time");
+        }
+        std::string last = d.substr(d.rfind(' ') + 1);
+        if (last == "latest" || last == "beta" || last == "registered" || last == "!!") {
+          found.insert("a description ending in a stray word");
+        }
+        std::string stem;
+        int version = 0;
+        if (versionof(d, &stem, &version)) {
+          versions[stem].insert(version);
+          history[stem].push_back({dayof(when), version});
+        }
+      }
+      if (o.entries <= 30) {
+        for (const auto& [stem, v] : versions) {
+          if (v.size() > 2) found.insert("more than two versions of a program in a DIR");
+        }
+      }
+    }
+  }
+  for (auto& [stem, seen] : history) {
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.day < b.day || (a.day == b.day && a.version < b.version); });
+    for (size_t i = 1; i < seen.size(); i++) {
+      if (seen[i].version < seen[i - 1].version) found.insert("a version older than an earlier one");
+    }
+  }
+  std::string raw = slurp(dos::resolve(mainconfig.usersfile).host);
+  for (size_t at = 0; at + USERRECSIZE <= raw.size(); at += USERRECSIZE) {
+    UserRecord u;
+    memcpy(u.raw, raw.data() + at, USERRECSIZE);
+    std::string expires = usertext(u, U_REGEXPDATE);
+    // A registration runs a year or two from a call the user made.
+    if (expires != "000000" && yymmddday(expires) > yymmddday(usertext(u, U_LASTDATEON)) + 760) {
+      found.insert("a registration long after the last call");
+    }
+    if (usertext(u, U_DELETED) == "Y" && getuserbyte(u, U_SECURITY) != 0) found.insert("a deleted user with access");
+  }
+  return found;
+}
+
 struct BoardCase {
   const char* what;
   BoardOptions options;
@@ -653,10 +767,89 @@ TEST(MkBoard, BoardAgreesWithItself) {
     enterboard(root, &old);
     if (HasFatalFailure()) return;
     checkboard(bc.options);
+    EXPECT_EQ(eraproblems(bc.options), std::set<std::string>());
     freeconfig();
     ASSERT_EQ(chdir(old.c_str()), 0);
     removeall(root);
   }
+}
+
+// A listing line as the board writes one.
+std::string entryline(const char* name, long size, const char* date, const std::string& desc) {
+  char buf[160];
+  snprintf(buf, sizeof buf, "%-12.12s%9ld  %s  %s", name, size, date, desc.c_str());
+  return buf;
+}
+
+// Each rule of the era check catches a board that breaks it: one listing line
+// or one user record changed in a generated board.
+TEST(MkBoard, EraCheckNamesEachBrokenRule) {
+  std::string root = scratch();
+  BoardOptions o = small(root);
+  BoardSummary s;
+  std::string error;
+  ASSERT_EQ(makeboard(o, &s, &error), 0) << error;
+  std::string old;
+  enterboard(root, &old);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(eraproblems(o), std::set<std::string>());
+  std::string dir1 = dos::resolve(s.dirlists[0][0].dirfile).host;  // General Utilities
+  std::string users = dos::resolve(mainconfig.usersfile).host;
+  auto line = [](const char* name, const char* date, const std::string& d) { return entryline(name, 4321, date, d) + "\r\n"; };
+  auto user = [](const char* laston, const char* expires, const char* deleted, int security) {
+    return [=](UserRecord& u) {
+      setusertext(u, U_LASTDATEON, laston);
+      setusertext(u, U_REGEXPDATE, expires);
+      setusertext(u, U_DELETED, deleted);
+      setuserbyte(u, U_SECURITY, security);
+    };
+  };
+  const struct {
+    const char* rule;
+    std::string lines;  // added to DIR 1 of the main board
+    std::function<void(UserRecord&)> change;  // of user 2
+  } cases[] = {
+      {"a file outside its DIR's subject", line("GOLF23.ZIP", "05-05-95", "GOLF v2.30 - Fast golf game"), nullptr},
+      {"more than two versions of a program in a DIR",
+       line("ZAPPER10.ARC", "05-05-90", "ZAPPER v1.00 - Fast disk copier") +
+           line("ZAPPER11.ARC", "05-05-91", "ZAPPER v1.10 - Fast disk copier") +
+           line("ZAPPER12.ARC", "05-05-92", "ZAPPER v1.20 - Fast disk copier"),
+       nullptr},
+      {"a version older than an earlier one",
+       line("ZAPPER45.ARC", "05-05-97", "ZAPPER v4.48 - Fast disk copier") +
+           line("ZAPPER14.ARC", "05-05-98", "ZAPPER v1.45 - Fast disk copier"),
+       nullptr},
+      {"a ZIP file before 1989", line("ZAPPER10.ZIP", "05-05-88", "ZAPPER v1.00 - Fast disk copier"), nullptr},
+      {"a GIF before 1987", line("TIGER12.ARC", "05-05-86", "3 GIF pictures: Tiger, disk copier"), nullptr},
+      {"a description before its time", line("ZAPPER10.ARC", "05-05-88", "ZAPPER v1.00 - disk copier for Windows 3.0"),
+       nullptr},
+      {"a description ending in a stray word", line("ZAPPER10.ARC", "05-05-93", "ZAPPER v1.00 - disk copier latest"),
+       nullptr},
+      {"a registration long after the last call", "", user("910315", "291231", "N", 20)},
+      {"a deleted user with access", "", user("950101", "000000", "Y", 10)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    std::string listing = slurp(dir1), before = slurp(users);
+    if (!c.lines.empty()) {
+      std::ofstream(dir1, std::ios::binary) << listing.substr(0, listing.find('\x1a')) << c.lines;
+    }
+    if (c.change) {
+      UserRecord u;
+      memcpy(u.raw, before.data() + USERRECSIZE, USERRECSIZE);
+      c.change(u);
+      std::string changed = before;
+      changed.replace(USERRECSIZE, USERRECSIZE, reinterpret_cast<const char*>(u.raw), USERRECSIZE);
+      std::ofstream(users, std::ios::binary) << changed;
+    }
+    std::set<std::string> found = eraproblems(o);
+    EXPECT_TRUE(found.count(c.rule)) << "found: " << ::testing::PrintToString(found);
+    std::ofstream(dir1, std::ios::binary) << listing;
+    std::ofstream(users, std::ios::binary) << before;
+  }
+  freeconfig();
+  ASSERT_EQ(chdir(old.c_str()), 0);
+  removeall(root);
 }
 
 TEST(MkBoard, GifsDecode) {

@@ -1,6 +1,8 @@
 // Texts, programs and archive members of the download areas.
 #include "tools/mkboard/content.h"
 
+#include <algorithm>
+
 #include "tools/mkboard/gif.h"
 
 namespace {
@@ -62,7 +64,7 @@ std::string sourcetext(Prng& r, const BoardFile& f, int part) {
 }  // namespace
 
 std::string maketext(Prng& r, const std::string& title, size_t size) {
-  std::string s = title + "\r\n" + std::string(title.size(), '=') + "\r\n\r\n";
+  std::string s = title + "\r\n" + std::string(std::min<size_t>(title.size(), 72), '=') + "\r\n\r\n";
   while (s.size() < size) {
     std::string para;
     for (int i = 0, n = r.range(2, 6); i < n; i++) {

@@ -11,6 +11,7 @@ struct Ymd {
 // Days since 1 January 1970 and back (proleptic Gregorian).
 int64_t daysfromcivil(int y, int m, int d);
 Ymd civilfromdays(int64_t days);
+inline int64_t daysfromcivil(const Ymd& d) { return daysfromcivil(d.year, d.month, d.day); }
 
 inline uint16_t packdosdate(const Ymd& d) {
   return static_cast<uint16_t>(((d.year - 1980) << 9) | (d.month << 5) | d.day);

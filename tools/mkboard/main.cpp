@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "lib/version.h"
@@ -30,8 +31,9 @@ const char* const usage =
     "                    can be reached through the name indexes\n"
     "  --nodes N         nodes in USERNET.DAT, 1-99 (default 8; 15 or more show every status)\n"
     "  --seed N          random seed (default 1): the same options give the same board\n"
-    "  --today YYYY-MM-DD  the board's today, around which registrations expire,\n"
-    "                    1988-01-01 to 2074-12-31 (default 2026-12-12)\n"
+    "  --today YYYY-MM-DD  the board's today: nothing is dated after it, and\n"
+    "                    registrations expire around it; 1988-01-01 to 2074-12-31\n"
+    "                    (default: the date of QVX_NOW when set, else today's date)\n"
     "  --disk-files N    entries per DIR that get a file in the download directory\n"
     "                    (default all; the rest are listed only)\n"
     "  --no-zip-tool     write every ZIP archive here instead of with the zip program\n"
@@ -71,6 +73,22 @@ bool dayof(const char* text, Ymd* out) {
   if (back.month != m || back.day != d) return false;  // 2026-02-30
   *out = back;
   return true;
+}
+
+// Today as the suite's programs see it: the day of QVX_NOW when it is set,
+// so that a board made for a fixed "now" agrees with the programs run then.
+bool realtoday(Ymd* out) {
+  const char* now = getenv("QVX_NOW");
+  if (now && *now) {
+    std::string day(now, strnlen(now, 10));
+    return dayof(day.c_str(), out);
+  }
+  time_t t = time(nullptr);
+  struct tm tm;
+  if (!localtime_r(&t, &tm)) return false;
+  char buf[48];
+  snprintf(buf, sizeof buf, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  return dayof(buf, out);
 }
 
 bool executable(const std::string& path) {
@@ -131,6 +149,7 @@ int bad(const char* what, const char* value) {
 int main(int argc, char** argv) {
   BoardOptions o;
   std::string dir;
+  bool todaygiven = false;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -157,6 +176,7 @@ int main(int argc, char** argv) {
       else if (a == "--seed" && number(v, 0, LONG_MAX, &n)) o.seed = static_cast<uint64_t>(n);
       else if (a == "--disk-files" && number(v, 0, 100000, &n)) o.diskfiles = static_cast<int>(n);
       else if (a == "--today" && dayof(v, &o.today)) {
+        todaygiven = true;
       } else {
         return bad(("bad value for " + a).c_str(), v);
       }
@@ -166,6 +186,10 @@ int main(int argc, char** argv) {
     dir = a;
   }
   if (dir.empty()) return bad("no DIR given", nullptr);
+  if (!todaygiven && !realtoday(&o.today)) {
+    fprintf(stderr, "qvx-mkboard: today's date (or QVX_NOW) lies outside 1988-01-01 to 2074-12-31; give --today\n");
+    return 2;
+  }
   if (!emptyorabsent(dir)) {
     fprintf(stderr, "qvx-mkboard: %s is not empty; give a new or empty folder\n", dir.c_str());
     return 2;
