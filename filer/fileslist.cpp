@@ -16,7 +16,6 @@
 #include "filer/direntry.h"
 #include "filer/filer.h"
 #include "filer/locate.h"
-#include "filer/operations.h"
 #include "lib/colors.h"
 #include "lib/fileio.h"
 #include "lib/fileutil.h"

@@ -16,7 +16,6 @@
 #include "filer/direntry.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
-#include "filer/operations.h"
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/fileio.h"

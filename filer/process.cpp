@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/listfileio.h"
+#include "filer/backups.h"
 #include "filer/boardcheck.h"
 #include "filer/changelist.h"
 #include "filer/defaults.h"
@@ -21,7 +22,8 @@
 #include "filer/direntry.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
-#include "filer/operations.h"
+#include "filer/logwindow.h"
+#include "filer/undo.h"
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/filecopy.h"
