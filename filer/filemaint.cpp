@@ -70,8 +70,8 @@ void finishcycle(bool logshown) {
     changedpass();
   }
   closechangelist();
-  setloglinecount(99);
-  logline("", clr(13));
+  logend(processlog.abort ? "Stopped; the DIR files changed are listed in" : "Done; the DIR files changed are listed in",
+         CHANGELISTNAME);
 }
 
 // The two questions before an edit cycle; the verify answer, or 0 on ESC.

@@ -172,13 +172,15 @@ void createfileslist() {
     outcome = "QVXFILES.LST created";
   }
   untrackworkfile(run.work.c_str());
-  // A stop by Esc at a pause still tells what became of the list.
-  bool escaped = locate.aborted;
   locate.aborted = false;
   listline(outcome, clr(stopped ? 2 : 13));
   if (stopped && filer.batchmode) filer.exitcode = 1;
-  if (!filer.batchmode && !escaped) {
+  std::string host = dos::hostpath(FILESLISTNAME);
+  if (!host.empty()) listline(("  host: " + host).c_str(), clr(13));
+  // The outcome stays until a key, after a stop by Esc too.
+  if (!filer.batchmode) {
     locate.listcount = 99;
+    locate.aborted = false;
     listline("", 0);
   }
 }

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "filer/filer.h"
 #include "lib/colors.h"
 #include "lib/keyboard.h"
 #include "lib/screen.h"
+#include "platform/dosfs.h"
 #include "platform/terminal.h"
 
 LogState processlog;
@@ -63,4 +65,21 @@ void runfailed(const char* reason) {
   if (!filer.batchmode) return;
   std::fprintf(stderr, "qvxfiler: %s\n", reason);
   filer.exitcode = 1;
+}
+
+void logend(const char* what, const char* file) {
+  char text[600];
+  std::snprintf(text, sizeof text, "%s %s", what, file);
+  logline(text, clr(13));
+  std::string host = dos::hostpath(file);
+  if (!host.empty()) {
+    std::snprintf(text, sizeof text, "  host: %s", host.c_str());
+    logline(text, clr(13));
+  }
+  if (filer.batchmode) return;
+  bool continuous = processlog.continuous;
+  processlog.continuous = false;
+  setloglinecount(99);
+  logline("", clr(13));
+  processlog.continuous = continuous;
 }

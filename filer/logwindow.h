@@ -17,6 +17,10 @@ void drawlogwindow();
 // The progress word below the log window (row 19, columns 2-45); "" clears it.
 void logstatus(const char* text);
 void setloglinecount(int count);
+// The last lines of an interactive run: what happened, the file that holds
+// the result with its host path, and a pause until a key, a continuous log
+// included. A batch run only logs them.
+void logend(const char* what, const char* file);
 // A failed operation: logged, and in a batch run also written to standard
 // error with the exit code set to 1.
 void runfailed(const char* reason);

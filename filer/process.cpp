@@ -614,6 +614,10 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
     logline("", clr(13));
     return -1;
   }
+  // Complete: from here Esc only cuts the pass short, nothing is put back
+  // (files deleted from disk could not be).
+  clearwindow(1, 22, 78, 22, clr(0));
+  printxy(16, 22, " processing complete: ESC stops the sort/colorize ", clr(14));
   // Still held: the duplicate check and the pass that follow work on the
   // listings this run changed, and finishcycle lets go after them.
   deferreddeletion();

@@ -831,10 +831,11 @@ void sortcolorizeall(int sort) {
   // policy instead of emptying it and writing the same work files.
   if (!stopped) changedpass();
   closechangelist();
-  if (!filer.batchmode && !retry.retryabort) {
-    setloglinecount(99);
-    logline("", clr(13));
-  }
+  if (!filer.batchmode && !retry.retryabort)
+    logend(stopped ? "Stopped, nothing sorted; the backups made are listed in"
+                   : processlog.abort ? "Stopped; the DIR files done so far are listed in"
+                                      : "Done; the DIR files sorted/colorized are listed in",
+           CHANGELISTNAME);
 }
 
 int inmemorysort() {
