@@ -180,7 +180,6 @@ void createfileslist() {
   // The outcome stays until a key, after a stop by Esc too.
   if (!filer.batchmode) {
     locate.listcount = 99;
-    locate.aborted = false;
     listline("", 0);
   }
 }

@@ -68,6 +68,9 @@ void runfailed(const char* reason) {
 }
 
 void logend(const char* what, const char* file) {
+  // The summary and the pause after it come as one: no pause between.
+  bool continuous = processlog.continuous;
+  processlog.continuous = true;
   char text[600];
   std::snprintf(text, sizeof text, "%s %s", what, file);
   logline(text, clr(13));
@@ -76,10 +79,10 @@ void logend(const char* what, const char* file) {
     std::snprintf(text, sizeof text, "  host: %s", host.c_str());
     logline(text, clr(13));
   }
-  if (filer.batchmode) return;
-  bool continuous = processlog.continuous;
   processlog.continuous = false;
-  setloglinecount(99);
-  logline("", clr(13));
+  if (!filer.batchmode) {
+    setloglinecount(99);
+    logline("", clr(13));
+  }
   processlog.continuous = continuous;
 }

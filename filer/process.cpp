@@ -610,8 +610,7 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
     closechangelist();
     // The edits are gone with the cancelled cycle: the sysop reads why the
     // run stopped and what was put back before the screen is left.
-    setloglinecount(99);
-    logline("", clr(13));
+    logend("Stopped; the run was undone as listed in", CHANGELISTNAME);
     return -1;
   }
   // Complete: from here Esc only cuts the pass short, nothing is put back

@@ -468,6 +468,13 @@ void outcome() {
   msgblock.row1 = 16;
   msgblock.text1 = text.c_str();
   msgblock.attr1 = clr(stopping() ? 2 : 13);
+  // Where the report is on the host; the tail of a long path.
+  std::string where = run.reportbroken ? "" : dos::hostpath(SCANREPORTNAME);
+  if (where.size() > 66) where = "..." + where.substr(where.size() - 63);
+  if (!where.empty()) where = "host: " + where;
+  msgblock.row2 = where.empty() ? 0 : 17;
+  msgblock.text2 = where.c_str();
+  msgblock.attr2 = clr(13);
   msgblock.row4 = 18;
   msgblock.text4 = "Press any key to continue...";
   msgblock.attr4 = clr(13);

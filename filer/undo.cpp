@@ -214,12 +214,18 @@ void undochanges() {
   drawlogwindow();
   // Held while it is undone: no run starts over it meanwhile.
   bool held = fileexists(CHANGELISTNAME) && holdchangelist() == 0;
+  int failures = 0;
+  bool undone = false;
   if (fileexists(CHANGELISTNAME) && !held) {
     logline("Unchanged : the change list is in use", clr(2));
-  } else if (restorechanges() != 0 && !fileexists(CHANGELISTNAME)) {
+  } else if (restorechanges(&failures) == 0) {
+    undone = true;
+  } else if (!fileexists(CHANGELISTNAME)) {
     logline("Nothing to undo: no change list", clr(13));
   }
   if (held) closechangelist();
-  processlog.linecount = 99;
-  logline("", clr(13));
+  logend(!undone ? "Nothing undone; the change list is"
+         : failures ? "Undone in part (Unchanged lines above); the change list is"
+                    : "Undone: the changes listed in",
+         CHANGELISTNAME);
 }

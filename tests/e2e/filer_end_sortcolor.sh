@@ -38,5 +38,4 @@ wait_for "press any key to continue"
 screen | grep -qF "host: $H/changed.lst" || fail "the summary does not give the host path"
 keys Space
 wait_for "Main Menu"
-
 echo "PASS"
