@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "filer/defaults.h"
-#include "filer/operations.h"
 #include "lib/colorpick.h"
 #include "lib/colors.h"
 #include "lib/field.h"

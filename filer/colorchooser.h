@@ -20,3 +20,5 @@ extern ChooserState chooser;
 void fillrolemap();
 // Paints every region in the working defaults' colour of its role.
 void paintregions();
+
+void choosecolors();

@@ -9,7 +9,6 @@
 #include "filer/colorchooser.h"
 #include "filer/defaults.h"
 #include "filer/filertesting.h"
-#include "filer/operations.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
 #include "platform/keys.h"

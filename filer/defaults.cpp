@@ -8,7 +8,7 @@
 #include <string>
 
 #include "filer/direntry.h"
-#include "filer/operations.h"
+#include "filer/scanfiles.h"
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/filecopy.h"

@@ -71,4 +71,8 @@ int savedefaults();
 
 // rampath() rewrites a DIR text file path held in a buffer of
 // sizeof(DirEntry::path) bytes; this form takes the buffer size.
+void rampath(char* path);
 void rampath(char* path, size_t size);
+
+int loaddefaults();
+void editdefaults(int page);

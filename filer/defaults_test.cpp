@@ -10,7 +10,6 @@
 #include "filer/defaults.h"
 #include "filer/direntry.h"
 #include "filer/filertesting.h"
-#include "filer/operations.h"
 #include "lib/field.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"

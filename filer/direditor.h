@@ -43,3 +43,9 @@ void showlines(uint32_t top);
 
 // One listed line as the editor shows it (80 characters and a NUL).
 char* editorlinetext(const DirLine& line, char* dest81);
+
+int verifydirfiles(char mode, const char* subdir, const char* dlpathlist);
+int addunlisted(const char* subdir, int conf, int dir);
+int searchdlpaths(const char* filename);
+// The editor screen.
+int editdirfile(const char* description, const char* subdir, const char* dlpathlist, int conf, int dir);

@@ -16,7 +16,6 @@
 #include "filer/filer.h"
 #include "filer/filertesting.h"
 #include "filer/locate.h"
-#include "filer/operations.h"
 #include "lib/field.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"

@@ -11,7 +11,6 @@
 #include "filer/boardcheck.h"
 #include "filer/defaults.h"
 #include "filer/filer.h"
-#include "filer/operations.h"
 #include "lib/fileio.h"
 #include "lib/fileutil.h"
 

@@ -10,7 +10,6 @@
 #include "filer/dirfile.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
-#include "filer/operations.h"
 #include "lib/colors.h"
 #include "lib/fileio.h"
 #include "lib/msgbox.h"

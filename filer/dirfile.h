@@ -14,3 +14,11 @@ uint32_t countdirlines(const std::string& data);
 // (filer.linecount counts the lines): 0, or -1 when the store refused a line
 // (the reason has been shown).
 int storedirlines(const std::string& data, const char* path, int conf, int dir, int indicator);
+
+// Reads a DIR file into the line store.
+int readdirfile(const char* path, int conf, int dir, int indicator);
+// When the line store refused a record for want of memory and of a work
+// file: says so, naming the DIR file (or folder) it was filled from.
+void storefailed(const char* path);
+// Physical lines in a DIR file (0 when it cannot be opened).
+uint32_t dirfilelines(const char* path);

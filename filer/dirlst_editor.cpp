@@ -10,7 +10,6 @@
 #include "config/listfiles.h"
 #include "filer/dircount.h"
 #include "filer/filer.h"
-#include "filer/operations.h"
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/filecopy.h"

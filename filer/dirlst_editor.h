@@ -25,3 +25,5 @@ int loaddirlst(DirEntry* entries, int count, const char* path);
 // file that replaces path once it is complete. Returns the number of records
 // written, or -1 when nothing was saved (path is then as it was).
 int savedirlst(const DirEntry* entries, int count, const char* path);
+
+void editdirlst(int conf, int ask);

@@ -17,7 +17,6 @@
 #include "filer/dirlst_testing.h"
 #include "filer/filer.h"
 #include "filer/filertesting.h"
-#include "filer/operations.h"
 #include "lib/field_test.h"
 #include "lib/fileio.h"
 #include "lib/filetesting.h"

@@ -11,7 +11,6 @@
 #include "filer/dirline.h"
 #include "filer/filer.h"
 #include "filer/filertesting.h"
-#include "filer/operations.h"
 #include "filer/process.h"
 #include "lib/notice.h"
 #include "lib/virtual.h"

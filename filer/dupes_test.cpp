@@ -11,10 +11,10 @@
 #include <string>
 
 #include "filer/activity.h"
-#include "filer/changelist.h"
 #include "filer/defaults.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
+#include "filer/logwindow.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
 #include "lib/notice.h"

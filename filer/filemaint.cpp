@@ -10,11 +10,16 @@
 #include "filer/changelist.h"
 #include "filer/defaults.h"
 #include "filer/dircount.h"
+#include "filer/direditor.h"
+#include "filer/dirfile.h"
 #include "filer/dirline.h"
+#include "filer/dirlst_editor.h"
+#include "filer/dupes.h"
 #include "filer/filer.h"
-#include "filer/operations.h"
+#include "filer/logwindow.h"
 #include "filer/process.h"
 #include "filer/program.h"
+#include "filer/sortcolor.h"
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/keyboard.h"
@@ -65,8 +70,8 @@ void finishcycle(bool logshown) {
     changedpass();
   }
   closechangelist();
-  setloglinecount(99);
-  logline("", clr(13));
+  logend(processlog.abort ? "Stopped; the DIR files changed are listed in" : "Done; the DIR files changed are listed in",
+         CHANGELISTNAME);
 }
 
 // The two questions before an edit cycle; the verify answer, or 0 on ESC.

@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "config/datafile.h"
-#include "filer/changelist.h"
 #include "filer/defaults.h"
 #include "filer/direntry.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
 #include "filer/filertesting.h"
+#include "filer/logwindow.h"
 #include "filer/program.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"

@@ -16,7 +16,6 @@
 #include "filer/direntry.h"
 #include "filer/filer.h"
 #include "filer/locate.h"
-#include "filer/operations.h"
 #include "lib/colors.h"
 #include "lib/fileio.h"
 #include "lib/fileutil.h"
@@ -160,12 +159,13 @@ void createfileslist() {
     outcome = "QVXFILES.LST created";
   }
   untrackworkfile(run.work.c_str());
-  // A stop by Esc at a pause still tells what became of the list.
-  bool escaped = locate.aborted;
   locate.aborted = false;
   listline(outcome, clr(stopped ? 2 : 13));
   if (stopped && unattended()) filer.exitcode = 1;
-  if (!unattended() && !escaped) {
+  std::string host = dos::hostpath(FILESLISTNAME);
+  if (!host.empty()) listline(("  host: " + host).c_str(), clr(13));
+  // The outcome stays until a key, after a stop by Esc too.
+  if (!unattended()) {
     locate.listcount = 99;
     listline("", 0);
   }

@@ -1,9 +1,10 @@
 // The free space check of the DIR file editor (Alt-F): total and available
 // bytes of a drive, as exact byte counts.
+#include "filer/freespace.h"
+
 #include <cstdint>
 #include <cstdio>
 
-#include "filer/operations.h"
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/notice.h"

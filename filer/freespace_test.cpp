@@ -4,7 +4,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include "filer/operations.h"
+#include "filer/freespace.h"
 #include "lib/field.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"

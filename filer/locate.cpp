@@ -16,7 +16,6 @@
 #include "filer/direntry.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
-#include "filer/operations.h"
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/fileio.h"
@@ -219,7 +218,9 @@ void listline(const char* text, int attr) {
   locate.listcount++;
   char line[77];
   snprintf(line, sizeof line, "%s", text ? text : "");
-  if (locate.listcount >= 20 && (locate.searching || !defaults.work.nonstop)) {
+  // The closing pause (count 99) waits in a nonstop listing too: the last
+  // lines say what became of the run.
+  if (locate.listcount >= 20 && (locate.searching || !defaults.work.nonstop || locate.listcount >= 100)) {
     printxy(2, 22, "press any key to continue (ESC exits)", clr(20));
     int ext = 0;
     int key = getkey(&ext, lib.clockon);

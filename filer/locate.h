@@ -25,3 +25,7 @@ int repeatsearch(int* top, int* row);
 // The candidate name of a specification search and the text of a text search.
 bool specmatches(const char* spec, const char* candidate);
 bool textmatches(const char* uppertext, const char* line);
+
+void listline(const char* text, int attr);
+void locateindirs(int textvariant);
+void locateondisk();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/listfileio.h"
+#include "filer/backups.h"
 #include "filer/boardcheck.h"
 #include "filer/changelist.h"
 #include "filer/defaults.h"
@@ -21,7 +22,8 @@
 #include "filer/direntry.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
-#include "filer/operations.h"
+#include "filer/logwindow.h"
+#include "filer/undo.h"
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/filecopy.h"
@@ -597,10 +599,13 @@ int runprocess(const DirEntry& entry, const char* dlpathlist, int conf, int dir,
     closechangelist();
     // The edits are gone with the cancelled cycle: the sysop reads why the
     // run stopped and what was put back before the screen is left.
-    setloglinecount(99);
-    logline("", clr(13));
+    logend("Stopped; the run was undone as listed in", CHANGELISTNAME);
     return -1;
   }
+  // Complete: from here Esc only cuts the pass short, nothing is put back
+  // (files deleted from disk could not be).
+  clearwindow(1, 22, 78, 22, clr(0));
+  printxy(16, 22, " processing complete: ESC stops the sort/colorize ", clr(14));
   // Still held: the duplicate check and the pass that follow work on the
   // listings this run changed, and finishcycle lets go after them.
   deferreddeletion();

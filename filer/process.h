@@ -35,3 +35,8 @@ void deferreddeletion();
 // A name from a listing that may be used for a file operation: no path
 // separator, no drive colon, not "." or "..".
 bool safefilename(const char* name);
+
+enum { PROCESS_NORMAL = 0, PROCESS_OFFLINE = 1 };
+// The Process DIR Files screen and the run it leads to (mode: PROCESS_*).
+int processmarked(const DirEntry& entry, const char* dlpathlist, int conf, int dir, int mode);
+extern char dupchoice;  // the duplicate-check answer of the last processing run

@@ -17,7 +17,8 @@
 #include "filer/dirline.h"
 #include "filer/filer.h"
 #include "filer/filertesting.h"
-#include "filer/operations.h"
+#include "filer/logwindow.h"
+#include "filer/undo.h"
 #include "lib/field.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
@@ -392,9 +393,12 @@ TEST_F(Process, MoveIntoTheRewrittenFileAbortsAndRestores) {
   load({entry("OLD.ZIP", 1, "01-01-90", "renamed"), entry("MOVE.ZIP", 1, "01-01-90", "moved")});
   edit(0, [](DirFileEntry& f) { strcpy(f.name, "NEW.ZIP"); });
   edit(1, [](DirFileEntry& f) { f.dir = 3; });
-  const auto before = snapshot();
-  EXPECT_EQ(run('Y'), -1);
-  EXPECT_EQ(snapshot(), before);
+  // Keys for the error boxes, then the pause after the summary.
+  RUN_WITH_KEYS("ENTER ENTER ENTER SPACE SPACE SPACE", {
+    const auto before = snapshot();
+    EXPECT_EQ(run('Y'), -1);
+    EXPECT_EQ(snapshot(), before);
+  });
 }
 
 // The same through a symbolic link: the listing being rewritten stays held,
@@ -410,11 +414,13 @@ TEST_F(Process, MoveIntoTheRewrittenFileByALinkAbortsAndRestores) {
   mkfile("FILES1/MOVE.ZIP", "m");
   load({FOO, entry("MOVE.ZIP", 1, "01-01-90", "moved")});
   edit(1, [](DirFileEntry& f) { f.dir = 4; });
-  const auto before = snapshot();
-  retry.retrylimit = 3;
-  EXPECT_EQ(run('N'), -1);
-  retry = RetrySettings{};
-  EXPECT_EQ(snapshot(), before);
+  RUN_WITH_KEYS("ENTER ENTER ENTER SPACE SPACE SPACE", {
+    const auto before = snapshot();
+    retry.retrylimit = 3;
+    EXPECT_EQ(run('N'), -1);
+    retry = RetrySettings{};
+    EXPECT_EQ(snapshot(), before);
+  });
 }
 
 // An aborted run ends with a pause, so that the reason and the restoring
@@ -434,6 +440,11 @@ TEST_F(Process, AbortedRunPausesBeforeItEnds) {
     for (int row = 5; row <= 19; row++)
       shown = shown || uitest::text(2, row, 38) == "Unchanged : unable to move description";
     EXPECT_TRUE(shown);
+    // Followed by what became of the run and where it is recorded.
+    bool summary = false;
+    for (int row = 5; row <= 19; row++)
+      summary = summary || uitest::text(2, row, 52) == "Stopped; the run was undone as listed in changed.lst";
+    EXPECT_TRUE(summary);
   });
 }
 
@@ -469,7 +480,7 @@ TEST_F(Process, UnsafeNamesAndUnusableTargetsLeaveTheLine) {
 // directory, so the sysop is asked; anything but Y aborts the run.
 TEST_F(Process, MoveToTheRootDirectoryIsAskedFirst) {
   snprintf(conferences[2].pubdirfile, sizeof conferences[2].pubdirfile, "D:\\C2\\UPLOAD");
-  RUN_WITH_KEYS("ENTER", {
+  RUN_WITH_KEYS("ENTER SPACE", {
     mkfile("FILES1/UP.ZIP", "u");
     load({entry("UP.ZIP", 1, "01-01-90", "to the root")});
     edit(0, [](DirFileEntry& f) { f.conf = 2, f.dir = 2; });
@@ -557,7 +568,7 @@ TEST_F(Process, RewriteOfAFileANodeHeldLeavesNoOldTail) {
 }
 
 TEST_F(Process, EscDuringProcessingRestoresAtOnce) {
-  RUN_WITH_KEYS("ESC", {
+  RUN_WITH_KEYS("ESC SPACE", {
     mkfile("FILES1/OLD.ZIP", "o");
     load({entry("OLD.ZIP", 1, "01-01-90", "renamed"), FOO});
     edit(0, [](DirFileEntry& f) { strcpy(f.name, "NEW.ZIP"); });

@@ -18,13 +18,14 @@
 
 #include "config/datafile.h"
 #include "config/listfileio.h"
+#include "filer/activity.h"
 #include "filer/boardcheck.h"
 #include "filer/defaults.h"
 #include "filer/direntry.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
 #include "filer/fileslist.h"
-#include "filer/operations.h"
+#include "filer/logwindow.h"
 #include "lib/colors.h"
 #include "lib/filecopy.h"
 #include "lib/fileio.h"
@@ -448,7 +449,12 @@ void outcome() {
     logline(text.c_str(), clr(stopping() ? 2 : 13));
     return;
   }
-  notice(stopping() ? Notice::error : Notice::info, {{16, text.c_str(), clr(stopping() ? 2 : 13)}},
+  // Where the report is on the host; the tail of a long path.
+  std::string where = run.reportbroken ? "" : dos::hostpath(SCANREPORTNAME);
+  if (where.size() > 66) where = "..." + where.substr(where.size() - 63);
+  if (!where.empty()) where = "host: " + where;
+  notice(stopping() ? Notice::error : Notice::info,
+         {{16, text.c_str(), clr(stopping() ? 2 : 13)}, {where.empty() ? 0 : 17, where.c_str(), clr(13)}},
          {18, "Press any key to continue...", clr(13)});
 }
 

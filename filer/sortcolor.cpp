@@ -14,16 +14,17 @@
 
 #include "config/datafile.h"
 #include "filer/activity.h"
+#include "filer/backups.h"
 #include "filer/changelist.h"
 #include "filer/defaults.h"
 #include "filer/direditor.h"
 #include "filer/direntry.h"
 #include "filer/dirfile.h"
 #include "filer/dirline.h"
+#include "filer/logwindow.h"
 #include "filer/passahead.h"
 #include "filer/process.h"
 #include "filer/filer.h"
-#include "filer/operations.h"
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/filecopy.h"
@@ -817,10 +818,11 @@ void sortcolorizeall(int sort) {
   // policy instead of emptying it and writing the same work files.
   if (!stopped) changedpass();
   closechangelist();
-  if (!unattended() && !retry.retryabort) {
-    setloglinecount(99);
-    logline("", clr(13));
-  }
+  if (!unattended() && !retry.retryabort)
+    logend(stopped ? "Stopped, nothing sorted; the backups made are listed in"
+                   : processlog.abort ? "Stopped; the DIR files done so far are listed in"
+                                      : "Done; the DIR files sorted/colorized are listed in",
+           CHANGELISTNAME);
 }
 
 int inmemorysort() {

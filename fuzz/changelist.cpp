@@ -2,6 +2,7 @@
 // roll-back at start read it: its DIR lines, backup names, and whether it
 // is a run cut short. (Undo's file operations are not driven from here: a
 // list may name any path of the host's mapped drives.)
+#include "filer/backups.h"
 #include "filer/changelist.h"
 #include "fuzz/fuzzing.h"
 

@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "filer/defaults.h"
-#include "filer/operations.h"
 #include "fuzz/fuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

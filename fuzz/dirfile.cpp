@@ -2,9 +2,9 @@
 // store.
 #include <cstring>
 
+#include "filer/dirfile.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
-#include "filer/operations.h"
 #include "fuzz/fuzzing.h"
 #include "lib/virtual.h"
 

@@ -196,7 +196,8 @@ def editkeys(board, rng):
     return " ".join(keys)
 
 
-UNDOKEYS = '"a" "d" "y" ENTER ESC ESC'
+# SPACE for the pause after Undo's summary, which waits nonstop too.
+UNDOKEYS = '"a" "d" "y" ENTER SPACE ESC ESC'
 
 
 class Runner:

@@ -172,6 +172,7 @@ wait_for "Restoring files from backup"
 wait_for "press any key to continue"
 screen | grep -qF "Move Back : C:\\FILES\\MAIN\\D01\\OLD.ZIP from C:\\FILES\\MAIN\\D01\\NEW.ZIP" ||
   fail "rename not undone"
+screen | grep -qF "Undone: the changes listed in changed.lst" || fail "Undo does not end saying what it did"
 keys Space
 wait_for "Main Board Directories"
 # The deleted file stays deleted; the 0-byte file of the removal stays.

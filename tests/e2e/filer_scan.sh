@@ -72,6 +72,7 @@ wait_for "Main Menu"
 keys d
 wait_for "Scan complete: report in ANALYSIS.RPT"
 expect_row 1 "Scan for Duplicate/Missing Files"
+screen | grep -qF "host: $H/ANALYSIS.RPT" || fail "the end box does not give the report's host path"
 screen | grep -qF "Scanning for duplicate files found in DIR files..." || fail "steps not shown"
 keys Space
 wait_for "Main Menu"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "filer/activity.h"
+#include "filer/dirfile.h"
 #include "filer/dirline.h"
 #include "filer/filer.h"
-#include "filer/operations.h"
 #include "lib/screen.h"
 #include "lib/virtual.h"
 
