@@ -77,9 +77,7 @@ int preparelisting(const std::string& text, int order, bool color, PreparedListi
   if (rc == 0) {
     out->sorted = order >= SORT_NAME_UP && order <= SORT_DATE_DOWN && sortablelines() > 0;
     if (out->sorted) sortdirlines(order);
-    auto whole = [](std::string*) { return 0; };
-    if (out->sorted && formatlisting(0, &out->plain, whole) != 0) rc = -1;
-    if (rc == 0 && color && formatlisting(1, &out->color, whole) != 0) rc = -1;
+    if (formatlistings(out->sorted ? &out->plain : nullptr, color ? &out->color : nullptr) != 0) rc = -1;
   }
   vclose(filer.linecount);
   filer.linecount = 0;
@@ -182,12 +180,10 @@ void passdir(const ChangedDir& dir, size_t index, bool sort, bool color, PassGro
   else
     std::snprintf(text, sizeof text, "Colorizing: %s", path);
   logline(text, clr(11));
-  if (dos::getattr(path) >= 0 && !dos::isfile(path)) {
+  // A file that cannot be opened meets the retry policy as it is read.
+  bool missing = dos::getattr(path) < 0;
+  if (!missing && !dos::isfile(path)) {
     passfailure("Not a regular file, left alone: %s", path);
-    return;
-  }
-  if (!dirfilereadable(path)) {
-    passfailure("Cannot be read, left as it was: %s", path);
     return;
   }
   // The same file twice in one group would be read before its first
@@ -201,7 +197,6 @@ void passdir(const ChangedDir& dir, size_t index, bool sort, bool color, PassGro
   activitystart('.', 0, 32);
   static std::string data;  // kept from file to file
   data.clear();
-  bool missing = dos::getattr(path) < 0;
   int read = -1;
   AheadResult ready;
   bool prepared = false;
@@ -231,6 +226,18 @@ void passdir(const ChangedDir& dir, size_t index, bool sort, bool color, PassGro
     PassDir pending{dir.path, "", ""};
     const std::string_view* plaintext = prepared ? &ready.plain : nullptr;
     const std::string_view* colortext = prepared ? &ready.color : nullptr;
+    // Both texts are made in one pass over the store; where that fails
+    // each is written from the store as before.
+    static PreparedListing own;  // kept from file to file
+    std::string_view ownplain, owncolor;
+    own.plain.clear();
+    own.color.clear();
+    if (!prepared && formatlistings(sorted ? &own.plain : nullptr, color ? &own.color : nullptr) == 0) {
+      ownplain = own.plain;
+      owncolor = own.color;
+      plaintext = &ownplain;
+      colortext = &owncolor;
+    }
     // The colour copy shows the listing: when the sorted listing could
     // not be written, the copy is not written from it either.
     // A listing whose colour copy has its work name is put in place at

@@ -23,16 +23,21 @@ void lineend(uint8_t attr, std::string* out) {
 
 uint8_t role(int r) { return uint8_t(defaults.work.dircolors[r] & 0xFF); }
 
-// One line of the colour copy, appended to out.
-void colorline(const DirLine& d, bool* inheading, std::string* out) {
+// One line of the colour copy, appended to out; head is the entry's columns
+// as the plain line has them, when it was made just before.
+void colorline(const DirLine& d, bool* inheading, std::string* out, const char* plainhead = nullptr) {
   if (d.kind != LINE_TEXT) *inheading = false;
   if (d.kind == LINE_FILE) {
     const DirFileEntry& e = d.file;
     uint8_t dateattr = e.date == DATE_DELETED ? role(CR_DELETED)
                        : e.date == DATE_OFFLINE ? role(CR_OFFLINE)
                                                 : role(CR_DATE);
-    char head[DIRENTRYHEAD];
-    formatentryhead(e, head);
+    char made[DIRENTRYHEAD];
+    const char* head = plainhead;
+    if (!head) {
+      formatentryhead(e, made);
+      head = made;
+    }
     ansicolor(role(CR_NAME), out, 1);
     out->append(head, 12);
     ansicolor(role(CR_SIZE), out, 0);
@@ -110,7 +115,6 @@ int formatlisting(int color, std::string* out, const std::function<int(std::stri
   bool skipping = false;
   DirLine d;
   for (uint32_t i = 0; i < filer.linecount; i++) {
-    std::memset(&d, 0, sizeof d);
     if (vread(i, &d) != 0) return -1;
     bool write = true;
     if (d.kind == LINE_TEXT) {
@@ -133,5 +137,41 @@ int formatlisting(int color, std::string* out, const std::function<int(std::stri
     activitystep();
   }
   if (color) out->append("\x1B[0m\x1B[K\r\n", 9);
+  return 0;
+}
+
+int formatlistings(std::string* plain, std::string* color) {
+  if (color) ansistate = AnsiState{};
+  bool inheading = true;
+  bool skipping = false;
+  DirLine d;
+  for (uint32_t i = 0; i < filer.linecount; i++) {
+    if (vread(i, &d) != 0) return -1;
+    bool write = true;
+    if (d.kind == LINE_TEXT) {
+      skipping = false;
+    } else if (d.kind == LINE_FILE) {
+      skipping = d.file.mark == MARK_DELETE;
+      write = !skipping;
+    } else {
+      write = !skipping;
+    }
+    if (write) {
+      const char* head = nullptr;
+      if (plain) {
+        size_t at = plain->size();
+        appenddirlinetext(d, plain);
+        // An entry of its fields alone starts with the columns the colour
+        // copy shows: they are not made twice.
+        if (d.kind == LINE_FILE && !d.longtext && plain->size() - at >= DIRENTRYHEAD) head = plain->data() + at;
+        if (color) colorline(d, &inheading, color, head);
+        plain->append("\r\n", 2);
+      } else if (color) {
+        colorline(d, &inheading, color);
+      }
+    }
+    activitystep();
+  }
+  if (color) color->append("\x1B[0m\x1B[K\r\n", 9);
   return 0;
 }

@@ -27,3 +27,6 @@ constexpr size_t WRITEBLOCK = size_t(1) << 20;
 // (flush writes and clears it, or leaves it to grow). 0, or -1 when a record
 // or flush failed.
 int formatlisting(int color, std::string* out, const std::function<int(std::string*)>& flush);
+// The same for both texts in one pass over the store, whole (either may be
+// null): what a pass writes of one listing.
+int formatlistings(std::string* plain, std::string* color);

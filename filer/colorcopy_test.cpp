@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "filer/listingtesting.h"
 #include "filer/workfile.h"
@@ -81,6 +82,36 @@ TEST_F(SortColor, ColourCopyWritesEveryRoleInItsColour) {
       "44;1;37m  away" + E + "K\r\n" +
       E + "0m" + E + "K\r\n";
   EXPECT_EQ(esc(slurp("DIR1G")), esc(expected));
+}
+
+}  // namespace
+
+namespace {
+
+// The pass makes both texts in one go, the colour copy taking an entry's
+// columns from the plain line: the same bytes as each made on its own,
+// for entries with and without a line kept as read, and a deleted entry.
+TEST_F(SortColor, BothTextsAtOnceAreTheTextsMadeApart) {
+  std::string longentry = entry("Z.ZIP", 5, "01-01-90", (std::string(55, 'z') + "|").c_str());
+  longentry += std::string(120 - longentry.size(), 'z');
+  std::vector<std::string> lines = LISTING;
+  lines.insert(lines.begin() + 3, longentry);
+  lines.insert(lines.begin() + 4, entry("NODESC.ZIP", 7, "02-03-91", ""));
+  fill(lines);
+  DirLine d = line(2);
+  ASSERT_EQ(d.kind, LINE_FILE);
+  d.file.mark = MARK_DELETE;
+  vwrite(2, &d);
+  auto whole = [](std::string*) { return 0; };
+  std::string plain, color, both, bothcolor, onlycolor;
+  ASSERT_EQ(formatlisting(0, &plain, whole), 0);
+  ASSERT_EQ(formatlisting(1, &color, whole), 0);
+  ASSERT_EQ(formatlistings(&both, &bothcolor), 0);
+  ASSERT_EQ(formatlistings(nullptr, &onlycolor), 0);
+  EXPECT_EQ(both, plain);
+  EXPECT_EQ(esc(bothcolor), esc(color));
+  EXPECT_EQ(esc(onlycolor), esc(color));
+  EXPECT_NE(plain.find(longentry), std::string::npos);
 }
 
 }  // namespace
