@@ -11,6 +11,7 @@
 # alone.
 set -eu
 . "$QVX_BENCH_LIB"
+. "$(dirname "$QVX_BENCH_LIB")/checkpass.sh"
 . "$(dirname "$QVX_BENCH_LIB")/colorpass.sh"
 T=$(mktemp -d /tmp/qvx-bench-growth.XXXXXX)
 trap 'rm -rf "$T"' EXIT INT TERM

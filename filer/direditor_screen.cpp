@@ -12,7 +12,7 @@
 #include "filer/filer.h"
 #include "filer/freespace.h"
 #include "filer/locate.h"
-#include "filer/sortcolor.h"
+#include "filer/sortorder.h"
 #include "filer/viewarchive.h"
 #include "lib/colors.h"
 #include "lib/field.h"

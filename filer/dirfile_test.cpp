@@ -15,7 +15,7 @@
 #include "filer/dirline.h"
 #include "filer/filer.h"
 #include "filer/filertesting.h"
-#include "filer/sortcolor.h"
+#include "filer/workfile.h"
 #include "lib/field_test.h"
 #include "lib/filetesting.h"
 #include "lib/fileio.h"

@@ -19,7 +19,7 @@
 #include "filer/logwindow.h"
 #include "filer/process.h"
 #include "filer/program.h"
-#include "filer/sortcolor.h"
+#include "filer/batchpass.h"
 #include "lib/colors.h"
 #include "lib/field.h"
 #include "lib/keyboard.h"

@@ -19,7 +19,7 @@
 #include "filer/locate.h"
 #include "filer/program.h"
 #include "filer/scanfiles.h"
-#include "filer/sortcolor.h"
+#include "filer/batchpass.h"
 #include "filer/undo.h"
 #include "lib/colors.h"
 #include "lib/field.h"

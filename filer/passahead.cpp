@@ -11,7 +11,7 @@
 #include <new>
 
 #include "filer/activity.h"
-#include "filer/sortcolor.h"
+#include "filer/batchpass.h"
 #include "platform/dosfs.h"
 #include "platform/faultpoint.h"
 #include "platform/helperproc.h"

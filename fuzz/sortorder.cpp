@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "filer/dirline.h"
-#include "filer/sortcolor.h"
+#include "filer/sortorder.h"
 #include "fuzz/fuzzing.h"
 
 namespace {

@@ -179,7 +179,7 @@ void setdrivecwd(int drive, const std::string& host) {
 
 Resolved resolve(const char* dospath) {
   loaddrives();
-  Resolved out{"", currentdrive(), false};
+  Resolved out{"", DRIVE_C, false};
   std::string p = dospath ? dospath : "";
   bool drivegiven = false;
   if (p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]))) {
@@ -187,6 +187,9 @@ Resolved resolve(const char* dospath) {
     p.erase(0, 2);
     drivegiven = true;
     if (drives.root[out.drive].empty()) return out;
+  } else {
+    // Only a name without its drive asks the working directory for one.
+    out.drive = currentdrive();
   }
   std::string floor = drives.root[out.drive];
   std::string host;
