@@ -15,6 +15,7 @@
 #include "filer/listingtesting.h"
 #include "filer/passahead.h"
 #include "lib/fileio.h"
+#include "filer/logwindow.h"
 #include "lib/notice.h"
 #include "platform/dosfs.h"
 #include "platform/helperproc.h"
