@@ -8,6 +8,7 @@
 // disk leaves the last good report.
 #include "filer/scanfiles.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -33,7 +34,6 @@
 #include "lib/msgbox.h"
 #include "lib/openfiles.h"
 #include "lib/screen.h"
-#include "lib/sortarray.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
 #include "platform/safereplace.h"
@@ -66,39 +66,30 @@ uint32_t scancapacity(uint16_t maxscanfiles) {
 namespace {
 
 // Names compare without regard to case: the disk gives upper case, a DIR
-// file may say "readme.txt".
-int namecompare(const char* a, const char* b) {
-  for (;; a++, b++) {
-    int x = std::toupper(static_cast<unsigned char>(*a));
-    int y = std::toupper(static_cast<unsigned char>(*b));
-    if (x != y || !x) return x - y;
-  }
-}
+// file may say "readme.txt". Each record's name is folded once, when it is
+// stored, and the sorts and searches compare only these keys in memory:
+// reading records back from the store inside a comparison made the scan
+// many times slower than the disk.
+struct ScanKey {
+  char fold[13];    // the name in upper case
+  uint32_t handle;  // the record's place in the store
+};
 
-ScanRecord scratcha, scratchb;
+void foldname(const char* name, char* fold) {
+  size_t i = 0;
+  for (; i < 12 && name[i]; i++) fold[i] = char(std::toupper(static_cast<unsigned char>(name[i])));
+  std::memset(fold + i, 0, 13 - i);
+}
 
 // Equal names keep the order they were found in, so a pair is reported the
 // same way in every run.
-int comparehandles(const void* a, const void* b) {
-  uint32_t ha = *static_cast<const uint32_t*>(a), hb = *static_cast<const uint32_t*>(b);
-  vread(ha, &scratcha);
-  vread(hb, &scratchb);
-  activitystep();
-  int c = namecompare(scratcha.name, scratchb.name);
-  if (c != 0) return c;
-  return ha < hb ? -1 : ha > hb ? 1 : 0;
-}
-
-void swaphandles(void* a, void* b) {
-  uint32_t t = *static_cast<uint32_t*>(a);
-  *static_cast<uint32_t*>(a) = *static_cast<uint32_t*>(b);
-  *static_cast<uint32_t*>(b) = t;
+bool keybefore(const ScanKey& a, const ScanKey& b) {
+  int c = std::strcmp(a.fold, b.fold);
+  return c != 0 ? c < 0 : a.handle < b.handle;
 }
 
 int comparekey(const void* key, const void* element) {
-  vread(*static_cast<const uint32_t*>(element), &scratchb);
-  activitystep();
-  return namecompare(static_cast<const char*>(key), scratchb.name);
+  return std::strcmp(static_cast<const char*>(key), static_cast<const ScanKey*>(element)->fold);
 }
 
 void rtrim(std::string* s) {
@@ -113,6 +104,8 @@ struct ScanRun {
   std::string work;                // the new report until it takes the old one's place
   int pathhandle = -1;
   std::vector<std::string> paths;  // the path list until it is written out
+  std::vector<std::string> readback;  // paths read back from the list, by number
+  std::vector<ScanKey> diskkeys, entrykeys;
   std::unordered_set<std::string> pathkeys;
   uint32_t pathwidth = 32;         // record width of QVXPATHS.LST
   uint32_t count = 0;              // records stored (E)
@@ -177,6 +170,10 @@ bool storerecord(const ScanRecord& rec) {
   const VirtualEntry* e = ventry(run.count);
   activityglyph(e && e->kind == VK_DISK ? '*' : '.');
   activitystep();
+  ScanKey key;
+  foldname(rec.name, key.fold);
+  key.handle = run.count;
+  (rec.kind == SCAN_DISK ? run.diskkeys : run.entrykeys).push_back(key);
   run.count++;
   return true;
 }
@@ -351,9 +348,31 @@ void writeentry(const ScanRecord& r) {
          datetext(r.date).c_str(), confname(r.conf).c_str(), r.dir);
 }
 
+// A folder's path is read back from the list once, however many of its
+// files the report names.
+const std::string& reportpath(uint32_t dirnum) {
+  if (run.readback.size() <= dirnum) run.readback.resize(size_t(dirnum) + 1);
+  std::string& p = run.readback[dirnum];
+  if (p.empty()) p = readpath(dirnum);
+  return p;
+}
+
 void writediskfile(const ScanRecord& r) {
   writef("%-12.12s%9lld  %s  %s\r\n", r.name, static_cast<long long>(r.size), datetext(r.date).c_str(),
-         readpath(r.dirnum).c_str());
+         reportpath(r.dirnum).c_str());
+}
+
+// A reported record is the only one read back from the store.
+void writerecord(uint32_t handle, bool entry) {
+  ScanRecord rec;
+  if (vread(handle, &rec) != 0) {
+    stop("the record store's work file could not be read");
+    return;
+  }
+  if (entry)
+    writeentry(rec);
+  else
+    writediskfile(rec);
 }
 
 void section(int row, const char* progressline, const char* heading) {
@@ -365,36 +384,22 @@ void section(int row, const char* progressline, const char* heading) {
 
 // One sorted group against the other: the records of `from` whose name the
 // other group lacks.
-void unmatched(const std::vector<uint32_t>& from, const std::vector<uint32_t>& other, bool entries) {
-  ScanRecord rec;
+void unmatched(const std::vector<ScanKey>& from, const std::vector<ScanKey>& other, bool entries) {
   for (size_t i = 0; i < from.size() && !stopping(); i++) {
-    vread(from[i], &rec);
-    char key[13];
-    std::memcpy(key, rec.name, sizeof key);
-    if (!searcharray(key, other.data(), other.size(), sizeof(uint32_t), comparekey)) {
-      if (entries)
-        writeentry(rec);
-      else
-        writediskfile(rec);
-    }
+    activitystep();
+    if (!searcharray(from[i].fold, other.data(), other.size(), sizeof(ScanKey), comparekey))
+      writerecord(from[i].handle, entries);
     checkesc();
   }
 }
 
 // Neighbours of one sorted group that share a name, as pairs.
-void neighbours(const std::vector<uint32_t>& group, bool entries) {
-  ScanRecord a, b;
+void neighbours(const std::vector<ScanKey>& group, bool entries) {
   for (size_t i = 0; i + 1 < group.size() && !stopping(); i++) {
-    vread(group[i], &a);
-    vread(group[i + 1], &b);
-    if (namecompare(a.name, b.name) == 0) {
-      if (entries) {
-        writeentry(a);
-        writeentry(b);
-      } else {
-        writediskfile(a);
-        writediskfile(b);
-      }
+    activitystep();
+    if (std::strcmp(group[i].fold, group[i + 1].fold) == 0) {
+      writerecord(group[i].handle, entries);
+      writerecord(group[i + 1].handle, entries);
       rwrite("\r\n");
     }
     checkesc();
@@ -404,13 +409,14 @@ void neighbours(const std::vector<uint32_t>& group, bool entries) {
 void compare() {
   progress(8, "Sorting information...");
   activityrestart('.', 0, 512);
-  std::vector<uint32_t> diskfiles(run.disk), entries(run.count - run.disk);
-  for (uint32_t i = 0; i < run.disk; i++) diskfiles[i] = i;
-  for (uint32_t i = run.disk; i < run.count; i++) entries[i - run.disk] = i;
-  sortarray(diskfiles.data(), diskfiles.size(), sizeof(uint32_t), comparehandles, swaphandles);
+  std::vector<ScanKey>& diskfiles = run.diskkeys;
+  std::vector<ScanKey>& entries = run.entrykeys;
+  std::sort(diskfiles.begin(), diskfiles.end(), keybefore);
+  activitystep();
   checkesc();
   if (stopping()) return;
-  sortarray(entries.data(), entries.size(), sizeof(uint32_t), comparehandles, swaphandles);
+  std::sort(entries.begin(), entries.end(), keybefore);
+  activitystep();
   checkesc();
 
   section(10, "Scanning for files listed in DIRs but missing from disk...",

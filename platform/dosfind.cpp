@@ -152,9 +152,10 @@ int findfirst(const char* spec, int attributes, FindData* out) {
       char have[11];
       fcbform(e->d_name, have);
       if (!fcbmatch(want, have)) continue;
+      // Relative to the open folder: no path to build and walk for each of
+      // a large folder's entries.
       struct stat st;
-      std::string full = (r.host == "/" ? "/" : r.host + "/") + e->d_name;
-      if (::stat(full.c_str(), &st) != 0) continue;
+      if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0) continue;
       FindData fd;
       fillentry(e->d_name, st, &fd);
       // Hidden, system and folder entries only when asked for.
