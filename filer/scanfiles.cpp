@@ -8,13 +8,13 @@
 // disk leaves the last good report.
 #include "filer/scanfiles.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "config/datafile.h"
@@ -34,6 +34,7 @@
 #include "lib/msgbox.h"
 #include "lib/openfiles.h"
 #include "lib/screen.h"
+#include "lib/sortarray.h"
 #include "lib/virtual.h"
 #include "platform/dosfs.h"
 #include "platform/safereplace.h"
@@ -67,29 +68,58 @@ namespace {
 
 // Names compare without regard to case: the disk gives upper case, a DIR
 // file may say "readme.txt". Each record's name is folded once, when it is
-// stored, and the sorts and searches compare only these keys in memory:
-// reading records back from the store inside a comparison made the scan
-// many times slower than the disk.
+// stored, into a key of two numbers that order as the folded name does; the
+// sorts and searches compare only these keys in memory. Reading records
+// back from the store inside a comparison made the scan many times slower
+// than the disk.
 struct ScanKey {
-  char fold[13];    // the name in upper case
+  uint64_t head;    // the folded name's first 8 characters, the first highest
+  uint32_t tail;    // its last 4 (names are at most 12 long)
   uint32_t handle;  // the record's place in the store
 };
 
-void foldname(const char* name, char* fold) {
-  size_t i = 0;
-  for (; i < 12 && name[i]; i++) fold[i] = char(std::toupper(static_cast<unsigned char>(name[i])));
-  std::memset(fold + i, 0, 13 - i);
+ScanKey makekey(const char* name, uint32_t handle) {
+  unsigned char fold[12] = {};
+  for (size_t i = 0; i < 12 && name[i]; i++)
+    fold[i] = static_cast<unsigned char>(name[i] >= 'a' && name[i] <= 'z' ? name[i] - 'a' + 'A' : name[i]);
+  ScanKey k{0, 0, handle};
+  for (int i = 0; i < 8; i++) k.head = k.head << 8 | fold[i];
+  for (int i = 8; i < 12; i++) k.tail = k.tail << 8 | fold[i];
+  return k;
+}
+
+// A name into a record's field, cut to fit: a formatted copy per record
+// was a good part of the scan's time.
+void copyname(char (&dest)[13], const char* name) {
+  size_t n = strnlen(name, sizeof dest - 1);
+  std::memcpy(dest, name, n);
+  dest[n] = '\0';
+}
+
+bool samename(const ScanKey& a, const ScanKey& b) { return a.head == b.head && a.tail == b.tail; }
+
+// Each comparison steps the activity indicator.
+int comparenames(const ScanKey* a, const ScanKey* b) {
+  activitystep();
+  if (a->head != b->head) return a->head < b->head ? -1 : 1;
+  if (a->tail != b->tail) return a->tail < b->tail ? -1 : 1;
+  return 0;
 }
 
 // Equal names keep the order they were found in, so a pair is reported the
 // same way in every run.
-bool keybefore(const ScanKey& a, const ScanKey& b) {
-  int c = std::strcmp(a.fold, b.fold);
-  return c != 0 ? c < 0 : a.handle < b.handle;
+int comparekeys(const void* a, const void* b) {
+  const auto* x = static_cast<const ScanKey*>(a);
+  const auto* y = static_cast<const ScanKey*>(b);
+  int c = comparenames(x, y);
+  if (c != 0) return c;
+  return x->handle < y->handle ? -1 : x->handle > y->handle ? 1 : 0;
 }
 
+void swapkeys(void* a, void* b) { std::swap(*static_cast<ScanKey*>(a), *static_cast<ScanKey*>(b)); }
+
 int comparekey(const void* key, const void* element) {
-  return std::strcmp(static_cast<const char*>(key), static_cast<const ScanKey*>(element)->fold);
+  return comparenames(static_cast<const ScanKey*>(key), static_cast<const ScanKey*>(element));
 }
 
 void rtrim(std::string* s) {
@@ -112,6 +142,7 @@ struct ScanRun {
   uint32_t disk = 0;               // of them disk files (S)
   std::string stopped;             // why the scan ended early; empty when whole
   bool reportbroken = false;
+  uint32_t escpolls = 0;
 };
 ScanRun run;
 
@@ -120,8 +151,10 @@ void stop(const char* why) {
 }
 bool stopping() { return !run.stopped.empty(); }
 
+// The keyboard is looked at once in 64 calls: per record, the look cost
+// more than the record.
 void checkesc() {
-  if (escpressed()) stop("stopped with ESC");
+  if ((run.escpolls++ & 63) == 0 && escpressed()) stop("stopped with ESC");
   if (retry.retryabort) stop("a file could not be read or written (retry limit reached)");
 }
 
@@ -170,10 +203,7 @@ bool storerecord(const ScanRecord& rec) {
   const VirtualEntry* e = ventry(run.count);
   activityglyph(e && e->kind == VK_DISK ? '*' : '.');
   activitystep();
-  ScanKey key;
-  foldname(rec.name, key.fold);
-  key.handle = run.count;
-  (rec.kind == SCAN_DISK ? run.diskkeys : run.entrykeys).push_back(key);
+  (rec.kind == SCAN_DISK ? run.diskkeys : run.entrykeys).push_back(makekey(rec.name, run.count));
   run.count++;
   return true;
 }
@@ -260,7 +290,7 @@ void scandisk() {
     for (int rc = dos::findfirst(pattern.c_str(), 0, &fd); rc == 0; rc = dos::findnext(&fd)) {
       ScanRecord rec{};
       rec.kind = SCAN_DISK;
-      std::snprintf(rec.name, sizeof rec.name, "%s", fd.name);
+      copyname(rec.name, fd.name);
       rec.date = fd.date;
       rec.size = int64_t(fd.size);
       rec.dirnum = i;
@@ -293,7 +323,7 @@ void scandirfile(const char* path, int conf, int dir) {
       if (parsed.kind == LINE_FILE) {
         ScanRecord rec{};
         rec.kind = SCAN_DIRENTRY;
-        std::snprintf(rec.name, sizeof rec.name, "%s", parsed.file.origname);
+        copyname(rec.name, parsed.file.origname);
         rec.date = parsed.file.date;
         // A sign in the size column is no size a file can have.
         rec.size = parsed.file.size < 0 ? 0 : int64_t(parsed.file.size);
@@ -386,8 +416,7 @@ void section(int row, const char* progressline, const char* heading) {
 // other group lacks.
 void unmatched(const std::vector<ScanKey>& from, const std::vector<ScanKey>& other, bool entries) {
   for (size_t i = 0; i < from.size() && !stopping(); i++) {
-    activitystep();
-    if (!searcharray(from[i].fold, other.data(), other.size(), sizeof(ScanKey), comparekey))
+    if (!searcharray(&from[i], other.data(), other.size(), sizeof(ScanKey), comparekey))
       writerecord(from[i].handle, entries);
     checkesc();
   }
@@ -396,8 +425,7 @@ void unmatched(const std::vector<ScanKey>& from, const std::vector<ScanKey>& oth
 // Neighbours of one sorted group that share a name, as pairs.
 void neighbours(const std::vector<ScanKey>& group, bool entries) {
   for (size_t i = 0; i + 1 < group.size() && !stopping(); i++) {
-    activitystep();
-    if (std::strcmp(group[i].fold, group[i + 1].fold) == 0) {
+    if (samename(group[i], group[i + 1])) {
       writerecord(group[i].handle, entries);
       writerecord(group[i + 1].handle, entries);
       rwrite("\r\n");
@@ -411,12 +439,10 @@ void compare() {
   activityrestart('.', 0, 512);
   std::vector<ScanKey>& diskfiles = run.diskkeys;
   std::vector<ScanKey>& entries = run.entrykeys;
-  std::sort(diskfiles.begin(), diskfiles.end(), keybefore);
-  activitystep();
+  sortarray(diskfiles.data(), diskfiles.size(), sizeof(ScanKey), comparekeys, swapkeys);
   checkesc();
   if (stopping()) return;
-  std::sort(entries.begin(), entries.end(), keybefore);
-  activitystep();
+  sortarray(entries.data(), entries.size(), sizeof(ScanKey), comparekeys, swapkeys);
   checkesc();
 
   section(10, "Scanning for files listed in DIRs but missing from disk...",

@@ -46,6 +46,10 @@ Search* decode(void* state) {
   return s->generation == static_cast<uint32_t>(v >> 8) && s->generation != 0 ? s : nullptr;
 }
 
+// ASCII upper case, as DOS folds names; inline, as it runs for every
+// character of every entry of a folder.
+inline char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
 bool dosnamechar(unsigned char c) {
   return std::isalnum(c) || (c < 128 && std::strchr("!#$%&'()-@^_`{}~", c) && c != 0);
 }
@@ -78,7 +82,7 @@ void fcbform(const char* name, char out[11]) {
       if (*p == '*') {
         while (n < width) dest[n++] = '?';
       } else if (n < width) {
-        dest[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        dest[n++] = upper(*p);
       }
       ++p;
     }
@@ -103,7 +107,7 @@ uint8_t attributesof(const struct stat& st) {
 void fillentry(const char* name, const struct stat& st, FindData* out) {
   std::memset(out->name, 0, sizeof out->name);
   for (size_t i = 0; name[i] && i < 12; ++i)
-    out->name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    out->name[i] = upper(name[i]);
   out->attrib = attributesof(st);
   packtime(st.st_mtime, &out->date, &out->time);
   out->size = S_ISDIR(st.st_mode) || st.st_size < 0 ? 0 : static_cast<uint64_t>(st.st_size);
