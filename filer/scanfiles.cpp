@@ -98,9 +98,11 @@ void copyname(char (&dest)[13], const char* name) {
 
 bool samename(const ScanKey& a, const ScanKey& b) { return a.head == b.head && a.tail == b.tail; }
 
-// Each comparison steps the activity indicator.
+// Every 16th comparison steps the activity indicator: a step for each one
+// cost more than the comparison.
+uint32_t comparisons = 0;
 int comparenames(const ScanKey* a, const ScanKey* b) {
-  activitystep();
+  if ((++comparisons & 15) == 0) activitystep();
   if (a->head != b->head) return a->head < b->head ? -1 : 1;
   if (a->tail != b->tail) return a->tail < b->tail ? -1 : 1;
   return 0;
@@ -408,7 +410,7 @@ void writerecord(uint32_t handle, bool entry) {
 void section(int row, const char* progressline, const char* heading) {
   if (stopping()) return;
   progress(row, progressline);
-  activityrestart('.', 0, 128);
+  activityrestart('.', 0, 8);
   rwrite(heading);
 }
 
@@ -436,7 +438,7 @@ void neighbours(const std::vector<ScanKey>& group, bool entries) {
 
 void compare() {
   progress(8, "Sorting information...");
-  activityrestart('.', 0, 512);
+  activityrestart('.', 0, 32);
   std::vector<ScanKey>& diskfiles = run.diskkeys;
   std::vector<ScanKey>& entries = run.entrykeys;
   sortarray(diskfiles.data(), diskfiles.size(), sizeof(ScanKey), comparekeys, swapkeys);

@@ -225,8 +225,10 @@ bool isfile(const char* path) {
   return r.valid && ::stat(r.host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+namespace {
+
 // DOS dates run from 1980 to 2107; times outside are pinned to the ends.
-void packtime(int64_t unixtime, uint16_t* date, uint16_t* time) {
+void packlocal(int64_t unixtime, uint16_t* date, uint16_t* time) {
   time_t t = static_cast<time_t>(unixtime);
   struct tm tm;
   if (!localtime_r(&t, &tm) || tm.tm_year < 80) {
@@ -241,6 +243,24 @@ void packtime(int64_t unixtime, uint16_t* date, uint16_t* time) {
   }
   *date = static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
   *time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+}
+
+}  // namespace
+
+void packtime(int64_t unixtime, uint16_t* date, uint16_t* time) {
+  // The files of a folder often share a time: the last one is kept, as
+  // the conversion to local time is much of a folder search's cost.
+  thread_local int64_t lasttime = INT64_MIN;
+  thread_local uint16_t lastdate = 0, lastclock = 0;
+  if (unixtime == lasttime) {
+    *date = lastdate;
+    *time = lastclock;
+    return;
+  }
+  packlocal(unixtime, date, time);
+  lasttime = unixtime;
+  lastdate = *date;
+  lastclock = *time;
 }
 
 int64_t unpacktime(uint16_t date, uint16_t time) {
