@@ -120,10 +120,6 @@ int comparekeys(const void* a, const void* b) {
 
 void swapkeys(void* a, void* b) { std::swap(*static_cast<ScanKey*>(a), *static_cast<ScanKey*>(b)); }
 
-int comparekey(const void* key, const void* element) {
-  return comparenames(static_cast<const ScanKey*>(key), static_cast<const ScanKey*>(element));
-}
-
 void rtrim(std::string* s) {
   while (!s->empty() && (s->back() == ' ' || s->back() == '\t')) s->pop_back();
 }
@@ -415,11 +411,14 @@ void section(int row, const char* progressline, const char* heading) {
 }
 
 // One sorted group against the other: the records of `from` whose name the
-// other group lacks.
+// other group lacks. Both groups are in name order, so one walk down the
+// two finds them, where a binary search per record cost a dozen
+// comparisons and as many cache misses.
 void unmatched(const std::vector<ScanKey>& from, const std::vector<ScanKey>& other, bool entries) {
+  size_t k = 0;
   for (size_t i = 0; i < from.size() && !stopping(); i++) {
-    if (!searcharray(&from[i], other.data(), other.size(), sizeof(ScanKey), comparekey))
-      writerecord(from[i].handle, entries);
+    while (k < other.size() && comparenames(&other[k], &from[i]) < 0) k++;
+    if (k == other.size() || !samename(other[k], from[i])) writerecord(from[i].handle, entries);
     checkesc();
   }
 }
