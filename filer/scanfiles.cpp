@@ -1,7 +1,7 @@
 // The duplicate/missing scan. Every disk file and every DIR entry becomes a
 // record in the record store; the two groups are sorted by name once and then
-// compared by binary search and by neighbours, never pairwise, so a board of
-// a hundred thousand files is one pass of each. A scan that stops early says
+// compared by one walk down both and by neighbours, never pairwise, so a
+// board of a hundred thousand files is one pass of each. A scan that stops early says
 // so at the end of its report, so a partial report is never taken for a whole.
 // The report is written beside the old one, as the files list is, and takes
 // its place only once it is whole or ends with that line: a signal or a full
