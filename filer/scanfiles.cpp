@@ -198,8 +198,9 @@ bool storerecord(const ScanRecord& rec) {
     stop("the record store's work file could not be written");
     return false;
   }
-  const VirtualEntry* e = ventry(run.count);
-  activityglyph(e && e->kind == VK_DISK ? '*' : '.');
+  // The scan only appends: once a record has gone to the work file, every
+  // later one does, and the work file tells without looking the entry up.
+  activityglyph(virtualstore.diskhandle >= 0 ? '*' : '.');
   activitystep();
   (rec.kind == SCAN_DISK ? run.diskkeys : run.entrykeys).push_back(makekey(rec.name, run.count));
   run.count++;
