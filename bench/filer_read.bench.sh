@@ -32,8 +32,9 @@ while [ $i -lt "$RUNS" ]; do
 done
 note "read ms (own clock): $(cat ms | tr '\n' ' '); load $(cut -d' ' -f1-3 /proc/loadavg)"
 note "read s: $(col filer 1); sort s: $(echo $(cat sort))"
-# Limits: 1.5 times the ratios measured (1.18 and 0.245, load 13 on 2 cores).
-row "DIR file read, 100000 lines" "$(median $(col filer 1))" "$(median $(cat sort))" s "sort" "$(median $(col filer 2))" 1.75
+# Limits: 1.5 times the highest ratios measured (1.87 at load 6 on 2 cores,
+# 1.18 at load 13; 0.245 calls).
+row "DIR file read, 100000 lines" "$(median $(col filer 1))" "$(median $(cat sort))" s "sort" "$(median $(col filer 2))" 2.8
 # The file system calls of the read (reads, writes, seeks, lock probes),
 # beside cat of the same file: a buffered file goes in large blocks. The
 # counts do not change from run to run.

@@ -11,8 +11,8 @@
 # on two cores shared with other work, the wall time of one process against
 # a pipeline of two measures the scheduler as much as the program. The wall
 # times are shown in a row of their own. Limit: 3 times find | sort (2.85
-# measured, load 13 on 2 cores; 12.6 in wall time before the scan sorted
-# keys in memory).
+# measured at load 13 on 2 cores, 3.28 at load 6; 12.6 in wall time before
+# the scan sorted keys in memory).
 set -eu
 . "$QVX_BENCH_LIB"
 T=$(mktemp -d /tmp/qvx-bench-scan.XXXXXX)
