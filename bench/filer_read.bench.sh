@@ -16,6 +16,7 @@ awk 'BEGIN {
   }
 }' > "$T/BIGDIR"
 cd "$T"
+want=$(wc -l < BIGDIR)
 export QVX_TIME_SCALE=0
 i=0
 while [ $i -lt "$RUNS" ]; do
@@ -25,11 +26,15 @@ while [ $i -lt "$RUNS" ]; do
   echo "$(since "$start")" >> sort
   out=$(timed filer "$QVX_BIN/qvx-filerbench" "$T/BIGDIR" 200000) || { echo "filer_read: failed: $out"; exit 1; }
   lines=${out%% lines*}
-  [ "$lines" -eq 100000 ] || { echo "filer_read: read $lines lines, expected 100000"; exit 1; }
+  # The whole file, counted by wc.
+  [ "$lines" -eq "$want" ] || { echo "filer_read: read $lines lines, the file has $want"; exit 1; }
   echo "$out" | sed 's/.* in \([0-9]*\) ms/\1/' >> ms
 done
-note "read ms (own clock): $(cat ms | tr '\n' ' ')"
-row "DIR file read, 100000 lines" "$(median $(col filer 1))" "$(median $(cat sort))" s "sort" "$(median $(col filer 2))" 3
+note "read ms (own clock): $(cat ms | tr '\n' ' '); load $(cut -d' ' -f1-3 /proc/loadavg)"
+note "read s: $(col filer 1); sort s: $(echo $(cat sort))"
+# Limits: 1.5 times the highest ratios measured (1.87 at load 6 on 2 cores,
+# 1.18 at load 13; 0.245 calls).
+row "DIR file read, 100000 lines" "$(median $(col filer 1))" "$(median $(cat sort))" s "sort" "$(median $(col filer 2))" 2.8
 # The file system calls of the read (reads, writes, seeks, lock probes),
 # beside cat of the same file: a buffered file goes in large blocks. The
 # counts do not change from run to run.
@@ -37,5 +42,5 @@ calls() { awk '$NF ~ /^(read|pread64|write|pwrite64|lseek|fcntl)$/ { n += $4 } E
 strace -c -o ours.sc "$QVX_BIN/qvx-filerbench" "$T/BIGDIR" 200000 >/dev/null
 strace -c -o cat.sc cat BIGDIR >/dev/null
 note "system calls: $(awk '$NF ~ /^[a-z_0-9]+$/ && $4 ~ /^[0-9]+$/ { printf "%s %s, ", $NF, $4 }' ours.sc)"
-row "DIR file read, 100000 lines: file system calls" "$(calls ours.sc)" "$(calls cat.sc)" calls "cat" - 4
+row "DIR file read, 100000 lines: file system calls" "$(calls ours.sc)" "$(calls cat.sc)" calls "cat" - 0.37
 exit $BENCH_STATUS

@@ -5,8 +5,10 @@
 # 5 s. The CPU comes from /proc/PID/schedstat (nanoseconds, every thread),
 # sampled every 2 s: the filer's in windows of 10 s, qvxmoni's in windows of
 # 12 s, each reported per window as the median CPU per 10 s (per 60 s for
-# qvxmoni). The ratio is CPU time to wall time; the limits are 5 ms per 10 s
-# and 20 ms per 60 s.
+# qvxmoni). The ratio is CPU time to wall time. Each run checks that the
+# editor was reached and that qvxmoni showed the node's change. The limits
+# are 1.5 times the medians measured (load 13 on 2 cores): 1.2 ms per 10 s
+# in the menu, 1.05 ms in the editor, 10.3 ms per 60 s for qvxmoni.
 set -eu
 . "$QVX_BENCH_LIB"
 T=$(mktemp -d /tmp/qvx-bench-idle.XXXXXX)
@@ -80,14 +82,15 @@ per() {
   awk -v c="$1" -v step="$2" -v scale="$3" '{ t[NR - 1] = $1; v[NR - 1] = $c }
     END { for (i = 0; i + step < NR; i += step) printf "%d\n", (v[i + step] - v[i]) * scale / (t[i + step] - t[i]) }' "$T/samples"
 }
+note "load $(cut -d' ' -f1-3 /proc/loadavg)"
 note "qvxmoni: 99 nodes, $SECONDS_RUN s, $reads reads, $(awk 'NR == 1 { f = $4 } END { print $4 - f }' "$T/samples") us CPU in all"
 for s in "2 main menu" "3 DIR file editor"; do
   c=${s%% *}
   win=$(per "$c" 5 10)
   note "qvxfiler ${s#* }: us per 10 s window: $(echo $win)"
-  row "idle: qvxfiler ${s#* }, per 10 s" "$(median $win)" 10000000 us "wall" - 0.0005
+  row "idle: qvxfiler ${s#* }, per 10 s" "$(median $win)" 10000000 us "wall" - "$([ "$c" = 2 ] && echo 0.00012 || echo 0.000105)"
 done
 win=$(per 4 6 60)
 note "qvxmoni: us per 60 s from 12 s windows: $(echo $win)"
-row "idle: qvxmoni 99 nodes, per 60 s" "$(median $win)" 60000000 us "wall" - 0.000333
+row "idle: qvxmoni 99 nodes, per 60 s" "$(median $win)" 60000000 us "wall" - 0.000172
 exit $BENCH_STATUS

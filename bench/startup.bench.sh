@@ -37,8 +37,9 @@ for p in "qvxfiler:Main Menu:cd '$H' && QVX_DRIVES='C=$T/board' exec '$QVX_BIN/q
     first "base$i$name" "$text" "printf '%s\n' '$text'; exec sleep 30" >> "$T/base.$name"
     first "$name$i" "$text" "$cmd" >> "$T/ours.$name"
   done
-  note "$name s: $(echo $(cat "$T/ours.$name")); printf s: $(echo $(cat "$T/base.$name"))"
+  note "$name s: $(echo $(cat "$T/ours.$name")); printf s: $(echo $(cat "$T/base.$name")); load $(cut -d' ' -f1-3 /proc/loadavg)"
+  # 1.5 times the ratios measured: 0.97 (qvxfiler), 1.38 (qvxmoni), load 10.
   row "start-up to the first screen: $name" "$(median $(cat "$T/ours.$name"))" "$(median $(cat "$T/base.$name"))" \
-    s "shell printing it" - 3
+    s "shell printing it" - "$([ "$name" = qvxfiler ] && echo 1.45 || echo 2.05)"
 done
 exit $BENCH_STATUS

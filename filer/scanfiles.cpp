@@ -1,7 +1,7 @@
 // The duplicate/missing scan. Every disk file and every DIR entry becomes a
 // record in the record store; the two groups are sorted by name once and then
-// compared by binary search and by neighbours, never pairwise, so a board of
-// a hundred thousand files is one pass of each. A scan that stops early says
+// compared by one walk down both and by neighbours, never pairwise, so a
+// board of a hundred thousand files is one pass of each. A scan that stops early says
 // so at the end of its report, so a partial report is never taken for a whole.
 // The report is written beside the old one, as the files list is, and takes
 // its place only once it is whole or ends with that line: a signal or a full
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "config/datafile.h"
@@ -68,40 +69,58 @@ uint32_t scancapacity(uint16_t maxscanfiles) {
 namespace {
 
 // Names compare without regard to case: the disk gives upper case, a DIR
-// file may say "readme.txt".
-int namecompare(const char* a, const char* b) {
-  for (;; a++, b++) {
-    int x = std::toupper(static_cast<unsigned char>(*a));
-    int y = std::toupper(static_cast<unsigned char>(*b));
-    if (x != y || !x) return x - y;
-  }
+// file may say "readme.txt". Each record's name is folded once, when it is
+// stored, into a key of two numbers that order as the folded name does; the
+// sorts and searches compare only these keys in memory. Reading records
+// back from the store inside a comparison made the scan many times slower
+// than the disk.
+struct ScanKey {
+  uint64_t head;    // the folded name's first 8 characters, the first highest
+  uint32_t tail;    // its last 4 (names are at most 12 long)
+  uint32_t handle;  // the record's place in the store
+};
+
+ScanKey makekey(const char* name, uint32_t handle) {
+  unsigned char fold[12] = {};
+  for (size_t i = 0; i < 12 && name[i]; i++)
+    fold[i] = static_cast<unsigned char>(name[i] >= 'a' && name[i] <= 'z' ? name[i] - 'a' + 'A' : name[i]);
+  ScanKey k{0, 0, handle};
+  for (int i = 0; i < 8; i++) k.head = k.head << 8 | fold[i];
+  for (int i = 8; i < 12; i++) k.tail = k.tail << 8 | fold[i];
+  return k;
 }
 
-ScanRecord scratcha, scratchb;
+// A name into a record's field, cut to fit: a formatted copy per record
+// was a good part of the scan's time.
+void copyname(char (&dest)[13], const char* name) {
+  size_t n = strnlen(name, sizeof dest - 1);
+  std::memcpy(dest, name, n);
+  dest[n] = '\0';
+}
+
+bool samename(const ScanKey& a, const ScanKey& b) { return a.head == b.head && a.tail == b.tail; }
+
+// Every 16th comparison steps the activity indicator: a step for each one
+// cost more than the comparison.
+uint32_t comparisons = 0;
+int comparenames(const ScanKey* a, const ScanKey* b) {
+  if ((++comparisons & 15) == 0) activitystep();
+  if (a->head != b->head) return a->head < b->head ? -1 : 1;
+  if (a->tail != b->tail) return a->tail < b->tail ? -1 : 1;
+  return 0;
+}
 
 // Equal names keep the order they were found in, so a pair is reported the
 // same way in every run.
-int comparehandles(const void* a, const void* b) {
-  uint32_t ha = *static_cast<const uint32_t*>(a), hb = *static_cast<const uint32_t*>(b);
-  vread(ha, &scratcha);
-  vread(hb, &scratchb);
-  activitystep();
-  int c = namecompare(scratcha.name, scratchb.name);
+int comparekeys(const void* a, const void* b) {
+  const auto* x = static_cast<const ScanKey*>(a);
+  const auto* y = static_cast<const ScanKey*>(b);
+  int c = comparenames(x, y);
   if (c != 0) return c;
-  return ha < hb ? -1 : ha > hb ? 1 : 0;
+  return x->handle < y->handle ? -1 : x->handle > y->handle ? 1 : 0;
 }
 
-void swaphandles(void* a, void* b) {
-  uint32_t t = *static_cast<uint32_t*>(a);
-  *static_cast<uint32_t*>(a) = *static_cast<uint32_t*>(b);
-  *static_cast<uint32_t*>(b) = t;
-}
-
-int comparekey(const void* key, const void* element) {
-  vread(*static_cast<const uint32_t*>(element), &scratchb);
-  activitystep();
-  return namecompare(static_cast<const char*>(key), scratchb.name);
-}
+void swapkeys(void* a, void* b) { std::swap(*static_cast<ScanKey*>(a), *static_cast<ScanKey*>(b)); }
 
 struct ScanRun {
   std::vector<int> confs;
@@ -111,12 +130,15 @@ struct ScanRun {
   std::string work;                // the new report until it takes the old one's place
   int pathhandle = -1;
   std::vector<std::string> paths;  // the path list until it is written out
+  std::vector<std::string> readback;  // paths read back from the list, by number
+  std::vector<ScanKey> diskkeys, entrykeys;
   std::unordered_set<std::string> pathkeys;
   uint32_t pathwidth = 32;         // record width of QVXPATHS.LST
   uint32_t count = 0;              // records stored (E)
   uint32_t disk = 0;               // of them disk files (S)
   std::string stopped;             // why the scan ended early; empty when whole
   bool reportbroken = false;
+  uint32_t escpolls = 0;
 };
 ScanRun run;
 
@@ -125,8 +147,10 @@ void stop(const char* why) {
 }
 bool stopping() { return !run.stopped.empty(); }
 
+// The keyboard is looked at once in 64 calls: per record, the look cost
+// more than the record.
 void checkesc() {
-  if (escpressed()) stop("stopped with ESC");
+  if ((run.escpolls++ & 63) == 0 && escpressed()) stop("stopped with ESC");
   if (retry.retryabort) stop("a file could not be read or written (retry limit reached)");
 }
 
@@ -172,9 +196,11 @@ bool storerecord(const ScanRecord& rec) {
     stop("the record store's work file could not be written");
     return false;
   }
-  const VirtualEntry* e = ventry(run.count);
-  activityglyph(e && e->kind == VK_DISK ? '*' : '.');
+  // The scan only appends: once a record has gone to the work file, every
+  // later one does, and the work file tells without looking the entry up.
+  activityglyph(virtualstore.diskhandle >= 0 ? '*' : '.');
   activitystep();
+  (rec.kind == SCAN_DISK ? run.diskkeys : run.entrykeys).push_back(makekey(rec.name, run.count));
   run.count++;
   return true;
 }
@@ -261,7 +287,7 @@ void scandisk() {
     for (int rc = dos::findfirst(pattern.c_str(), 0, &fd); rc == 0; rc = dos::findnext(&fd)) {
       ScanRecord rec{};
       rec.kind = SCAN_DISK;
-      std::snprintf(rec.name, sizeof rec.name, "%s", fd.name);
+      copyname(rec.name, fd.name);
       rec.date = fd.date;
       rec.size = int64_t(fd.size);
       rec.dirnum = i;
@@ -294,7 +320,7 @@ void scandirfile(const char* path, int conf, int dir) {
       if (parsed.kind == LINE_FILE) {
         ScanRecord rec{};
         rec.kind = SCAN_DIRENTRY;
-        std::snprintf(rec.name, sizeof rec.name, "%s", parsed.file.origname);
+        copyname(rec.name, parsed.file.origname);
         rec.date = parsed.file.date;
         // A sign in the size column is no size a file can have.
         rec.size = parsed.file.size < 0 ? 0 : int64_t(parsed.file.size);
@@ -349,50 +375,59 @@ void writeentry(const ScanRecord& r) {
          datetext(r.date).c_str(), confname(r.conf).c_str(), r.dir);
 }
 
+// A folder's path is read back from the list once, however many of its
+// files the report names.
+const std::string& reportpath(uint32_t dirnum) {
+  if (run.readback.size() <= dirnum) run.readback.resize(size_t(dirnum) + 1);
+  std::string& p = run.readback[dirnum];
+  if (p.empty()) p = readpath(dirnum);
+  return p;
+}
+
 void writediskfile(const ScanRecord& r) {
   writef("%-12.12s%9lld  %s  %s\r\n", r.name, static_cast<long long>(r.size), datetext(r.date).c_str(),
-         readpath(r.dirnum).c_str());
+         reportpath(r.dirnum).c_str());
+}
+
+// A reported record is the only one read back from the store.
+void writerecord(uint32_t handle, bool entry) {
+  ScanRecord rec;
+  if (vread(handle, &rec) != 0) {
+    stop("the record store's work file could not be read");
+    return;
+  }
+  if (entry)
+    writeentry(rec);
+  else
+    writediskfile(rec);
 }
 
 void section(int row, const char* progressline, const char* heading) {
   if (stopping()) return;
   progress(row, progressline);
-  activityrestart('.', 0, 128);
+  activityrestart('.', 0, 8);
   rwrite(heading);
 }
 
 // One sorted group against the other: the records of `from` whose name the
-// other group lacks.
-void unmatched(const std::vector<uint32_t>& from, const std::vector<uint32_t>& other, bool entries) {
-  ScanRecord rec;
+// other group lacks. Both groups are in name order, so one walk down the
+// two finds them, where a binary search per record cost a dozen
+// comparisons and as many cache misses.
+void unmatched(const std::vector<ScanKey>& from, const std::vector<ScanKey>& other, bool entries) {
+  size_t k = 0;
   for (size_t i = 0; i < from.size() && !stopping(); i++) {
-    vread(from[i], &rec);
-    char key[13];
-    std::memcpy(key, rec.name, sizeof key);
-    if (!searcharray(key, other.data(), other.size(), sizeof(uint32_t), comparekey)) {
-      if (entries)
-        writeentry(rec);
-      else
-        writediskfile(rec);
-    }
+    while (k < other.size() && comparenames(&other[k], &from[i]) < 0) k++;
+    if (k == other.size() || !samename(other[k], from[i])) writerecord(from[i].handle, entries);
     checkesc();
   }
 }
 
 // Neighbours of one sorted group that share a name, as pairs.
-void neighbours(const std::vector<uint32_t>& group, bool entries) {
-  ScanRecord a, b;
+void neighbours(const std::vector<ScanKey>& group, bool entries) {
   for (size_t i = 0; i + 1 < group.size() && !stopping(); i++) {
-    vread(group[i], &a);
-    vread(group[i + 1], &b);
-    if (namecompare(a.name, b.name) == 0) {
-      if (entries) {
-        writeentry(a);
-        writeentry(b);
-      } else {
-        writediskfile(a);
-        writediskfile(b);
-      }
+    if (samename(group[i], group[i + 1])) {
+      writerecord(group[i].handle, entries);
+      writerecord(group[i + 1].handle, entries);
       rwrite("\r\n");
     }
     checkesc();
@@ -401,14 +436,13 @@ void neighbours(const std::vector<uint32_t>& group, bool entries) {
 
 void compare() {
   progress(8, "Sorting information...");
-  activityrestart('.', 0, 512);
-  std::vector<uint32_t> diskfiles(run.disk), entries(run.count - run.disk);
-  for (uint32_t i = 0; i < run.disk; i++) diskfiles[i] = i;
-  for (uint32_t i = run.disk; i < run.count; i++) entries[i - run.disk] = i;
-  sortarray(diskfiles.data(), diskfiles.size(), sizeof(uint32_t), comparehandles, swaphandles);
+  activityrestart('.', 0, 32);
+  std::vector<ScanKey>& diskfiles = run.diskkeys;
+  std::vector<ScanKey>& entries = run.entrykeys;
+  sortarray(diskfiles.data(), diskfiles.size(), sizeof(ScanKey), comparekeys, swapkeys);
   checkesc();
   if (stopping()) return;
-  sortarray(entries.data(), entries.size(), sizeof(uint32_t), comparehandles, swaphandles);
+  sortarray(entries.data(), entries.size(), sizeof(ScanKey), comparekeys, swapkeys);
   checkesc();
 
   section(10, "Scanning for files listed in DIRs but missing from disk...",

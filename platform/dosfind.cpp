@@ -46,6 +46,10 @@ Search* decode(void* state) {
   return s->generation == static_cast<uint32_t>(v >> 8) && s->generation != 0 ? s : nullptr;
 }
 
+// ASCII upper case, as DOS folds names; inline, as it runs for every
+// character of every entry of a folder.
+inline char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
 bool dosnamechar(unsigned char c) {
   return std::isalnum(c) || (c < 128 && std::strchr("!#$%&'()-@^_`{}~", c) && c != 0);
 }
@@ -78,7 +82,7 @@ void fcbform(const char* name, char out[11]) {
       if (*p == '*') {
         while (n < width) dest[n++] = '?';
       } else if (n < width) {
-        dest[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+        dest[n++] = upper(*p);
       }
       ++p;
     }
@@ -103,7 +107,7 @@ uint8_t attributesof(const struct stat& st) {
 void fillentry(const char* name, const struct stat& st, FindData* out) {
   std::memset(out->name, 0, sizeof out->name);
   for (size_t i = 0; name[i] && i < 12; ++i)
-    out->name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    out->name[i] = upper(name[i]);
   out->attrib = attributesof(st);
   packtime(st.st_mtime, &out->date, &out->time);
   out->size = S_ISDIR(st.st_mode) || st.st_size < 0 ? 0 : static_cast<uint64_t>(st.st_size);
@@ -152,9 +156,10 @@ int findfirst(const char* spec, int attributes, FindData* out) {
       char have[11];
       fcbform(e->d_name, have);
       if (!fcbmatch(want, have)) continue;
+      // Relative to the open folder: no path to build and walk for each of
+      // a large folder's entries.
       struct stat st;
-      std::string full = (r.host == "/" ? "/" : r.host + "/") + e->d_name;
-      if (::stat(full.c_str(), &st) != 0) continue;
+      if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0) continue;
       FindData fd;
       fillentry(e->d_name, st, &fd);
       // Hidden, system and folder entries only when asked for.
@@ -220,8 +225,10 @@ bool isfile(const char* path) {
   return r.valid && ::stat(r.host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+namespace {
+
 // DOS dates run from 1980 to 2107; times outside are pinned to the ends.
-void packtime(int64_t unixtime, uint16_t* date, uint16_t* time) {
+void packlocal(int64_t unixtime, uint16_t* date, uint16_t* time) {
   time_t t = static_cast<time_t>(unixtime);
   struct tm tm;
   if (!localtime_r(&t, &tm) || tm.tm_year < 80) {
@@ -236,6 +243,24 @@ void packtime(int64_t unixtime, uint16_t* date, uint16_t* time) {
   }
   *date = static_cast<uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
   *time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+}
+
+}  // namespace
+
+void packtime(int64_t unixtime, uint16_t* date, uint16_t* time) {
+  // The files of a folder often share a time: the last one is kept, as
+  // the conversion to local time is much of a folder search's cost.
+  thread_local int64_t lasttime = INT64_MIN;
+  thread_local uint16_t lastdate = 0, lastclock = 0;
+  if (unixtime == lasttime) {
+    *date = lastdate;
+    *time = lastclock;
+    return;
+  }
+  packlocal(unixtime, date, time);
+  lasttime = unixtime;
+  lastdate = *date;
+  lastclock = *time;
 }
 
 int64_t unpacktime(uint16_t date, uint16_t time) {
