@@ -15,6 +15,7 @@
 #include "filer/defaults.h"
 #include "filer/dircount.h"
 #include "filer/filer.h"
+#include "filer/fileslist.h"
 #include "filer/operations.h"
 #include "filer/program.h"
 #include "lib/colors.h"
@@ -107,7 +108,7 @@ void runbatch(const FilerCommand& cmd) {
     if (retry.retryabort) break;
     switch (step.word) {
       case BATCH_COLOR: sortcolorizeall(step.sort); break;
-      case BATCH_LIST: createfileslist(); break;
+      case BATCH_LIST: createfileslist(step.html != 0); break;
       case BATCH_SCAN: scanfiles(); break;
     }
   }
