@@ -122,7 +122,7 @@ int readdirbytes(const char* path, std::string* data) {
   return got < 0 ? -1 : 0;
 }
 
-void pagedir(PageRun& p, const DirEntry& e, const std::string& data) {
+void pagedir(PageRun& p, const DirEntry& e, std::string& data) {
   if (p.failed) return;
   if (p.headed != p.conf) {
     p.page.conference(mainconfig.conftable[p.conf].confname);
@@ -130,7 +130,7 @@ void pagedir(PageRun& p, const DirEntry& e, const std::string& data) {
   }
   char title[128];
   std::snprintf(title, sizeof title, "%s (%s)", e.description, e.path);
-  p.page.dirfile(title, data.data(), data.size());
+  p.page.dirfile(title, &data[0], data.size());
   pageflush(p, false);
 }
 

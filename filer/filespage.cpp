@@ -21,8 +21,10 @@ struct Glyph {
 
 struct GlyphTable {
   Glyph g[256];
+  bool plain[256];  // the byte stands for itself
   GlyphTable() {
     for (int b = 0; b < 256; b++) {
+      plain[b] = b >= 0x20 && b < 0x7F && !std::strchr("<>&\"'", b);
       const char* ref = nullptr;
       switch (b) {
         case '<': ref = "&lt;"; break;
@@ -91,10 +93,12 @@ const char PAGESTYLE[] =
 const char PAGESCRIPT[] =
     "(function(){\n"
     "var box=document.getElementById('q'),count=document.getElementById('count');\n"
-    "var keys=null,entries=null;\n"
+    "var keys=null,entries=null,active=false;\n"
     "function key(e){var s='';for(var n=e.firstChild;n;n=n.nextSibling){\n"
     "if(n.nodeName==='I'||n.nodeName==='U')continue;s+=n.textContent+'\\n';}return s.toLowerCase();}\n"
     "function filter(q){\n"
+    "if(q===''&&!active){count.textContent=total+' files';return;}\n"
+    "active=q!=='';\n"
     "if(!entries){entries=document.querySelectorAll('.e');keys=[];\n"
     "for(var i=0;i<entries.length;i++)keys.push(key(entries[i]));}\n"
     "q=q.toLowerCase();var shown=0;\n"
@@ -103,7 +107,7 @@ const char PAGESCRIPT[] =
     "entries[i].classList.toggle('nomatch',!hit);if(hit)shown++;}\n"
     "var secs=document.querySelectorAll('section');\n"
     "for(var j=0;j<secs.length;j++)secs[j].classList.toggle('nomatch',q!==''&&!secs[j].querySelector('.e:not(.nomatch)'));\n"
-    "count.textContent=q===''?entries.length+' files':shown+' of '+entries.length+' files match';}\n"
+    "count.textContent=q===''?total+' files':shown+' of '+total+' files match';}\n"
     "function fromhash(){var h=location.hash,q='';\n"
     "if(h.indexOf('#q=')===0){try{q=decodeURIComponent(h.slice(3).replace(/\\+/g,' '));}catch(err){q=h.slice(3);}}\n"
     "if(box.value!==q)box.value=q;filter(q);}\n"
@@ -117,18 +121,19 @@ const char PAGESCRIPT[] =
 }  // namespace
 
 void appendhtmltext(std::string* out, const char* text, size_t length) {
-  const Glyph* g = glyphs().g;
+  const GlyphTable& table = glyphs();
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  size_t at = out->size();
-  out->resize(at + length * 3);  // the longest glyph is 3 bytes... references are longer
-  for (size_t k = 0; k < length; k++) {
-    const Glyph& one = g[p[k]];
-    if (out->size() - at < 8) out->resize(out->size() + 64 + (length - k) * 3);
-    char* dest = &(*out)[at];
-    std::memcpy(dest, one.text, 7);
-    at += one.length;
+  size_t k = 0;
+  while (k < length) {
+    // Plain ASCII, most of any listing, goes across in runs.
+    size_t run = k;
+    while (run < length && table.plain[p[run]]) run++;
+    if (run > k) out->append(text + k, run - k);
+    if (run == length) break;
+    const Glyph& one = table.g[p[run]];
+    out->append(one.text, one.length);
+    k = run + 1;
   }
-  out->resize(at);
 }
 
 void FilesPage::begin(const char* boardname, const uint16_t* rolecolors) {
@@ -172,7 +177,7 @@ void FilesPage::conference(const char* name) {
   dirsopen = true;
 }
 
-void FilesPage::dirfile(const char* title, const char* data, size_t length) {
+void FilesPage::dirfile(const char* title, char* data, size_t length) {
   sections++;
   char id[32];
   std::snprintf(id, sizeof id, "d%d", sections);
@@ -197,15 +202,18 @@ void FilesPage::dirfile(const char* title, const char* data, size_t length) {
   bool heading = true;
   uint32_t lineno = 0;
   size_t at = 0;
-  std::string text;
   while (at < length) {
-    const char* start = data + at;
+    char* start = data + at;
     const char* nl = static_cast<const char*>(std::memchr(start, '\n', length - at));
     size_t len = nl ? size_t(nl - start) : length - at;
     at += len + (nl ? 1 : 0);
     if (len > 0 && start[len - 1] == '\r') len--;
-    text.assign(start, len);
-    classifydirline(reader, text.c_str(), len, lineno++, &line);
+    // The reader wants the line closed by a 0: the CR or LF after it is
+    // borrowed for that, or the spare byte the caller keeps after the data.
+    char kept = start[len];
+    start[len] = '\0';
+    classifydirlineshown(reader, start, len, lineno++, &line);
+    start[len] = kept;
     if (line.kind != LINE_SECONDARY && inentry) {
       out += "</div>\n";
       inentry = false;
@@ -213,10 +221,9 @@ void FilesPage::dirfile(const char* title, const char* data, size_t length) {
     if (line.kind == LINE_FILE) {
       heading = false;
       entries++;
-      const char* cls = line.file.date == DATE_DELETED ? "e x" : line.file.date == DATE_OFFLINE ? "e o" : "e";
-      out += "<div class=\"";
-      out += cls;
-      out += "\"><b>";
+      out += line.file.date == DATE_DELETED   ? "<div class=\"e x\"><b>"
+             : line.file.date == DATE_OFFLINE ? "<div class=\"e o\"><b>"
+                                              : "<div class=e><b>";
       // The columns as they stand: name, size, the blanks, date, the rest
       // (an entry can end inside its date column: "OFF-LIN").
       auto column = [&](size_t from, size_t width) {
@@ -235,19 +242,17 @@ void FilesPage::dirfile(const char* title, const char* data, size_t length) {
       continue;
     }
     if (line.kind == LINE_SECONDARY) {
-      out += "<div class=\"s\">";
+      out += "<div class=s>";
       appendhtmltext(&out, start, len);
       out += "</div>";
       continue;
     }
-    out += heading ? "<div class=\"h\">" : "<div class=\"t\">";
+    out += heading ? "<div class=h>" : "<div class=t>";
     appendhtmltext(&out, start, len);
     out += "</div>\n";
   }
   if (inentry) out += "</div>\n";
   out += "</div>\n</section>\n";
-  // The kept long lines belong to this DIR file only.
-  clearlongtexts();
 }
 
 void FilesPage::end() {
@@ -255,6 +260,10 @@ void FilesPage::end() {
   out += "</main>\n<nav>\n<h2>Contents</h2>\n<ul>\n";
   out += toc;
   out += "</ul>\n</nav>\n<script>\n";
+  // The count is known here: a page opened without a query walks no entry.
+  char total[48];
+  std::snprintf(total, sizeof total, "var total=%d;\n", entries);
+  out += total;
   out += PAGESCRIPT;
   out += "</script>\n</body>\n</html>\n";
   toc.clear();

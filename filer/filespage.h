@@ -20,8 +20,9 @@ struct FilesPage {
   // The head: title, the colour roles (nine PC attributes) as styles.
   void begin(const char* boardname, const uint16_t* rolecolors);
   void conference(const char* name);
-  // One DIR file's text, up to its end-of-file mark; title names it.
-  void dirfile(const char* title, const char* data, size_t length);
+  // One DIR file's text, up to its end-of-file mark; title names it. The
+  // data must have one byte to spare after its end (a std::string's 0).
+  void dirfile(const char* title, char* data, size_t length);
   void end();
 };
 
