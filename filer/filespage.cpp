@@ -107,6 +107,8 @@ const char PAGESCRIPT[] =
     "entries[i].classList.toggle('nomatch',!hit);if(hit)shown++;}\n"
     "var secs=document.querySelectorAll('section');\n"
     "for(var j=0;j<secs.length;j++)secs[j].classList.toggle('nomatch',q!==''&&!secs[j].querySelector('.e:not(.nomatch)'));\n"
+    "var confs=document.querySelectorAll('.conf');\n"
+    "for(var j=0;j<confs.length;j++)confs[j].classList.toggle('nomatch',q!==''&&!confs[j].querySelector('section:not(.nomatch)'));\n"
     "count.textContent=q===''?total+' files':shown+' of '+total+' files match';}\n"
     "function fromhash(){var h=location.hash,q='';\n"
     "if(h.indexOf('#q=')===0){try{q=decodeURIComponent(h.slice(3).replace(/\\+/g,' '));}catch(err){q=h.slice(3);}}\n"
@@ -162,9 +164,11 @@ void FilesPage::begin(const char* boardname, const uint16_t* rolecolors) {
 
 void FilesPage::conference(const char* name) {
   if (dirsopen) toc += "</ul></li>\n";
+  if (confopen) out += "</div>\n";
+  confopen = true;
   char id[32];
   std::snprintf(id, sizeof id, "c%d", sections);
-  out += "<h2 id=\"";
+  out += "<div class=conf>\n<h2 id=\"";
   out += id;
   out += "\">";
   appendhtmltext(&out, name, std::strlen(name));
@@ -257,6 +261,7 @@ void FilesPage::dirfile(const char* title, char* data, size_t length) {
 
 void FilesPage::end() {
   if (dirsopen) toc += "</ul></li>\n";
+  if (confopen) out += "</div>\n";
   out += "</main>\n<nav>\n<h2>Contents</h2>\n<ul>\n";
   out += toc;
   out += "</ul>\n</nav>\n<script>\n";

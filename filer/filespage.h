@@ -15,7 +15,8 @@ struct FilesPage {
   std::string toc;  // the table of contents, written after the sections
   int sections = 0;
   int entries = 0;
-  bool dirsopen = false;
+  bool dirsopen = false;  // the contents list a conference's DIRs
+  bool confopen = false;  // the page holds a conference's block
 
   // The head: title, the colour roles (nine PC attributes) as styles.
   void begin(const char* boardname, const uint16_t* rolecolors);
