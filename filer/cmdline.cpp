@@ -20,7 +20,7 @@ const char FILERUSAGE[] =
     "Batch words run unattended, from the last argument to the first, logging to\n"
     "standard output (only the first four letters of a word count):\n"
     "  /COLOR[;SORT]  colorize every DIR file, sorting it first with ;SORT\n"
-    "  /LIST          create the files list\n"
+    "  /LIST[;HTML]   create the files list, with ;HTML also QVXFILES.HTM for the web\n"
     "  /SCAN          scan for duplicate and missing files\n"
     "  /RETRY:n       give up on a file another node holds after n more tries\n"
     "                 (exit code 1) instead of asking\n"
@@ -92,6 +92,8 @@ void batchword(const std::string& arg, const char* typed, FilerCommand* cmd) {
   for (size_t i = 1; i < words.size(); i++) {
     if (key == BATCH_COLOR && words[i].compare(0, 4, "SORT") == 0)
       step.sort = 1;
+    else if (key == BATCH_LIST && words[i] == "HTML")
+      step.html = 1;
     else
       cmd->unknown.push_back(std::string(key == BATCH_COLOR ? "unknown sort word " : "unknown parameter ") +
                              typedwords[i] + " in " + typed);

@@ -12,6 +12,7 @@ enum BatchWord : int { BATCH_COLOR = 1, BATCH_LIST = 2, BATCH_SCAN = 3 };
 struct BatchStep {
   int word;
   int sort;  // BATCH_COLOR: sort before colorizing
+  int html = 0;  // BATCH_LIST: the web page beside the list
 };
 
 struct FilerCommand {

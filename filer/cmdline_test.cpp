@@ -15,14 +15,14 @@ struct Case {
   int startsm;
   uint16_t retrylimit;
   int nonstop;
-  std::string steps;  // C = colour, S = colour with sort, L = list, N = scan
+  std::string steps;  // C = colour, S = colour with sort, L = list, H = list and page, N = scan
   std::string unknown = "";  // the messages about unknown words, joined by "|"
 };
 
 std::string stepsof(const FilerCommand& cmd) {
   std::string s;
   for (const BatchStep& b : cmd.steps)
-    s += b.word == BATCH_COLOR ? (b.sort ? 'S' : 'C') : b.word == BATCH_LIST ? 'L' : 'N';
+    s += b.word == BATCH_COLOR ? (b.sort ? 'S' : 'C') : b.word == BATCH_LIST ? (b.html ? 'H' : 'L') : 'N';
   return s;
 }
 
@@ -61,6 +61,10 @@ TEST(CommandLine, ModesWordsOrderAndRetryLimit) {
       {{"/COLOR;SROT", "/SCAN;X", "/LIST"}, 1, 0, 0xFFFF, 1, "L",
        "unknown sort word SROT in /COLOR;SROT|unknown parameter X in /SCAN;X"},
       {{"/COLOR;SOR"}, 1, 0, 0xFFFF, 1, "", "unknown sort word SOR in /COLOR;SOR"},
+      // The web page beside the list; the word is whole, and only for /LIST.
+      {{"/list;html", "/LIST"}, 1, 0, 0xFFFF, 1, "LH"},
+      {{"/LIST;HTM"}, 1, 0, 0xFFFF, 1, "", "unknown parameter HTM in /LIST;HTM"},
+      {{"/SCAN;HTML"}, 1, 0, 0xFFFF, 1, "", "unknown parameter HTML in /SCAN;HTML"},
       {{"/"}, 1, 0, 0xFFFF, 1, "", "unknown word /"},
   };
   for (const Case& c : cases) {

@@ -250,3 +250,7 @@ void classifydirline(DirLineReader& r, const std::string& line, uint32_t lineno,
 void classifydirline(DirLineReader& r, const char* text, size_t length, uint32_t lineno, DirLine* out) {
   classify(r, text, length, lineno, out, true);
 }
+
+void classifydirlineshown(DirLineReader& r, const char* text, size_t length, uint32_t lineno, DirLine* out) {
+  classify(r, text, length, lineno, out, false);
+}

@@ -105,6 +105,9 @@ inline void classifydirline(DirLineReader& reader, const char* text, uint32_t li
 }
 // The same for length characters at text; text[length] must be 0.
 void classifydirline(DirLineReader& reader, const char* text, size_t length, uint32_t lineno, DirLine* out);
+// The same for a reader that keeps the line itself (the web page shows the
+// line as it stands): nothing goes to the kept lines, longtext stays 0.
+void classifydirlineshown(DirLineReader& reader, const char* text, size_t length, uint32_t lineno, DirLine* out);
 
 // The two heading lines of a new DIR file.
 extern const char* const DIRHEADING1;

@@ -112,7 +112,7 @@ void runbatch(const FilerCommand& cmd) {
     if (retry.retryabort) break;
     switch (step.word) {
       case BATCH_COLOR: sortcolorizeall(step.sort); break;
-      case BATCH_LIST: createfileslist(); break;
+      case BATCH_LIST: createfileslist(step.html != 0); break;
       case BATCH_SCAN: scanfiles(); break;
     }
   }

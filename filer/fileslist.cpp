@@ -15,6 +15,7 @@
 #include "filer/defaults.h"
 #include "filer/direntry.h"
 #include "filer/filer.h"
+#include "filer/filespage.h"
 #include "filer/locate.h"
 #include "lib/colors.h"
 #include "lib/fileio.h"
@@ -63,6 +64,86 @@ void noworkmessage() {
 
 bool confirmed() { return ask({}, 20, "Create QVXFILES.LST from DIR files", 'N', cs_yesno) == 'Y'; }
 
+bool pagewanted() { return ask({}, 20, "Also write QVXFILES.HTM, the list for the web", 'N', cs_yesno) == 'Y'; }
+
+// The page's own work file: the list's "QVXFILES.$$$" is taken.
+constexpr const char* PAGEWORKNAME = "QVXFILES.HT$";
+
+struct PageRun {
+  std::string work;
+  int handle = -1;
+  FilesPage page;
+  int conf = -1;      // the conference whose DIR files are being taken
+  int headed = -1;    // the last conference given a heading
+  bool failed = false;
+};
+
+// The page's markup goes out a megabyte at a time.
+void pageflush(PageRun& p, bool all) {
+  if (p.failed || p.page.out.empty() || (!all && p.page.out.size() < (1u << 20))) return;
+  if (writeretry(p.handle, p.page.out.data(), unsigned(p.page.out.size())) != 0)
+    p.failed = true;
+  p.page.out.clear();
+}
+
+// A DIR file's bytes up to its end-of-file mark, read once for the list and
+// the page alike; -1 when it could not be read.
+int readdirbytes(const char* path, std::string* data) {
+  int from = openretry(path, OPEN_READ | SH_DENYWRITE);
+  if (from < 0) return -1;
+  char block[65536];
+  int got = 0;
+  while ((got = readretry(from, block, sizeof block)) > 0) {
+    const void* eof = std::memchr(block, 0x1A, size_t(got));
+    if (eof) {
+      data->append(block, size_t(static_cast<const char*>(eof) - block));
+      break;
+    }
+    data->append(block, size_t(got));
+  }
+  dosclose(from);
+  return got < 0 ? -1 : 0;
+}
+
+void pagedir(PageRun& p, const DirEntry& e, std::string& data) {
+  if (p.failed) return;
+  if (p.headed != p.conf) {
+    p.page.conference(mainconfig.conftable[p.conf].confname);
+    p.headed = p.conf;
+  }
+  char title[128];
+  std::snprintf(title, sizeof title, "%s (%s)", e.description, e.path);
+  p.page.dirfile(title, &data[0], data.size());
+  pageflush(p, false);
+}
+
+// Closes the page and puts it in place when the list took its place too; a
+// page that failed leaves the old one and makes the run fail.
+void finishpage(PageRun& p, bool listkept) {
+  if (p.handle >= 0) {
+    if (!listkept && !p.failed) {
+      p.page.end();
+      pageflush(p, true);
+      if (!p.failed && dos::commit(p.handle) != 0) p.failed = true;
+    }
+    if (dosclose(p.handle) != 0) p.failed = true;
+    if (listkept || p.failed || replacefile(p.work.c_str(), FILESPAGENAME) != 0) {
+      dos::remove(p.work.c_str());
+      if (!listkept) p.failed = true;
+    }
+    untrackworkfile(p.work.c_str());
+  }
+  if (listkept) return;
+  if (p.failed) {
+    listline("QVXFILES.HTM could not be written: left as it was", clr(2));
+    if (unattended()) filer.exitcode = 1;
+  } else {
+    char line[80];
+    std::snprintf(line, sizeof line, "QVXFILES.HTM created: %d files", p.page.entries);
+    listline(line, clr(13));
+  }
+}
+
 struct ListRun {
   std::string work;                     // the new list until it is complete
   int handle = -1;                      // held deny-all for the whole run
@@ -70,6 +151,8 @@ struct ListRun {
   std::string listkey, workkey;
   bool first = true;
   bool failed = false;
+  // The web page, written from the same DIR files in the same pass.
+  PageRun* page = nullptr;
 };
 
 // Adds one DIR file to the new list; false when the copy failed.
@@ -85,14 +168,24 @@ bool takedir(ListRun& run, const DirEntry& e) {
     listline(skippednotregular(e.path).c_str(), clr(2));
     return true;
   }
-  if (appendtohandle(e.path, run.handle, 1) != COPY_OK) return false;
+  if (run.page) {
+    std::string data;
+    if (readdirbytes(e.path, &data) != 0 ||
+        (!data.empty() && writeretry(run.handle, data.data(), unsigned(data.size())) != 0))
+      return false;
+    pagedir(*run.page, e, data);
+  } else if (appendtohandle(e.path, run.handle, 1) != COPY_OK) {
+    return false;
+  }
   run.first = false;
   return true;
 }
 
 }  // namespace
 
-void createfileslist() {
+void createfileslist() { createfileslist(false); }
+
+void createfileslist(bool withpage) {
   std::vector<int> confs = mainconfig.conftable ? selectedconfs(defaults.work.listconfs, mainconfig.numconf)
                                                 : std::vector<int>{};
   locate.listcount = 0;
@@ -103,6 +196,7 @@ void createfileslist() {
     return;
   }
   if (!unattended() && !confirmed()) return;
+  if (!unattended()) withpage = pagewanted();
 
   clearscreenattr(clr(0));
   screenframe("Create list of files", "");
@@ -120,10 +214,27 @@ void createfileslist() {
     if (unattended()) filer.exitcode = 1;
     return;
   }
+  PageRun page;
+  if (withpage) {
+    page.work = PAGEWORKNAME;
+    trackworkfile(page.work.c_str());
+    page.handle = createretry(page.work.c_str(), OPEN_WRITE | SH_DENYALL, 0);
+    if (page.handle < 0) {
+      untrackworkfile(page.work.c_str());
+      page.failed = true;
+    } else {
+      run.page = &page;
+      // The defaults record is packed: its colours are copied out aligned.
+      uint16_t colors[NUMCOLORROLES];
+      std::memcpy(colors, defaults.work.dircolors, sizeof colors);
+      page.page.begin(mainconfig.boardname, colors);
+    }
+  }
 
   for (int c : confs) {
     if (locate.aborted || run.failed) break;
     listline(mainconfig.conftable[c].confname, clr(10));
+    page.conf = c;
     int count = size_t(c) < filer.dircount.size() ? filer.dircount[size_t(c)] : 0;
     int last = count + (mainconfig.conftable[c].privuploads ? 0 : 1);
     for (int d = 1; d <= last; d++) {
@@ -161,6 +272,7 @@ void createfileslist() {
   untrackworkfile(run.work.c_str());
   locate.aborted = false;
   listline(outcome, clr(stopped ? 2 : 13));
+  if (withpage) finishpage(page, stopped || run.first);
   if (stopped && unattended()) filer.exitcode = 1;
   std::string host = dos::hostpath(FILESLISTNAME);
   if (!host.empty()) listline(("  host: " + host).c_str(), clr(13));

@@ -17,3 +17,6 @@ std::string pathkey(const char* dospath);
 
 // Main menu "Create Files List" and the batch word /LIST.
 void createfileslist();
+// The same, with QVXFILES.HTM written beside the list from the same DIR files
+// (the menu asks for it; the batch word is /LIST;HTML).
+void createfileslist(bool withpage);

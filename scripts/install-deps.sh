@@ -8,6 +8,9 @@ need="cmake g++ make libncurses-dev libgtest-dev tmux zip unzip arc"
 [ "${1:-}" = --bench ] && need="$need valgrind strace"
 # The fault-injection trials (make crashtest, and a short round in make test).
 need="$need python3"
+# The files list's web page: opened in headless Chromium and checked with a
+# strict HTML5 parser.
+need="$need chromium python3-html5lib"
 # make fuzz: clang with libFuzzer (not needed to build or test).
 [ "${1:-}" = --fuzz ] && need="$need clang"
 missing=""

@@ -1,8 +1,8 @@
 #!/bin/sh
 # "Create Files List": from cron (/LIST, no terminal) the list is the chosen
 # DIR files one after another and "changed.lst" stays as processing left it;
-# from the menu it asks first, lists the DIR files taken and pauses at the
-# end; a run that cannot copy a DIR file leaves the old list (exit 1), and so
+# from the menu it asks first (and whether to write the web page too), lists
+# the DIR files taken and pauses at the end; a run that cannot copy a DIR file leaves the old list (exit 1), and so
 # does a run killed half way; a second run gives up while the first works.
 . "$QVX_E2E_LIB"
 F="$QVX_BIN/qvxfiler"
@@ -75,12 +75,17 @@ wait_gone "Create QVXFILES.LST from DIR files"
 keys c
 wait_for "Create QVXFILES.LST from DIR files"
 keys y Enter
+# Then the web page, asked for too.
+wait_for "Also write QVXFILES.HTM"
+keys y Enter
 wait_for "press any key to continue (ESC exits)"
 expect_row 1 "Create list of files"
+screen | grep -qF "QVXFILES.HTM created: " || fail "no word of the page"
 screen | grep -qF "C:\\QVX\\CONF02\\DIR2" || fail "the DIR files taken are not listed"
 screen | grep -qF "QVXFILES.LST created" || fail "no end message"
 keys Space
 wait_for "Main Menu"
 cmp "$H/QVXFILES.LST" "$T/want" || fail "QVXFILES.LST from the menu"
+grep -qF 'TREE58.ZIP' "$H/QVXFILES.HTM" || fail "QVXFILES.HTM from the menu lacks an entry"
 keys Escape
 wait_for "[exit 0]"
