@@ -32,7 +32,7 @@ const char FILERUSAGE[] =
     "\n"
     "Exit codes: 0 done, 1 a /RETRY limit forced an abort, the board could not be\n"
     "reached or a file could not be read or written, 2 an unknown word or parameter\n"
-    "or no terminal for the menus.\n";
+    "or no terminal for the menus, 3 a key script ran out.\n";
 
 namespace {
 
