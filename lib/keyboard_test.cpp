@@ -70,7 +70,7 @@ TEST_F(KeyboardDeathTest, NoKeysLeftEndsTheProgram) {
         getkey(&ext, 1);
         getkey(&ext, 1);
       },
-      ::testing::ExitedWithCode(3), "no more keys");
+      ::testing::ExitedWithCode(3), named("no more keys"));
   EXPECT_EXIT(
       {
         unsetenv("QVX_KEYS");

@@ -42,7 +42,7 @@ KeyState K;
 [[noreturn]] void nomorekeys() {
   term::close();
   if (term::detail::scriptgiven()) {
-    std::fprintf(stderr, "no more keys\n");
+    std::fprintf(stderr, "%s: no more keys\n", program_invocation_short_name);
     std::exit(3);
   }
   if (term::detail::badtype()) {
