@@ -36,7 +36,7 @@ int askwithfield(char* name) {
     return FE_ESC;
   }
   char result[32] = {};
-  askfield(15, 20, 31, "New path\\filename", name, result, cs_filename, 1, 0, 0);
+  askfield(15, 20, 31, "New path\\filename", name, result, cs_filename, 1, 0, 126);
   if (fieldexit != FE_ESC) copyfield(name, 32, result);
   return fieldexit;
 }

@@ -22,8 +22,9 @@ const char FILERUSAGE[] =
     "  /COLOR[;SORT]  colorize every DIR file, sorting it first with ;SORT\n"
     "  /LIST[;HTML]   create the files list, with ;HTML also QVXFILES.HTM for the web\n"
     "  /SCAN          scan for duplicate and missing files\n"
-    "  /RETRY:n       give up on a file another node holds after n more tries\n"
-    "                 (exit code 1) instead of asking\n"
+    "  /RETRY:n       a file another node holds is tried again three times at once,\n"
+    "                 then every 10 seconds; give up with exit code 1 after n of\n"
+    "                 those waits (n + 4 tries in all) instead of waiting for ever\n"
     "A word or parameter not listed here is named on standard error and nothing is done.\n"
     "\n"
     "  -h, --help     this text\n"
@@ -31,7 +32,7 @@ const char FILERUSAGE[] =
     "\n"
     "Exit codes: 0 done, 1 a /RETRY limit forced an abort, the board could not be\n"
     "reached or a file could not be read or written, 2 an unknown word or parameter\n"
-    "or no terminal for the menus.\n";
+    "or no terminal for the menus, 3 a key script ran out.\n";
 
 namespace {
 

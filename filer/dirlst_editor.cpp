@@ -101,7 +101,7 @@ void drawscreen(int conf) {
 
 int editone(int col, int row, int width, const char* initial, char* result, const CharSet* allowed,
             int upper) {
-  return askfield(col, row, width, nullptr, initial, result, allowed, upper, 0, 0);
+  return askfield(col, row, width, nullptr, initial, result, allowed, upper, 0, 372);
 }
 
 // Edits the current field of entry i on screen row r; 1 when it changed.
@@ -184,7 +184,7 @@ int askconference(int conf) {
   openwindow(23, 18, 55, 22, clr(0), 1);
   uint16_t number = uint16_t(conf);
   for (;;) {
-    inputnum(25, 20, 2, "Conference area to view", &number, IN_WORD, 0);
+    inputnum(25, 20, 2, "Conference area to view", &number, IN_WORD, 374);
     if (fieldexit == FE_ESC) return -1;
     if (number <= mainconfig.numconf) return number;
     beep();

@@ -78,7 +78,7 @@ void fillconferencemenu() {
 
 void conferences() {
   fillconferencemenu();
-  runmenu(MENU_CONF, 0, LAYOUT_GRID);
+  runmenu(MENU_CONF, 124, LAYOUT_GRID);
 }
 
 void buildmenus() {

@@ -37,9 +37,9 @@ void upcase(char* s) {
 }
 
 // Asks for the specification or text; false when left with Esc or empty.
-bool ask(int col, int row, int width, const char* prompt, char* value, size_t size) {
+bool ask(int col, int row, int width, const char* prompt, char* value, size_t size, int helppage) {
   char result[32] = "";
-  askfield(col, row, width, prompt, value, result, cs_any, 1, 1, 0);
+  askfield(col, row, width, prompt, value, result, cs_any, 1, 1, helppage);
   if (fieldexit == FE_ESC) return false;
   trimtrail(result, ' ');
   snprintf(value, size, "%s", result);
@@ -129,7 +129,7 @@ int findinlisting(bool text, int doask, int* top, int* row) {
     printxy(w.notecol, 15, "In order to begin searching at the top of the file, you must", clr(11));
     printxy(w.notecol, 16, w.lastnote, clr(11));
     setcursorshape(1);
-    go = ask(w.textcol, 11, w.width, w.prompt, value, size);
+    go = ask(w.textcol, 11, w.width, w.prompt, value, size, 371);
   }
   locate.lastsearch = text ? 1 : 0;
   if (go && value[0]) {
@@ -243,7 +243,7 @@ void locateindirs(int textvariant) {
   char* value = textvariant ? locate.searchtext : locate.searchspec;
   size_t size = textvariant ? sizeof locate.searchtext : sizeof locate.searchspec;
   if (!ask(4, 19, 26, textvariant ? "Enter Search Text" : "Enter File Search Specification", value,
-           size))
+           size, textvariant ? 337 : 336))
     return;
   upcase(value);
   // Every distinct DIR file path, at any length: a DIR file that several
@@ -290,7 +290,7 @@ void locateondisk() {
             "file name or by using DOS wild card conventions (e.g. *.TXT, A?.T?T).",
             "NOTE:  The search scans through all of the Download Paths defined.");
   if (!ask(4, 19, 26, "Enter File Search Specification", locate.searchspec,
-           sizeof locate.searchspec))
+           sizeof locate.searchspec, 335))
     return;
   upcase(locate.searchspec);
   char title[64];

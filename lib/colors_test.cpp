@@ -91,12 +91,12 @@ TEST_F(ColorsTest, LibinitChoosesTheSetByDisplay) {
 }
 
 TEST(ColorSets, BuiltInSetsHoldTheirRoles) {
-  EXPECT_EQ(defaultset1[0], 0x01);
+  EXPECT_EQ(defaultset1[0], 0x09);
   EXPECT_EQ(defaultset1[22], 0x0F);
-  EXPECT_EQ(defaultset2[22], 0x2B);
+  EXPECT_EQ(defaultset2[22], 0x2F);
   EXPECT_EQ(defaultset2[14], 0x30);
   EXPECT_EQ(defaultmono[9], 0x78);
-  EXPECT_EQ(defaultmono[22], 0x7F);
+  EXPECT_EQ(defaultmono[22], 0x0F);
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ TEST_F(FileIo, BatchWaitLogsOnceAMinute) {
     }
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(occurrences(err, "Sharing violation\nC:\\QVX\\MAIN\\DIR1\n"), 3) << err;
-    const std::string hint = limit == 0xFFFF ? "/RETRY:n gives up after n tries" : "/RETRY:16 gives up after 16 tries";
+    const std::string hint = limit == 0xFFFF ? "/RETRY:n gives up after n such waits" : "/RETRY:16 gives up after 16 such waits";
     EXPECT_EQ(occurrences(err, "Waiting: C:\\QVX\\MAIN\\DIR1 is held by another program"), 3) << err;
     EXPECT_EQ(occurrences(err, hint), 3) << err;
   }

@@ -52,10 +52,10 @@ void logwait(const char* filename) {
   bool held = fileerror.errcode == 32 || fileerror.errcode == 33;
   char how[64];
   if (retry.retrylimit == NOLIMIT) {
-    std::snprintf(how, sizeof how, "/RETRY:n gives up after n tries");
+    std::snprintf(how, sizeof how, "/RETRY:n gives up after n such waits");
   } else {
     unsigned n = retry.retrylimit - 3u;
-    std::snprintf(how, sizeof how, "/RETRY:%u gives up after %u tries", n, n);
+    std::snprintf(how, sizeof how, "/RETRY:%u gives up after %u such waits", n, n);
   }
   batcherrorf("Waiting: %s %s; trying again every 10 seconds (logged once a minute); %s.", name,
               held ? "is held by another program" : "cannot be reached", how);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -55,6 +56,11 @@ TEST_F(KeyboardTest, WaitingFunctions) {
 
 using KeyboardDeathTest = KeyboardTest;
 
+// Every message starts with the name of the program that gives it.
+std::string named(const char* message) {
+  return std::string(program_invocation_short_name) + ": " + message;
+}
+
 TEST_F(KeyboardDeathTest, NoKeysLeftEndsTheProgram) {
   EXPECT_EXIT(
       {
@@ -64,14 +70,14 @@ TEST_F(KeyboardDeathTest, NoKeysLeftEndsTheProgram) {
         getkey(&ext, 1);
         getkey(&ext, 1);
       },
-      ::testing::ExitedWithCode(3), "no more keys");
+      ::testing::ExitedWithCode(3), named("no more keys"));
   EXPECT_EXIT(
       {
         unsetenv("QVX_KEYS");
         libinit();
         requireinteractive();
       },
-      ::testing::ExitedWithCode(2), "needs a terminal");
+      ::testing::ExitedWithCode(2), named("this program needs a terminal"));
   EXPECT_EXIT(
       {
         unsetenv("QVX_KEYS");
@@ -79,14 +85,14 @@ TEST_F(KeyboardDeathTest, NoKeysLeftEndsTheProgram) {
         int ext;
         getkeywait(&ext, 2);
       },
-      ::testing::ExitedWithCode(2), "needs a terminal");
+      ::testing::ExitedWithCode(2), named("this program needs a terminal"));
   EXPECT_EXIT(
       {
         setenv("QVX_KEYS", "ENTER BOGUS", 1);
         libinit();
         keywaiting(0);
       },
-      ::testing::ExitedWithCode(2), "unknown key name 'BOGUS'");
+      ::testing::ExitedWithCode(2), named("key script: unknown key name 'BOGUS'"));
 }
 
 TEST_F(KeyboardTest, PollingWithoutKeysDoesNotEnd) {

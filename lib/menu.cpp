@@ -167,8 +167,9 @@ void runmenu(int menu, int helpbase, int layout) {
         int c = mc.current;
         switch (key) {
           case keys::K_F1:
-            // Base 0 marks a menu without help pages.
-            if (helpbase > 0) help(helpbase + c);
+            // Base 0 marks a menu without help pages. The items of a grid
+            // are all alike (conferences): one page serves them all.
+            if (helpbase > 0) help(layout == LAYOUT_GRID ? helpbase : helpbase + c);
             break;
           case keys::K_HOME: c = 0; break;
           case keys::K_END: c = mc.count - 1; break;

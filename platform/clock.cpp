@@ -23,7 +23,8 @@ struct ClockState {
 ClockState state;
 
 [[noreturn]] void badenv(const char* name, const char* value, const char* example) {
-  std::fprintf(stderr, "qvx: %s=%s is not valid (example: %s=%s)\n", name, value, name, example);
+  std::fprintf(stderr, "%s: %s=%s is not valid (example: %s=%s)\n", program_invocation_short_name, name, value,
+               name, example);
   std::exit(2);
 }
 

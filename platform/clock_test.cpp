@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -50,7 +51,7 @@ TEST(ClockDeathTest, BadSettingsAreRefused) {
           clk::reset();
           clk::now();
         },
-        ::testing::ExitedWithCode(2), "not valid")
+        ::testing::ExitedWithCode(2), std::string(program_invocation_short_name) + ": " + b[0] + "=")
         << b[0] << "=" << b[1];
   }
 }

@@ -42,7 +42,7 @@ KeyState K;
 [[noreturn]] void nomorekeys() {
   term::close();
   if (term::detail::scriptgiven()) {
-    std::fprintf(stderr, "no more keys\n");
+    std::fprintf(stderr, "%s: no more keys\n", program_invocation_short_name);
     std::exit(3);
   }
   if (term::detail::badtype()) {
@@ -58,7 +58,8 @@ KeyState K;
     }
     std::exit(2);
   }
-  std::fprintf(stderr, "qvx: this program needs a terminal (or a key script in QVX_KEYS)\n");
+  std::fprintf(stderr, "%s: this program needs a terminal (or a key script in QVX_KEYS)\n",
+               program_invocation_short_name);
   std::exit(2);
 }
 
@@ -88,7 +89,7 @@ void pump() {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       term::close();
-      std::fprintf(stderr, "qvx: the terminal went away\n");
+      std::fprintf(stderr, "%s: the terminal went away\n", program_invocation_short_name);
       // A hangup, however it was noticed: ended as SIGHUP ends it (work
       // files removed, exit 129), not half the time as an error.
       ::raise(SIGHUP);

@@ -70,7 +70,7 @@ void loadscript() {
   if (!R.given) return;
   std::string error;
   if (!keyscript::parse(text.c_str(), &R.items, &error)) {
-    std::fprintf(stderr, "qvx: key script: %s\n", error.c_str());
+    std::fprintf(stderr, "%s: key script: %s\n", program_invocation_short_name, error.c_str());
     std::exit(2);
   }
 }

@@ -109,7 +109,7 @@ void customizecolors() {
   printxy(33, 16, "SAVE COLORS", clr(2));
   printxy(33, 17, "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD", clr(2));
   uint8_t yes = 1;
-  inputnum(23, 19, 1, "Save the color setup to disk", &yes, IN_FLAG, 0);
+  inputnum(23, 19, 1, "Save the color setup to disk", &yes, IN_FLAG, 64);
   restorescreen(saved);
   if (fieldexit != FE_ESC && yes) {
     if (video.colordisplay)

@@ -146,7 +146,7 @@ void expirymenu() {
   addquest(q, 2, Q_WORD, 101, cs_numeric, 3, 9, 3, "Adjust Expiration Date if level is Less than or equal to     ", &s.high, 1, nullptr);
   addquest(q, 3, Q_DATE, 102, cs_numeric, 3, 15, 8, "New Expiration Date (01/01/80 is ignored)", &date, 1, nullptr);
   addquest(q, 4, Q_WORD, 103, cs_numeric, 3, 16, 4, "Current Date in record plus XXXX days    ", &s.days, 1, nullptr);
-  addquest(q, 5, Q_FLAG, 0, cs_yesno, 3, 19, 1, "Print Changed User Records on the Printer", &s.print, 1, nullptr);
+  addquest(q, 5, Q_FLAG, 85, cs_yesno, 3, 19, 1, "Print Changed User Records on the Printer", &s.print, 1, nullptr);
   do {
     runform(q, 5, 0, SMTITLE, "Change Expiration Date", 1, 0);
   } while (fieldexit != FE_ESC && fieldexit != FE_PGDN);

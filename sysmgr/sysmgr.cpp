@@ -148,7 +148,7 @@ bool smconfirm() {
   savescreen(saved);
   openwindow(19, 18, 59, 22, clr(0), 1);
   uint8_t yes = 0;
-  inputnum(33, 20, 1, "Are you sure", &yes, IN_FLAG, 0);
+  inputnum(33, 20, 1, "Are you sure", &yes, IN_FLAG, 84);
   restorescreen(saved);
   bool go = fieldexit != FE_ESC && yes;
   fieldexit = FE_NONE;

@@ -600,7 +600,7 @@ void search(int key) {
     std::snprintf(ed.searchtext, sizeof ed.searchtext, "%s", text);
   } else if (kind != 'O') {
     long level = 0;
-    if (!asknumber(3, 75, kind == 'L' ? "Security Level to Find" : "Expired Security Level to Find", 3, &level, 0))
+    if (!asknumber(3, 75, kind == 'L' ? "Security Level to Find" : "Expired Security Level to Find", 3, &level, 86))
       return;
     if (level > 255) {
       beep();
@@ -676,7 +676,7 @@ void printrecord() {
 
 void jump() {
   long n = 0;
-  if (!asknumber(19, 58, "Jump to which Record Number", 5, &n, 0)) return;
+  if (!asknumber(19, 58, "Jump to which Record Number", 5, &n, 87)) return;
   recount();
   if (n >= 1 && n <= ed.count) ed.cur = n;
 }

@@ -220,11 +220,11 @@ void sortinteractive(int choice) {
   uint8_t r1 = 0, r2 = 0;
   if (choice < 8) {
     openwindow(19, 18, 59, 22, clr(0), 1);
-    inputnum(26, 20, 1, "Sort in Reverse Order", &r1, IN_FLAG, 0);
+    inputnum(26, 20, 1, "Sort in Reverse Order", &r1, IN_FLAG, 66);
   } else {
     openwindow(17, 16, 61, 22, clr(0), 1);
-    inputnum(19, 18, 1, "Sort PRIMARY Key in Reverse Order", &r1, IN_FLAG, 0);
-    if (fieldexit != FE_ESC) inputnum(19, 20, 1, "Sort SECONDARY Key in Reverse Order", &r2, IN_FLAG, 0);
+    inputnum(19, 18, 1, "Sort PRIMARY Key in Reverse Order", &r1, IN_FLAG, 67);
+    if (fieldexit != FE_ESC) inputnum(19, 20, 1, "Sort SECONDARY Key in Reverse Order", &r2, IN_FLAG, 67);
   }
   restorescreen(saved);
   if (fieldexit == FE_ESC) {

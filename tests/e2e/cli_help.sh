@@ -27,6 +27,15 @@ done
 v1=$(cd "$H" && "$QVX_BIN/qvxfiler" --version | cut -d' ' -f2-)
 v2=$(cd "$H" && "$QVX_BIN/qvxmoni" --version | cut -d' ' -f2-)
 [ "$v1" = "$v2" ] || fail "two versions in one suite: $v1 / $v2"
+# What /RETRY:n does is said alike by both programs that take it and by the
+# README: the first try, three quick ones, then n more ten seconds apart.
+for p in qvxfiler qvxsm; do
+  runs 0 $p --help
+  tr -s ' \n' ' ' <"$T/out" | grep -q "after n of those waits (n + 4 tries in all)" ||
+    fail "$p --help: /RETRY wording: $(grep -A2 RETRY:n "$T/out")"
+done
+tr -s ' \n' ' ' <"$(dirname "$QVX_E2E_LIB")/../../README.md" | grep -q '`/RETRY:n` gives up with exit 1 after n of those waits (n + 4 tries in all)' ||
+  fail "README: /RETRY wording"
 # Help comes before everything, even before the terminal check.
 runs 0 qvxfiler /COLOR --help
 grep -q "^Usage: qvxfiler" "$T/out" || fail "--help after a batch word"

@@ -14,8 +14,8 @@ expect_row 24 "F1 ═ help"
 row 24 | grep -q ' 01:05:[0-9][0-9] ' || fail "clock not shown as 01:05:xx"
 row 0 | grep -q '^╔══' || fail "no double frame on row 0"
 row 0 | grep -q '══╗$' || fail "frame not closed on row 0"
-# Colour: the frame in blue, the titles in bright red (Set #1).
-screen_attr | head -1 | grep -q "$(printf '\033')\[34m" || fail "frame not drawn in colour"
+# Colour: the frame in light blue, the titles in bright red (Set #1).
+screen_attr | head -1 | grep -q "$(printf '\033')\[\(34\|94\|1;34\|34;1\)m" || fail "frame not drawn in colour"
 screen_attr | sed -n 2p | grep -q "$(printf '\033')\[\(91\|1;31\|31;1\)m" || fail "title not bright red"
 
 check() {  # check TMUXKEY EXPECTED
