@@ -32,6 +32,8 @@ wait_for "Main Menu"
 keys c
 wait_for "Create QVXFILES.LST from DIR files"
 keys y Enter
+wait_for "Also write QVXFILES.HTM"
+keys Enter
 wait_for "press any key to continue (ESC exits)"
 keys Escape
 wait_for "Stopped: QVXFILES.LST left as it was"
@@ -49,6 +51,8 @@ wait_for "Main Menu"
 keys c
 wait_for "Create QVXFILES.LST from DIR files"
 keys y Enter
+wait_for "Also write QVXFILES.HTM"
+keys Enter
 wait_for "QVXFILES.LST created"
 wait_for "press any key to continue"
 screen | grep -qF "host: $H/QVXFILES.LST" || fail "the list made is not named with its host path"

@@ -86,6 +86,9 @@ screen | grep -qF "QVXFILES.LST created" || fail "no end message"
 keys Space
 wait_for "Main Menu"
 cmp "$H/QVXFILES.LST" "$T/want" || fail "QVXFILES.LST from the menu"
-grep -qF 'TREE58.ZIP' "$H/QVXFILES.HTM" || fail "QVXFILES.HTM from the menu lacks an entry"
+# An entry of the list, whichever the board holds, is on the page too.
+name=$(grep -a -m1 -oE '^[A-Z0-9_$!#-]+\.[A-Z0-9]{1,3} ' "$H/QVXFILES.LST" | tr -d ' ')
+[ -n "$name" ] || fail "QVXFILES.LST from the menu has no entry"
+grep -qF "$name" "$H/QVXFILES.HTM" || fail "QVXFILES.HTM from the menu lacks $name"
 keys Escape
 wait_for "[exit 0]"
