@@ -109,9 +109,13 @@ void ansicolor(uint8_t attr, std::string* dest, int linestart) {
   dest->append(out, n);
 }
 
-int formatlisting(int color, std::string* out, const std::function<int(std::string*)>& flush) {
-  if (color) ansistate = AnsiState{};
-  bool inheading = true;
+namespace {
+
+// Walks the listing's lines as they are written: a deleted entry goes with
+// its secondary lines, up to the next text line. each(d, write) sees every
+// line; -1 when a record cannot be read or each fails.
+template <typename Each>
+int eachline(Each each) {
   bool skipping = false;
   DirLine d;
   for (uint32_t i = 0; i < filer.linecount; i++) {
@@ -125,6 +129,18 @@ int formatlisting(int color, std::string* out, const std::function<int(std::stri
     } else {
       write = !skipping;
     }
+    if (each(d, write) != 0) return -1;
+    activitystep();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int formatlisting(int color, std::string* out, const std::function<int(std::string*)>& flush) {
+  if (color) ansistate = AnsiState{};
+  bool inheading = true;
+  int rc = eachline([&](const DirLine& d, bool write) {
     if (write) {
       if (color) {
         colorline(d, &inheading, out);
@@ -133,9 +149,9 @@ int formatlisting(int color, std::string* out, const std::function<int(std::stri
         out->append("\r\n", 2);
       }
     }
-    if (out->size() >= WRITEBLOCK && flush(out) != 0) return -1;
-    activitystep();
-  }
+    return out->size() >= WRITEBLOCK ? flush(out) : 0;
+  });
+  if (rc != 0) return -1;
   if (color) out->append("\x1B[0m\x1B[K\r\n", 9);
   return 0;
 }
@@ -143,35 +159,23 @@ int formatlisting(int color, std::string* out, const std::function<int(std::stri
 int formatlistings(std::string* plain, std::string* color) {
   if (color) ansistate = AnsiState{};
   bool inheading = true;
-  bool skipping = false;
-  DirLine d;
-  for (uint32_t i = 0; i < filer.linecount; i++) {
-    if (vread(i, &d) != 0) return -1;
-    bool write = true;
-    if (d.kind == LINE_TEXT) {
-      skipping = false;
-    } else if (d.kind == LINE_FILE) {
-      skipping = d.file.mark == MARK_DELETE;
-      write = !skipping;
-    } else {
-      write = !skipping;
+  int rc = eachline([&](const DirLine& d, bool write) {
+    if (!write) return 0;
+    const char* head = nullptr;
+    if (plain) {
+      size_t at = plain->size();
+      appenddirlinetext(d, plain);
+      // An entry of its fields alone starts with the columns the colour
+      // copy shows: they are not made twice.
+      if (d.kind == LINE_FILE && !d.longtext && plain->size() - at >= DIRENTRYHEAD) head = plain->data() + at;
+      if (color) colorline(d, &inheading, color, head);
+      plain->append("\r\n", 2);
+    } else if (color) {
+      colorline(d, &inheading, color);
     }
-    if (write) {
-      const char* head = nullptr;
-      if (plain) {
-        size_t at = plain->size();
-        appenddirlinetext(d, plain);
-        // An entry of its fields alone starts with the columns the colour
-        // copy shows: they are not made twice.
-        if (d.kind == LINE_FILE && !d.longtext && plain->size() - at >= DIRENTRYHEAD) head = plain->data() + at;
-        if (color) colorline(d, &inheading, color, head);
-        plain->append("\r\n", 2);
-      } else if (color) {
-        colorline(d, &inheading, color);
-      }
-    }
-    activitystep();
-  }
+    return 0;
+  });
+  if (rc != 0) return -1;
   if (color) color->append("\x1B[0m\x1B[K\r\n", 9);
   return 0;
 }
