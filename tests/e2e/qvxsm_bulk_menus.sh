@@ -193,6 +193,17 @@ import sys; sys.path.insert(0, '$(dirname "$M")'); import qvxsm_model as m
 for r in m.recs('$U')[1:]:
     assert r[111:115] == bytes(4) and r[208:224] == bytes(16)" || fail "counters not reset"
 
+# The index rebuild says how many users and where the indexes are.
+keys Escape
+wait_for "E  Make  Users File Index"
+keys e
+wait_for "Users file indexes created: $(nth) users" 20
+wait_for "/INDEX/"
+keys x
+wait_for "E  Make  Users File Index"
+keys f
+wait_for "Adjust by Ranges (Expired)"
+
 # Undo: the file before the last operation comes back byte for byte.
 keys Escape
 wait_for "Undo (restore backup file)"
