@@ -130,7 +130,6 @@ TEST_F(Printer, AHostPathIsUsedAsGivenAndNoLinkAtItsEndIsFollowed) {
 
   ASSERT_EQ(::symlink((root + "/target").c_str(), (root + "/Link.txt").c_str()), 0);
   to((root + "/Link.txt").c_str());
-  retry.retrylimit = 4;
   EXPECT_EQ(printtext("x"), -1);
   EXPECT_FALSE(exists("target"));
 
