@@ -78,7 +78,7 @@ void printhint() {
   std::string cmd = "The print command \"" + command + "\" did not take the job";
   notice(Notice::error, {{14, cmd.c_str(), clr(2)},
                          {16, "Set QVX_PRINTER to the command that prints, or print to a file:", clr(10)},
-                         {18, "Define Printer Port, e.g. USERS.TXT or a host path /tmp/users.txt", clr(10)}});
+                         {18, "a name such as LISTING.TXT, or a host path such as /tmp/listing.txt", clr(10)}});
 }
 
 void nodestination() {
