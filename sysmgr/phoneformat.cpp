@@ -114,6 +114,7 @@ void standardizephones() {
   if (!unattended() && !smconfirm()) return;
   if (lockusers("Standardize Phone Number Format") < 0) {
     smfailed();
+    report(-1, 0);
     return;
   }
   printxy(3, 9, "Standardizing Phone Numbers...", clr(13));
