@@ -128,7 +128,8 @@ DestinationResult askdestination() {
     openwindow(3, 16, 76, 22, clr(0), 1);
     printcenter(18, "Enter the name of a file or print device to send output to:", clr(2));
     char typed[36] = {};
-    askfield(5, 20, 35, "e.g. FILENAME.TXT or LPT1 or PRN", dest, typed, cs_any, 0, 0, HELP_DESTINATION);
+    // The first key replaces the text, also after a name that did not open.
+    askfield(5, 20, 35, "e.g. FILENAME.TXT or LPT1 or PRN", dest, typed, cs_any, 0, 1, HELP_DESTINATION);
     if (fieldexit == FE_ESC) return DEST_BACK;
     std::string name = typed;
     while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -161,7 +162,11 @@ DestinationResult askdestination() {
 // before the screen goes (or the system manager takes it over).
 void showdestination(const std::string& dest, bool device, bool complete) {
   std::string what, where;
-  if (!device) {
+  if (hostdestination(dest.c_str())) {
+    what = complete ? "Report written to the host file" : "Report incomplete in the host file";
+    where = dest;
+    if (where.size() > 74) where = "..." + where.substr(where.size() - 71);
+  } else if (!device) {
     what = (complete ? "Report written to " : "Report incomplete in ") + dest;
     where = dos::hostpath(dest.c_str());
     if (where.size() > 74) where = "..." + where.substr(where.size() - 71);

@@ -41,8 +41,9 @@ int reportopen(const char* destination) {
   resetreport();
   std::snprintf(report.destination, sizeof report.destination, "%s", destination);
   cleandestination(report.destination);
-  if (printerkind(report.destination) != PK_FILE) {
-    // Printers and NUL go through the suite's printer output.
+  if (printerkind(report.destination) != PK_FILE || hostdestination(report.destination)) {
+    // Printers, NUL and host paths (taken as typed) go through the suite's
+    // printer output.
     printclose();
     std::snprintf(printer.destination, sizeof printer.destination, "%s", report.destination);
     if (printeropen() != 0) return -1;

@@ -13,6 +13,7 @@
 #include "lib/notice.h"
 #include "lib/screen.h"
 #include "platform/clock.h"
+#include "platform/dosfs.h"
 #include "platform/printdest.h"
 #include "platform/terminal.h"
 
@@ -46,10 +47,20 @@ int opendestination() {
   }
   // Created when missing (never truncated), then opened for appending with
   // no sharing restriction.
+  bool host = hostdestination(printer.destination);
   if (retryingdos(printer.destination, "Opening",
-                  [&] { return dos::createnew(printer.destination, printer.owneronly); }) != 0)
+                  [&] { return dos::createnew(printer.destination, printer.owneronly, host); }) != 0)
     return -1;
-  int h = openretry(printer.destination, OPEN_WRITE | SH_DENYNONE);
+  int h = -1;
+  if (host) {
+    if (retryingdos(printer.destination, "Opening", [&] {
+          h = dos::openhostpath(printer.destination, OPEN_WRITE | SH_DENYNONE);
+          return h < 0 ? -1 : 0;
+        }) != 0)
+      return -1;
+  } else {
+    h = openretry(printer.destination, OPEN_WRITE | SH_DENYNONE);
+  }
   if (h < 0) return -1;
   if (dosseek(h, 0, 2) < 0) {
     dosclose(h);
@@ -60,6 +71,16 @@ int opendestination() {
   return 0;
 }
 
+// The print command failed or is not there: say what sets it up.
+void printhint() {
+  std::string command = proc::printcommand();
+  if (command.size() > 40) command = command.substr(0, 37) + "...";
+  std::string cmd = "The print command \"" + command + "\" did not take the job";
+  notice(Notice::error, {{14, cmd.c_str(), clr(2)},
+                         {16, "Set QVX_PRINTER to the command that prints, or print to a file:", clr(10)},
+                         {18, "a name such as LISTING.TXT, or a host path such as /tmp/listing.txt", clr(10)}});
+}
+
 void nodestination() {
   const char* text = "No printer destination defined: use Define Printer Port";
   if (!term::present()) batcherror(text);
@@ -67,6 +88,24 @@ void nodestination() {
 }
 
 }  // namespace
+
+bool hostdestination(const char* destination) { return destination[0] == '/'; }
+
+std::string printerplace() {
+  switch (printerkind(printer.destination)) {
+    case PK_NUL: return "NUL (discarded)";
+    case PK_DEVICE: {
+      std::string device = printer.destination;
+      for (char& c : device) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      std::string command = proc::printcommand();
+      if (command.size() > 40) command = command.substr(0, 37) + "...";
+      return device + " through the print command \"" + command + "\"";
+    }
+    default: break;
+  }
+  std::string host = hostdestination(printer.destination) ? printer.destination : dos::hostpath(printer.destination);
+  return host.size() > 74 ? "..." + host.substr(host.size() - 71) : host;
+}
 
 int printerkind(const char* destination) {
   char d[8];
@@ -149,6 +188,7 @@ int printflush() {
   int r = retryingdos(printer.destination, "Writing",
                       [&] { return proc::printjob(printer.pending.data(), printer.pending.size()); });
   printer.pending.clear();
+  if (r != 0) printhint();
   return r;
 }
 
@@ -172,14 +212,17 @@ int defineprinter(Settings* settings, const char* settingspath, int uppercase, i
     openwindow(3, 16, 76, 22, clr(0), 1);
     printcenter(18, "Enter the name of a file or print device to send output to:", clr(13));
     char result[36] = "";
-    askfield(5, 20, 35, "e.g. FILENAME.TXT or LPT1 or PRN", printer.destination, result, cs_any, uppercase, 0,
-             helppage);
+    // The first key replaces the text, also when it is asked again after a
+    // name that did not open; a host path keeps its case.
+    askfield(5, 20, 35, "e.g. FILENAME.TXT or LPT1 or PRN", printer.destination, result, cs_any, 0, 1, helppage);
     if (fieldexit == FE_ESC) {
       std::snprintf(printer.destination, sizeof printer.destination, "%s", old);
       restorescreen(saved);
       return -1;
     }
     cleandestination(result);
+    if (uppercase && !hostdestination(result))
+      for (char* c = result; *c; c++) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
     std::snprintf(printer.destination, sizeof printer.destination, "%s", result);
     if (!result[0]) {
       beep();

@@ -1,7 +1,8 @@
 /// Printed output: one destination, named by the sysop, that listings and
 /// reports go to. PRN and LPT1 to LPT3 (any case, one optional colon) are
 /// printer devices, printed through the print command a job at a time; NUL
-/// discards; any other name is a file, appended to. Pages carry a dated,
+/// discards; any other name is a file, appended to (a host path when it
+/// starts with "/"). Pages carry a dated,
 /// centred title and their number.
 #pragma once
 #include <cstdint>
@@ -31,6 +32,12 @@ extern PrinterState printer;
 
 // PK_DEVICE, PK_NUL or PK_FILE for a destination as typed.
 int printerkind(const char* destination);
+// A destination starting with "/" is a host path, used as the sysop gave
+// it: no drive mapping, no change of case.
+bool hostdestination(const char* destination);
+// Where printed output goes, as the sysop finds it: the host path of a
+// file, the device and its print command, or NUL.
+std::string printerplace();
 // Cuts trailing blanks and one trailing ":" in place ("lpt2: " -> "lpt2").
 void cleandestination(char* destination);
 

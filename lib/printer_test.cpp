@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "lib/fileio.h"
 #include "lib/filetesting.h"
 #include "lib/notice.h"
 #include "platform/clock.h"
+#include "platform/dosfs.h"
 
 namespace {
 
@@ -111,6 +113,29 @@ TEST_F(Printer, DevicesPrintAJobPerFlushAndReportAFailingCommand) {
   ::setenv("QVX_PRINTER", "/nonexistent/print-command", 1);
   ASSERT_EQ(printtext("lost\r\n"), 0);
   EXPECT_EQ(printclose(), -1);
+}
+
+TEST_F(Printer, AHostPathIsUsedAsGivenAndNoLinkAtItsEndIsFollowed) {
+  // C: maps elsewhere, so a host path taken as a DOS one would land under c/.
+  mkdirs("c");
+  ::setenv("QVX_DRIVES", ("C=" + root + "/c;D=" + root).c_str(), 1);
+  dos::reset();
+  std::string host = root + "/Out.Txt";
+  to(host.c_str());
+  EXPECT_EQ(printerplace(), host);
+  ASSERT_EQ(printtext("listed\r\n"), 0);
+  ASSERT_EQ(printclose(), 0);
+  EXPECT_EQ(slurp("Out.Txt"), "listed\r\n");
+  EXPECT_FALSE(exists("c" + root));
+
+  ASSERT_EQ(::symlink((root + "/target").c_str(), (root + "/Link.txt").c_str()), 0);
+  to((root + "/Link.txt").c_str());
+  EXPECT_EQ(printtext("x"), -1);
+  EXPECT_FALSE(exists("target"));
+
+  ::setenv("QVX_PRINTER", "tee -a spool", 1);
+  to("lpt2");
+  EXPECT_EQ(printerplace(), "LPT2 through the print command \"tee -a spool\"");
 }
 
 TEST_F(Printer, NulDiscardsAndNoDestinationFailsWithoutAsking) {

@@ -85,7 +85,10 @@ bool isdir(const std::string& host) {
 int badhandle() { return fail(6, 3); }
 
 // Opens the host file and takes its sharing locks; the handle or -1.
-int openhost(const Resolved& r, int access, int share, int extraflags, mode_t perm) {
+// asgiven: a host path the user typed; the folders on the way are theirs, but
+// a link or anything but a regular file at its end is refused (a link
+// planted in /tmp must not turn a listing into a write elsewhere).
+int openhost(const Resolved& r, int access, int share, int extraflags, mode_t perm, bool asgiven = false) {
   if (!r.valid) return fail(3, 3);
   int slot = freeslot();
   if (slot < 0) return fail(4, 3);
@@ -93,9 +96,10 @@ int openhost(const Resolved& r, int access, int share, int extraflags, mode_t pe
   bool writable = access != 0;
   // A create meets a named pipe or a device under the name without waiting
   // for it: non-blocking until it is known to be a regular file.
-  bool creating = (extraflags & O_CREAT) != 0;
-  if ((writable || creating) && !onboard(r.host)) return failoffboard();
+  bool creating = (extraflags & O_CREAT) != 0 || asgiven;
+  if ((writable || creating) && !asgiven && !onboard(r.host)) return failoffboard();
   if (creating) extraflags |= O_NONBLOCK;
+  if (asgiven) extraflags |= O_NOFOLLOW;
   if (access == 0) {
     fd = ::open(r.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | extraflags, perm);
   } else {
@@ -243,6 +247,14 @@ int open(const char* path, int mode) {
   int share = (mode >> 4) & 7;
   if (access == 3 || share > 4) return fail(12, 3);
   return openhost(resolve(path), access, share, 0, 0);
+}
+
+int openhostpath(const char* host, int mode) {
+  int access = mode & 3;
+  int share = (mode >> 4) & 7;
+  if (access == 3 || share > 4) return fail(12, 3);
+  bool absolute = host && host[0] == '/';
+  return openhost(Resolved{absolute ? host : "", 2, absolute}, access, share, 0, 0, true);
 }
 
 // Creates or truncates: compatibility mode with read/write access, so the

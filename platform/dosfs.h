@@ -31,6 +31,9 @@ int open(const char* path, int mode);
 // open takes them) the handle then stands in that mode, as after a close and
 // an open in it, without either.
 int create(const char* path, int attributes, int mode = -1);
+// open for a path the user gave on the host ("/tmp/list.txt"): used as
+// given, with no drive mapping and no case lookup.
+int openhostpath(const char* host, int mode);
 // Attribute for create: a file made new is readable and writable by its
 // owner only (personal data); an existing one keeps its mode.
 enum : int { A_OWNERONLY = 0x80 };

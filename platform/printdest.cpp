@@ -24,8 +24,7 @@ namespace proc {
 namespace {
 
 std::vector<std::string> commandwords() {
-  const char* cmd = std::getenv("QVX_PRINTER");
-  std::string text = cmd && *cmd ? cmd : "lpr";
+  std::string text = printcommand();
   std::vector<std::string> words;
   std::string w;
   for (char c : text) {
@@ -41,6 +40,11 @@ std::vector<std::string> commandwords() {
 }
 
 }  // namespace
+
+std::string printcommand() {
+  const char* cmd = std::getenv("QVX_PRINTER");
+  return cmd && *cmd ? cmd : "lpr";
+}
 
 int printjob(const char* data, size_t length) {
   std::vector<std::string> words = commandwords();
@@ -96,8 +100,8 @@ int printjob(const char* data, size_t length) {
 
 namespace dos {
 
-int createnew(const char* path, int owneronly) {
-  std::string host = hostpath(path);
+int createnew(const char* path, int owneronly, bool hostgiven) {
+  std::string host = hostgiven ? std::string(path) : hostpath(path);
   int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, owneronly ? 0600 : 0666);
   if (fd >= 0) {
     ::close(fd);

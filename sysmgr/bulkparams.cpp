@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "config/mainconfig.h"
 #include "lib/colors.h"
 #include "lib/daynum.h"
 #include "lib/fileutil.h"
 #include "lib/notice.h"
+#include "platform/dosfs.h"
 #include "sysmgr/sysmgr.h"
 
 std::vector<BatchParam> batchparams(const std::vector<std::string>& params, const char* keys) {
@@ -101,6 +103,12 @@ void setrecorddate(UserRecord& rec, int id, DayNum days) {
   std::memcpy(d, ymd, 6);
 }
 
+std::string shownpath(const std::string& host) {
+  return host.size() > 74 ? "..." + host.substr(host.size() - 71) : host;
+}
+
+std::string usersplace() { return shownpath(dos::hostpath(mainconfig.usersname)); }
+
 void bulkreport(const char* what, int result, const BulkCounts& counts, const char* done, const char* note) {
   char line[160];
   if (result < 0) {
@@ -112,17 +120,19 @@ void bulkreport(const char* what, int result, const BulkCounts& counts, const ch
     std::snprintf(line, sizeof line, "%s: %ld user%s %s", what, counts.changed, counts.changed == 1 ? "" : "s", done);
   }
   char extra[160] = "";
+  // Interactively nothing of the batch log is on the screen to point at.
   if (note)
     std::snprintf(extra, sizeof extra, "%s", note);
   else if (counts.leftalone > 0)
-    std::snprintf(extra, sizeof extra, "%ld user%s left unchanged (see the log above)", counts.leftalone,
-                  counts.leftalone == 1 ? "" : "s");
+    std::snprintf(extra, sizeof extra, "%ld user%s left unchanged%s", counts.leftalone,
+                  counts.leftalone == 1 ? "" : "s", unattended() ? " (see the log above)" : "");
   if (unattended()) {
     std::FILE* out = result < 0 ? stderr : stdout;
     std::fprintf(out, "%s\n", line);
     if (*extra) std::fprintf(out, "%s\n", extra);
     return;
   }
-  notice(Notice::error, {{16, line, clr(2)}, {18, *extra ? extra : nullptr, clr(10)}});
+  std::string where = (result == 0 ? "Users file (old one kept for Undo): " : "Users file: ") + usersplace();
+  if (result < 0 && !*extra) std::snprintf(extra, sizeof extra, "Stopped by ESC or by the error shown before");
+  notice(Notice::error, {{14, line, clr(2)}, {16, *extra ? extra : nullptr, clr(10)}, {18, where.c_str(), clr(10)}});
 }
-

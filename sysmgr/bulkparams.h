@@ -38,6 +38,11 @@ struct BulkCounts {
   long leftalone = 0;  // could not be changed (logged)
 };
 
+// A host path cut from the front to fit a box line.
+std::string shownpath(const std::string& host);
+// The users file as the sysop finds it on the host.
+std::string usersplace();
+
 // Tells the sysop how a bulk rewrite ended: in a batch run one line on
 // standard output, interactively a box. result is rewritechanged's. note,
 // when given, is the second line in place of the count left alone.

@@ -2,17 +2,22 @@
 #include "sysmgr/makeindex.h"
 
 #include <cstdio>
+#include <string>
 
 #include "config/mainconfig.h"
+#include "config/userrecord.h"
 #include "lib/colors.h"
 #include "lib/fileio.h"
 #include "lib/notice.h"
 #include "lib/screen.h"
 #include "platform/dosfs.h"
+#include "sysmgr/bulkparams.h"
 #include "sysmgr/stagedindex.h"
 #include "sysmgr/sysmgr.h"
 
 namespace {
+
+long lastcount = 0;  // users the last rebuild read
 
 void showletter(char c, int nth) {
   char text[2] = {c, 0};
@@ -65,11 +70,22 @@ int rebuildindexes(const RegenFlags& flags) {
     else
       batcherror("Users file indexes: a letter's file could not be written");
   }
+  lastcount = count;
   return result;
 }
 
 void makeindex() {
   RegenFlags all;
   all.all();
-  if (rebuildindexes(all) != 0) smfailed();
+  int result = rebuildindexes(all);
+  if (result != 0) smfailed();
+  if (unattended()) return;
+  char line[80];
+  if (result == 0)
+    std::snprintf(line, sizeof line, "Users file indexes created: %ld user%s", lastcount, lastcount == 1 ? "" : "s");
+  else
+    std::snprintf(line, sizeof line, "Users file indexes: not all could be written (see the error shown)");
+  std::string where = shownpath("In " + dos::hostpath(indexfilename(mainconfig.userindexdir, 'A').c_str()) + " to Z");
+  notice(result == 0 ? Notice::info : Notice::error,
+         {{16, line, clr(result == 0 ? 13 : 2)}, {18, where.c_str(), clr(10)}});
 }

@@ -17,29 +17,34 @@
 
 namespace {
 
+// Each user falls in one of three counts, so they add up to the users.
 long seen = 0;
+long unreadable = 0;  // not changed, a phone that is no number
 std::vector<std::string> leftalone;  // "NAME: B/D Phone "..." (why)"
 
-void onefield(UserRecord* rec, int id) {
+bool onefield(UserRecord* rec, int id) {
   char f[PHONEWIDTH + 1];
   getusertext(*rec, id, f);
   const char* why = phoneproblem(f);
   if (!why) {
     standardphone(f);
     setusertext(*rec, id, f);
-    return;
+    return true;
   }
   char line[120];
   std::snprintf(line, sizeof line, "%s: %s \"%s\" (%s)", usertext(*rec, U_NAME).c_str(),
                 id == U_BUSPHONE ? "B/D Phone" : "H/V Phone", f, why);
   leftalone.push_back(line);
   if (unattended()) batchnotef("Left alone: %s", line);
+  return false;
 }
 
 int change(UserRecord* rec, long) {
   ++seen;
-  onefield(rec, U_BUSPHONE);
-  onefield(rec, U_HOMEPHONE);
+  UserRecord before = *rec;
+  bool bus = onefield(rec, U_BUSPHONE);
+  bool home = onefield(rec, U_HOMEPHONE);
+  if ((!bus || !home) && std::memcmp(before.raw, rec->raw, USERRECSIZE) == 0) ++unreadable;
   return 0;
 }
 
@@ -52,13 +57,14 @@ void report(int result, long changed) {
     bulkreport("Standardize Phone Formats", result, counts);
     return;
   }
-  char tally[120];
-  std::snprintf(tally, sizeof tally, "%ld user%s seen: %ld changed, %ld unchanged; %zu phone field%s left alone",
-                seen, seen == 1 ? "" : "s", changed, seen - changed, leftalone.size(), leftalone.size() == 1 ? "" : "s");
+  long already = seen - changed - unreadable;
+  char tally[160];
+  std::snprintf(tally, sizeof tally, "%ld user%s: %ld changed, %ld already in the layout, %ld left as they were", seen,
+                seen == 1 ? "" : "s", changed, already, unreadable);
   if (!unattended() && !leftalone.empty()) {
     smscreen("Standardize Phone Number Format");
     printxy(3, 4, "Phone fields left as they were:", clr(13));
-    const size_t rows = 10;
+    const size_t rows = 8;  // the closing box starts below them
     for (size_t i = 0; i < leftalone.size() && i < rows; i++) {
       char more[40];
       const char* text = leftalone[i].c_str();
@@ -108,10 +114,12 @@ void standardizephones() {
   if (!unattended() && !smconfirm()) return;
   if (lockusers("Standardize Phone Number Format") < 0) {
     smfailed();
+    report(-1, 0);
     return;
   }
   printxy(3, 9, "Standardizing Phone Numbers...", clr(13));
   seen = 0;
+  unreadable = 0;
   leftalone.clear();
   long changed = 0;
   int result = rewritechanged(0, 0, change, &changed);

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr long READRECORDS = 64;
+long listed = 0;  // users the last listing printed
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...) {
@@ -91,6 +92,7 @@ int printlisting(const ListingRequest& req, DayNum today) {
     dosclose(h);
     return -1;
   }
+  listed = 0;
   long count = userrecordcount(dos::filelength(h));
   long first = req.first < 1 ? 1 : req.first;
   long last = req.last <= 0 || req.last > count ? count : req.last;
@@ -117,6 +119,7 @@ int printlisting(const ListingRequest& req, DayNum today) {
           case 'C': ok = printline(expirationformline(v, today).c_str(), 1) == 0; break;
           default: ok = printline(shortformline(v).c_str(), 1) == 0; break;
         }
+        if (ok) ++listed;
       }
       if (ok && !unattended() && escpressed()) ok = 0;
     }
@@ -166,5 +169,15 @@ void printusers() {
   req.passwords = passwords;
   req.format = fmt == 'B' || fmt == 'C' ? char(fmt) : 'A';
   printxy(3, 20, "Printing, please wait (pressing ESC will abort the listing)...", clr(13));
-  if (printlisting(req, sm.today) != 0) smfailed();
+  int result = printlisting(req, sm.today);
+  if (result != 0) smfailed();
+  char line[80];
+  if (result == 0)
+    std::snprintf(line, sizeof line, "Users listing printed: %ld user%s", listed, listed == 1 ? "" : "s");
+  else
+    std::snprintf(line, sizeof line, "Users listing did not finish (ESC or the error shown)");
+  std::string where = printerplace();
+  std::string to = where.size() + 4 <= 74 ? "To: " + where : where;
+  notice(result == 0 ? Notice::info : Notice::error,
+         {{16, line, clr(result == 0 ? 13 : 2)}, {18, to.c_str(), clr(10)}});
 }

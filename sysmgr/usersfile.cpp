@@ -24,6 +24,7 @@
 #include "platform/faultpoint.h"
 #include "platform/safereplace.h"
 #include "platform/signalhold.h"
+#include "sysmgr/bulkparams.h"
 #include "sysmgr/makeindex.h"
 #include "sysmgr/stagedindex.h"
 #include "sysmgr/sysmgr.h"
@@ -546,15 +547,24 @@ void undousers() {
     fieldexit = FE_NONE;
     return;
   }
+  std::string where = "Users file: " + usersplace();
   if (lockusers("Undo (restore backup file)") < 0) {
     smfailed();
+    notice(Notice::error, {{16, "Undo: the users file and its backup were left as they were", clr(2)},
+                           {18, where.c_str(), clr(10)}});
     return;
   }
   const char* why = nullptr;
   int result = swapbackup(&why, indexprogress);
   unlockusers();
   if (result != 0) {
-    notice(Notice::error, {{16, why, clr(2)}});
+    notice(Notice::error, {{14, why, clr(2)},
+                           {16, "Undo: the users file and its backup were left as they were", clr(10)},
+                           {18, where.c_str(), clr(10)}});
     smfailed();
+    return;
   }
+  notice(Notice::info, {{14, "Undo: the backup is the users file again, indexes made anew", clr(13)},
+                        {16, info, clr(10)},
+                        {18, where.c_str(), clr(10)}});
 }

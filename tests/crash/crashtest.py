@@ -40,7 +40,7 @@ USEROPS = {
     "ugrou": (["/GROU;INSE;FIRS:1;LAST:1;MAIN;LOWS:0;HIGH:255"], None),
     "uexpi": (["/EXPI;DAYS:30;LOWS:0;HIGH:255"], None),
     "uinde": (["/INDE"], None),
-    "uundo": ([], '"a" "l" "Y" ENTER ESC ESC'),
+    "uundo": ([], '"a" "l" "Y" ENTER ENTER ESC ESC'),
     "urename": ([], '"a" "a" PGDN F2 "ZZ TOP" PGDN ENTER ESC ESC ESC'),
 }
 # The steps of a users-file rotation a trial stops at; "noexchange" takes the

@@ -1,6 +1,7 @@
 #!/bin/sh
 # qvxdiag in a terminal: the main screen with its three options, ESC at each
-# step, the destination question, a report appended to an existing DIAG.TXT,
+# step, the destination question (a name that did not open replaced by the
+# first key, a host path), a report appended to an existing DIAG.TXT,
 # the closing box naming the report file and its host path, and the
 # hand-back to the system manager after /QVXSM.
 . "$QVX_E2E_LIB"
@@ -71,6 +72,33 @@ grep -q "Analysis Section:" "$H/DIAG.TXT" || fail "no analysis section"
 ! grep -q "Version of QUORVEX.DAT" "$H/DIAG.TXT" || fail "configuration printed though not asked for"
 ! grep -q "Scanning Users File" "$H/DIAG.TXT" || fail "users analysed though not asked for"
 head -c 9 "$H/QVXSM.CNF" | grep -q "^diag.txt" || fail "destination not saved: $(od -c "$H/QVXSM.CNF" | head -2)"
+
+# After a name that did not open, the first key replaces it; a host path
+# outside every drive is written as typed.
+start 80 25 "$RUN"
+main_screen
+text "N"
+keys Enter Enter
+text "N"
+wait_for "Analyze USERS and INDEX files : N"
+keys NPage
+wait_for "e.g. FILENAME.TXT or LPT1 or PRN ? diag.txt"
+text "NODIR/X.TXT"
+keys Enter
+wait_for "Error Opening File"
+keys Enter
+wait_for "e.g. FILENAME.TXT or LPT1 or PRN ? NODIR/X.TXT"
+text "$T/Diag.txt"
+keys Enter
+wait_for "Save printer definition to disk ? Y"
+text "N"
+keys Enter
+wait_for "Report written to the host file" 30
+wait_for "$T/Diag.txt"
+keys Enter
+wait_for "[exit 0]"
+grep -q "Analysis Section:" "$T/Diag.txt" || fail "no report in $T/Diag.txt"
+find "$T/board" -iname diag.txt | grep -v "^$H/DIAG.TXT$" | grep . && fail "a report was made on the board"
 
 # /QVXSM: the system manager is started again when the program ends (a
 # stand-in here records how); typed in lower case it is not.

@@ -73,14 +73,15 @@ grep -q "Left alone: " "$T/out" || fail "expiration did not log the date that is
 case_ "/STAN" stan
 grep -q '^Left alone: .*"800-555-CALL *" (letters)' "$T/out" || fail "a phone with letters was not named in the log"
 grep -q '^Left alone: .*"+44 20 7946 0" (other characters)' "$T/out" || fail "an international phone was not named"
-grep -q '^120 users seen: \([0-9]*\) changed, \([0-9]*\) unchanged' "$T/out" || fail "no tally: $(cat "$T/out")"
+grep -q '^120 users: \([0-9]*\) changed, \([0-9]*\) already in the layout, \([0-9]*\) left as they were$' "$T/out" || fail "no tally: $(cat "$T/out")"
 python3 - "$T/out" <<'PY' || fail "the phone counts do not add up: $(cat "$T/out")"
 import re, sys
 t = open(sys.argv[1]).read()
 changed = int(re.search(r"Standardize Phone Formats: (\d+) users? changed", t).group(1))
-seen, c, u, left = map(int, re.search(r"(\d+) users seen: (\d+) changed, (\d+) unchanged; (\d+) phone fields", t).groups())
-assert c == changed and c + u == seen == 120, t
-assert left == t.count("Left alone: "), t
+seen, c, a, left = map(int, re.search(r"(\d+) users: (\d+) changed, (\d+) already in the layout, (\d+) left as", t).groups())
+# Every user in one count; a user left alone has a phone named in the log.
+assert c == changed and c + a + left == seen == 120, t
+assert left <= t.count("Left alone: "), t
 PY
 # Two words: the last one runs first.
 cp "$T/start" "$U"; rm -f "$U.bak"

@@ -15,9 +15,13 @@ wait_for "Main Menu"
 keys a
 wait_for "Users File Maintenance"
 
-# result TEXT: the closing box of an operation, then a key closes it.
+# result TEXT [nopath]: the closing box of an operation, with the users
+# file's host path and no word of a log that is not on the screen; then a
+# key closes it.
 result() {
   wait_for "$1" 20
+  [ "${2:-}" = nopath ] || wait_for "board/QVX/USERS"
+  screen | grep -q "see the log" && fail "the box points at a log not on the screen"
   keys x
   wait_gone "press any key to continue"
 }
@@ -115,7 +119,12 @@ keys k
 wait_for "Are you sure"
 yes_
 wait_for "$third: H/V Phone \"800-555-CALL \" (letters)" 20
-wait_for "users seen: "
+wait_for " already in the layout, "
+screen | python3 -c "
+import re, sys
+n, c, a, left = map(int, re.search(r'(\d+) users: (\d+) changed, (\d+) already in the layout, (\d+) left as they were',
+                                   sys.stdin.read()).groups())
+assert c + a + left == n == $(nth)" || fail "the phone counts do not add up to the users"
 result "Standardize Phone Formats:"
 [ "$(dd if="$U" bs=1 skip=74 count=13 2>/dev/null)" = " 512 970-0981" ] || fail "the sysop's phone was not formatted"
 [ "$(dd if="$U" bs=1 skip=874 count=13 2>/dev/null)" = "800-555-CALL " ] || fail "a phone with letters was changed"
@@ -135,7 +144,7 @@ wait_for "Are you sure"; yes_
 result "Adjust by Ranges (Expired):"
 # A table used before it exists is refused.
 keys c
-result "QVXFRAT.TBL not found"
+result "QVXFRAT.TBL not found" nopath
 keys g
 wait_for "Saved as QVXFRAT.TBL"
 keys -l -- -100; keys Enter; text 5; keys Enter; text 0; keys Enter; text 20; keys NPage
@@ -184,6 +193,17 @@ import sys; sys.path.insert(0, '$(dirname "$M")'); import qvxsm_model as m
 for r in m.recs('$U')[1:]:
     assert r[111:115] == bytes(4) and r[208:224] == bytes(16)" || fail "counters not reset"
 
+# The index rebuild says how many users and where the indexes are.
+keys Escape
+wait_for "E  Make  Users File Index"
+keys e
+wait_for "Users file indexes created: $(nth) users" 20
+wait_for "/INDEX/"
+keys x
+wait_for "E  Make  Users File Index"
+keys f
+wait_for "Adjust by Ranges (Expired)"
+
 # Undo: the file before the last operation comes back byte for byte.
 keys Escape
 wait_for "Undo (restore backup file)"
@@ -193,6 +213,8 @@ keys l
 wait_for "Restore Users File from backup"
 yes_
 wait_gone "Restore Users File from backup" 20
+wait_for "Undo: the backup is the users file again" 20
+keys x
 wait_for "Users File Maintenance" 20
 cmp -s "$U" "$T/previous" || fail "Undo did not restore the backup byte for byte"
 cmp -s "$U.bak" "$T/last" || fail "Undo did not keep the undone file as the backup"

@@ -28,7 +28,10 @@ listing() {
   wait_for "C) Print Reg. Expiration Form"
   for k in "$@"; do keys "$k"; done
   keys NPage
-  wait_for "Users File Maintenance" 30
+  wait_for "Users listing printed: " 30
+  wait_for "To: PRN through the print command"
+  keys Enter
+  wait_for "Users File Maintenance"
   [ -s "$T/printed" ] || fail "nothing printed"
   keys Escape Escape
   wait_for "[exit 0]"

@@ -41,6 +41,8 @@ keys l
 wait_for "Restore Users File from backup"
 keys y Enter
 wait_gone "Restore Users File from backup"
+wait_for "Undo: the backup is the users file again"
+keys Enter
 wait_for "L  Undo (restore backup file)"
 cmp -s "$U" "$T/users.orig" || fail "Undo did not bring back the file as it was"
 keys Escape Escape

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Undo in a terminal: the backup's date, time and users in the question, the
-# users file and backup exchanged and the indexes made again, twice back to
-# the start; a node holding the users file makes the lock count down and,
-# after ESC, fail with nothing changed; no backup is said so.
+# users file and backup exchanged and the indexes made again (said, with
+# the users file's host path), twice back to the start; a node holding the users file makes the lock count down and,
+# after ESC, fail with nothing changed (said so, for Undo and a bulk action); no backup is said so.
 . "$QVX_E2E_LIB"
 "$QVX_BIN/qvx-mkboard" "$T/board" --today 2026-12-12 --conferences 1 --dirs 1 --entries 1 --users 30 >/dev/null || fail "mkboard"
 H="$T/board/QVX"
@@ -32,6 +32,9 @@ keys Escape
 wait_gone "L  Undo (restore backup file)"
 
 undo y
+wait_for "Undo: the backup is the users file again, indexes made anew"
+wait_for "board/QVX/USERS"
+keys Enter
 wait_for "L  Undo (restore backup file)"
 cmp -s "$H/USERS" "$T/backup.orig" || fail "users file is not the backup after undo"
 cmp -s "$H/USERS.bak" "$T/users.orig" || fail "backup is not the old users file after undo"
@@ -52,17 +55,37 @@ wait_for "Automatic retry in 10 seconds.  Press ESC to cancel." 15
 wait_for "Sharing violation"
 keys Escape
 wait_for "LOCK FAILED:  All nodes must be down before proceeding"
+wait_for "Undo: the users file and its backup were left as they were" 10
+keys Enter
 wait_for "L  Undo (restore backup file)" 10
 exec 3>&-
 wait
 cmp -s "$H/USERS" "$T/backup.orig" || fail "a failed lock changed the users file"
 cmp -s "$H/USERS.bak" "$T/users.orig" || fail "a failed lock changed the backup"
 
+# A bulk action stopped the same way says so, with the users file's place.
+hold "$H/USERS" 40
+keys k
+wait_for "Are you sure"
+keys y Enter
+wait_for "Automatic retry in 10 seconds.  Press ESC to cancel." 15
+keys Escape
+wait_for "Standardize Phone Formats: the users file was left as it was" 10
+wait_for "Stopped by ESC or by the error shown before"
+wait_for "board/QVX/USERS"
+keys Enter
+wait_for "L  Undo (restore backup file)" 10
+exec 3>&-
+wait
+cmp -s "$H/USERS" "$T/backup.orig" || fail "a stopped phone run changed the users file"
+
 # The second undo goes back to the start.
 keys l
 wait_for "Restore Users File from backup"
 keys y Enter
 wait_gone "Restore Users File from backup"
+wait_for "Undo: the backup is the users file again"
+keys Enter
 wait_for "L  Undo (restore backup file)"
 cmp -s "$H/USERS" "$T/users.orig" || fail "second undo did not restore the users file"
 cmp -s "$H/USERS.bak" "$T/backup.orig" || fail "second undo did not restore the backup"
