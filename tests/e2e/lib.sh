@@ -31,13 +31,15 @@ start() {
 # hold PATH MODE [RANGE]: another program (qvx-lockholder) holds the file
 # until the test closes descriptor 3; returns once the hold is in place.
 hold() {
+  # A word of an earlier holder must not pass for this one's.
+  rm -f "$T/holding"
   mkfifo "$T/fifo"
   "$QVX_BIN/qvx-lockholder" "$@" < "$T/fifo" > "$T/holding" 2>&1 &
   exec 3>"$T/fifo"
   rm -f "$T/fifo"
   i=0
-  until grep -q holding "$T/holding"; do
-    i=$((i + 1)); [ $i -gt 100 ] && fail "holder did not start: $(cat "$T/holding")"
+  until grep -qs holding "$T/holding"; do
+    i=$((i + 1)); [ $i -gt 600 ] && fail "holder did not start: $(cat "$T/holding" 2>/dev/null)"
     sleep 0.1
   done
 }
