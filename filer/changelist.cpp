@@ -11,6 +11,7 @@
 #include "config/listfileio.h"
 #include "lib/fileio.h"
 #include "platform/dosfs.h"
+#include "platform/textutil.h"
 
 ChangeListState changelist;
 
@@ -121,11 +122,7 @@ bool samedospath(const std::string& a, const std::string& b) {
 
 std::string dosbasename(const char* path) { return basepart(path); }
 
-std::string basenamekey(const char* path) {
-  std::string s = basepart(path);
-  for (char& c : s) c = char(toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string basenamekey(const char* path) { return upper(basepart(path)); }
 
 int openchangelist(bool processing) {
   if (openlist(true) != 0) return -1;
