@@ -23,6 +23,15 @@ timed() {
   echo "$(since "$t0") $(tail -1 "$out.last")" >> "$out"
   return $rc
 }
+# cpsync FROM TO LOG: the baseline of a users-file rewrite, a copy made
+# and synced to disk; appends its seconds to LOG.
+cpsync() {
+  rm -f "$2"
+  sync
+  t0=$(now)
+  cp "$1" "$2" && sync "$2"
+  echo "$(since "$t0")" >> "$3"
+}
 # col FILE N: column N of every line of FILE, on one line
 col() { awk -v n="$2" '{ printf "%s ", $n }' "$1"; }
 # note TEXT: a line of detail printed above the table

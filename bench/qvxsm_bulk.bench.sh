@@ -45,11 +45,7 @@ for word in "/SORT;SECU;PRIR" "/PACK;DAYS:365" "/GROU;INSE;FIRS:5;LAST:7;MAIN;LO
   i=0
   while [ $i -lt "$RUNS" ]; do
     i=$((i + 1))
-    rm -f "$dir/copy"
-    sync
-    start=$(now)
-    cp "$dir/start" "$dir/copy" && sync "$dir/copy"
-    echo "$(since "$start")" >> "$dir/cpsync.$n"
+    cpsync "$dir/start" "$dir/copy" "$dir/cpsync.$n"
     cp "$dir/start" USERS
     rm -rf USERS.bak INDEX
     cp -R "$dir/index0" INDEX

@@ -18,11 +18,7 @@ cp "$H/USERS" "$T/start"
 i=0
 while [ $i -lt "$RUNS" ]; do
   i=$((i + 1))
-  rm -f "$T/copy"
-  sync
-  start=$(now)
-  cp "$T/start" "$T/copy" && sync "$T/copy"
-  echo "$(since "$start")" >> "$T/cpsync"
+  cpsync "$T/start" "$T/copy" "$T/cpsync"
   # From no indexes at all, so that a run that writes nothing cannot pass.
   rm -f "$H/INDEX/"*
   sync
